@@ -1,0 +1,122 @@
+// The drawing surface's persistent image: plain C++, no toolkit.
+//
+// Pixels are 32-bit 0xFFRRGGBB, row-major, so a QImage of Format_RGB32 can
+// wrap them without a copy. Coordinates are surface pixels with the origin
+// at the top-left; pixel (x, y) is the unit square whose top-left corner is
+// (x, y), and drawing rounds coordinates to the nearest pixel.
+//
+// Any coordinates are accepted, including far off the image and not finite:
+// drawing is clipped to the image first and costs only the visible part.
+//
+// The image keeps two records of what drawing touched, as a grid of tiles:
+//  - painted tiles: changed since the last Clear, so that Clear restores only
+//    those from the background;
+//  - changed tiles: changed since the last TakeChanged, so that the widget
+//    repaints only those.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+using Rgb = std::uint32_t;
+
+// The 16-colour palette: bit 0 blue, bit 1 green, bit 2 red, each 128 below
+// index 8 and 255 from 8; 7 is (192,192,192) and 8 is (128,128,128).
+// Indexes outside 0..15 are taken modulo 16.
+Rgb PaletteColor(int i);
+
+constexpr Rgb MakeRgb(int r, int g, int b) {
+    return 0xFF000000u | (std::uint32_t(r & 255) << 16) | (std::uint32_t(g & 255) << 8) |
+           std::uint32_t(b & 255);
+}
+
+enum class FillMode { Transparent, Solid };
+
+// Half-open pixel rectangle [x0, x1) x [y0, y1).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+class SurfaceImage {
+public:
+    static constexpr int kWidth = 846;
+    static constexpr int kHeight = 630;
+    static constexpr int kTile = 16;
+
+    explicit SurfaceImage(int width = kWidth, int height = kHeight);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const Rgb* bits() const { return pixels_.data(); }
+    int bytesPerLine() const { return width_ * 4; }
+    Rgb pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+    // Back to the background (white, or the picture MakeBackground took).
+    void Clear();
+    // The same result as Clear, restoring every pixel; for tests and baselines.
+    void ClearAll();
+    // The current image becomes the background.
+    void MakeBackground();
+    const std::vector<Rgb>& background() const { return background_; }
+
+    int penWidth() const { return penWidth_; }
+    void setPenWidth(int w) { penWidth_ = w < 1 ? 1 : w; }
+    Rgb fillColor() const { return fillColor_; }
+    void setFillColor(Rgb c) { fillColor_ = c; }
+    FillMode fillMode() const { return fillMode_; }
+    void setFillMode(FillMode m) { fillMode_ = m; }
+
+    // A segment in the current pen width: one-pixel 8-connected for width 1,
+    // round-ended for wider pens.
+    void DrawLine(double x1, double y1, double x2, double y2, Rgb color);
+    // A circle outline around (cx, cy): one-pixel 8-connected for width 1,
+    // a ring of the pen's width for wider pens.
+    void DrawCircle(double cx, double cy, double radius, Rgb color);
+    // Paints, in solid mode, the 4-connected area around (x, y) that is not
+    // of the border colour, in the fill colour. Returns false and paints
+    // nothing if (x, y) is off the image, has the border colour, or the fill
+    // mode is transparent.
+    bool FloodFill(int x, int y, Rgb border);
+
+    // Sets one pixel (clipped). For tests and hand-drawn outlines.
+    void SetPixel(int x, int y, Rgb color);
+
+    // Rectangles (tile-aligned, clipped to the image) that changed since the
+    // last call; the record starts empty again.
+    std::vector<PixelRect> TakeChanged();
+    bool HasChanged() const { return changedCount_ > 0; }
+    // Called when the image changes while no change was pending, so that a
+    // view can schedule one repaint for everything up to TakeChanged.
+    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+    // Number of tiles painted since the last Clear (for tests and benchmarks).
+    int PaintedTileCount() const { return paintedCount_; }
+
+private:
+    void MarkSpan(int y, int x0, int x1);  // inclusive x range on row y
+    void MarkRect(int x0, int y0, int x1, int y1);  // inclusive
+    void MarkTile(int index);
+    void Span(int y, int x0, int x1, Rgb color);  // clipped inclusive span
+    void Plot(int x, int y, Rgb color);  // unclipped caller-checked
+
+    int width_, height_;
+    int tilesX_, tilesY_;
+    int penWidth_ = 1;
+    Rgb fillColor_ = 0xFF000000u;
+    FillMode fillMode_ = FillMode::Transparent;
+    std::vector<Rgb> pixels_;
+    std::vector<Rgb> background_;
+    std::vector<std::uint8_t> painted_;  // per tile
+    std::vector<int> paintedList_;
+    std::vector<std::uint8_t> changed_;  // per tile
+    int paintedCount_ = 0;
+    int changedCount_ = 0;
+    std::function<void()> listener_;
+    // Reused by FloodFill so that a fill allocates nothing once warmed up.
+    std::vector<std::uint32_t> visited_;
+    std::uint32_t visitStamp_ = 0;
+    std::vector<std::int32_t> fillStack_;
+};

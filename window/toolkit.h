@@ -1,0 +1,101 @@
+// The toolkit behaviours the applet relies on, built once on Qt widgets:
+//  - a check box whose value changes from code runs its Click handler as a
+//    user's click does (setting the value it already has runs nothing);
+//  - an option button selected from code runs its Click handler;
+//  - all option buttons of the window form one exclusive group;
+//  - control arrays by index, whose Load gives a hidden copy of member 0;
+//  - labels sized to their text, always plain text;
+//  - push buttons with a bold face on or off.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <vector>
+
+class QButtonGroup;
+
+// Members by index; the array does not own them (Qt parents do).
+template <class T>
+class ControlArray {
+public:
+    T* operator()(int i) const { return items_.at(std::size_t(i)); }
+    int count() const { return int(items_.size()); }
+    void Add(T* item) { items_.push_back(item); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    std::vector<T*> items_;
+};
+
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    CheckBox(const QString& caption, QWidget* parent);
+    int value() const { return isChecked() ? 1 : 0; }
+    // 0 unticks, anything else ticks; runs Click only if the tick changes.
+    void setValue(int v) { setChecked(v != 0); }
+signals:
+    // After every change of the tick, by the user or by code.
+    void Click();
+};
+
+class OptionButton : public QRadioButton {
+    Q_OBJECT
+public:
+    OptionButton(const QString& caption, QWidget* parent);
+    // Selects the button (deselecting the rest of its group) and runs Click.
+    void Select();
+signals:
+    // A user's click, or Select from code.
+    void Click();
+};
+
+// The window's one exclusive group of option buttons.
+class OptionGroup {
+public:
+    explicit OptionGroup(QObject* owner);
+    void Add(OptionButton* b);
+    OptionButton* selected() const;
+
+private:
+    QButtonGroup* group_;
+};
+
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    CommandButton(const QString& caption, QWidget* parent);
+    void setBold(bool on);
+    bool bold() const { return font().bold(); }
+};
+
+// A label that shows its text literally. With autoSize it takes the size of
+// its text whenever the text changes; a right-aligned autosized label keeps
+// its right edge in place.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    Label(const QString& caption, QWidget* parent);
+    void setAutoSize(bool on);
+    void setCaption(const QString& text);
+    QString caption() const { return text(); }
+    // Left and top in the parent's pixels, as floats: fractions are kept
+    // and the widget is placed at the nearest pixel.
+    double left() const { return left_; }
+    double top() const { return top_; }
+    void setLeftTop(double left, double top);
+
+private:
+    void Fit();
+    bool autoSize_ = false;
+    double left_ = 0, top_ = 0;
+};
+
+// Fonts of the layout, by their Windows names, in pixels (points x 96 / 72).
+QFont LayoutFont(const QString& family, double points, bool bold = false);
+// Maps the layout's Windows font names to installed Japanese fonts.
+void InstallFontSubstitutions();
