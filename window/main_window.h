@@ -125,6 +125,10 @@ private:
     void LinePress(double x, double y);
     void LineMove(double x, double y);
     void LineRelease(double x, double y);
+    bool TipDragMode() const;  // neither memo mode nor line mode
+    void MemoPress();
+    void MemoMove(double x, double y);
+    void MemoRelease();
 
     std::unique_ptr<PrintServices> services_;
     OptionGroup* options_ = nullptr;
