@@ -1,10 +1,69 @@
-// The straight-line tool. (Being written.)
+// The straight-line tool: up to six lines in five colours, each in a slot
+// with an overlay line Line4(k-1) and a numbered box Check1(k-1). A ticked
+// box is a used slot; a free slot's line is parked out of sight.
+#include "tools/line_tool.h"
+
 #include "window/main_window.h"
 
-void Form1::Command5_Click() {}
-void Form1::Check1_Click(int) {}
-void Form1::Option2_Click(int) {}
-void Form1::SearchLineSlot() {}
-void Form1::LinePress(double, double) {}
-void Form1::LineMove(double, double) {}
-void Form1::LineRelease(double, double) {}
+// 直線: turns line mode on when a slot is free, or off.
+void Form1::Command5_Click() {
+    if (line.lineMode == 0) {
+        SearchLineSlot();
+        if (line.lineSlot == 0) return;  // all six used: nothing changes
+        for (OptionButton* o : Option2) o->setEnabled(true);
+        for (OptionButton* o : Option1) o->setEnabled(false);
+        gamen->Shape1.setVisible(false);
+        Option2(3)->Select();  // 黒, whatever colour was chosen before
+        line.lineMode = 1;
+        Command5->setBold(true);
+        Command3->setBold(false);
+        memo.memoMode = 0;
+    } else {
+        for (OptionButton* o : Option2) o->setEnabled(false);
+        line.lineMode = 0;
+        Command5->setBold(false);
+    }
+}
+
+// Runs after the box's tick changed; an unticked box frees its slot.
+void Form1::Check1_Click(int index) {
+    if (Check1(index)->value() == 0) {
+        OverlayLine* l = gamen->Line4(index);
+        l->setX1(kParkedX);
+        l->setX2(kParkedX);
+    }
+}
+
+// Colour of the lines begun from now on.
+void Form1::Option2_Click(int index) {
+    gamen->Shape1.setVisible(false);
+    line.lineColor = kLineColors.at(std::size_t(index));
+}
+
+// lineSlot becomes the first slot whose box is unticked, or 0 if none is.
+void Form1::SearchLineSlot() {
+    line.lineSlot = 0;
+    for (int i = 0; i < kLineSlots; ++i) {
+        if (Check1(i)->value() == 0) {
+            line.lineSlot = i + 1;
+            return;
+        }
+    }
+}
+
+void Form1::LinePress(double x, double y) {
+    line.lineDragging = 1;
+    OverlayLine* l = gamen->Line4(line.lineSlot - 1);
+    l->setColor(QColor::fromRgb(PaletteColor(line.lineColor)));
+    l->setEnds(x, y, x, y);
+}
+
+void Form1::LineMove(double x, double y) { gamen->Line4(line.lineSlot - 1)->setSecondEnd(x, y); }
+
+void Form1::LineRelease(double x, double y) {
+    gamen->Line4(line.lineSlot - 1)->setSecondEnd(x, y);
+    Check1(line.lineSlot - 1)->setValue(1);
+    line.lineDragging = 0;
+    SearchLineSlot();
+    if (line.lineSlot == 0) Command5_Click();  // no slot left: line mode ends
+}

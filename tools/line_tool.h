@@ -1,0 +1,15 @@
+// Constants of the straight-line tool.
+#pragma once
+
+#include <array>
+
+// Palette index of the line colour chosen by Option2(i):
+// 赤, 緑, 青, 黒, 黄.
+inline constexpr std::array<int, 5> kLineColors = {12, 10, 9, 0, 14};
+
+// Number of straight-line slots (Line4 and its box Check1).
+inline constexpr int kLineSlots = 6;
+
+// A free slot's line is parked with both ends at this x, right of the
+// 846-pixel surface.
+inline constexpr double kParkedX = 1000;
