@@ -1,0 +1,34 @@
+// The printed page: the window as it shows, on one landscape page, and the
+// file name offered when the page is saved as a PDF instead.
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+class QWidget;
+
+// The window is drawn at this many device pixels per window pixel before it
+// is scaled onto the page, so that text and lines stay sharp on paper.
+constexpr int kPrintPixelRatio = 3;
+
+// The window's visible contents, as the screen shows them, at `pixelRatio`
+// device pixels per window pixel. Hidden controls and overlays are left out
+// because the window draws only what is visible.
+QImage WindowImage(QWidget& window, int pixelRatio = kPrintPixelRatio);
+
+// The largest rectangle of `content`'s proportions that fits in `page`,
+// centred in it.
+QRectF FitCentred(const QSizeF& content, const QRectF& page);
+
+// Draws the window onto the page: scaled to fit the printable area `page`
+// with its proportions kept, centred.
+void PaintWindowOnPage(QWidget& window, QPainter& painter, const QRect& page);
+
+// The PDF file offered when there is no printer: "<name>_<date and time>.pdf"
+// in the home folder. Characters that cannot stand in a file name (path
+// separators, control and format characters, ...) are left out and a very
+// long name is shortened; a name with nothing left becomes "印刷".
+QString SuggestedPdfPath(const QString& name, const QDateTime& when);
