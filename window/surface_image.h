@@ -15,6 +15,7 @@
 //    repaints only those.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -98,9 +99,21 @@ public:
 private:
     void MarkSpan(int y, int x0, int x1);  // inclusive x range on row y
     void MarkRect(int x0, int y0, int x1, int y1);  // inclusive
-    void MarkTile(int index);
-    void Span(int y, int x0, int x1, Rgb color);  // clipped inclusive span
+    void MarkTile(int index);  // painted and changed
+    void MarkChanged(int index);
+    void ForgetPainted();
+    void RestoreTile(int index);
+    void Span(long long y, long long x0, long long x1, Rgb color);  // clipped inclusive span
+    void SpanReal(long long y, double x0, double x1, Rgb color);  // pixels in [x0, x1], clipped
     void Plot(int x, int y, Rgb color);  // unclipped caller-checked
+    void ThinLine(long double ax, long double ay, long double bx, long double by, Rgb color);
+    void ThickLine(long double ax, long double ay, long double bx, long double by, double radius,
+                   Rgb color);
+    void ThinCircle(long long cx, long long cy, long long r, Rgb color);
+    void Ring(long long cx, long long cy, double radius, double half, Rgb color);
+    bool Open(std::size_t at, Rgb border) const;  // fillable and not yet visited
+    void NextVisitStamp();
+    void PushRuns(int y, int x0, int x1, Rgb border);
 
     int width_, height_;
     int tilesX_, tilesY_;

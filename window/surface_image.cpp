@@ -1,0 +1,445 @@
+#include "window/surface_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+// Drawing works in three steps: round the given coordinates to pixels (one
+// rule, floor(v + 0.5), in long double so that no value is out of range),
+// clip what is left in floating point to a box a little larger than the
+// image, and only then convert to integers. Every loop therefore runs over
+// the visible part plus at most a pixel or two of margin.
+
+Rgb PaletteColor(int i) {
+    i = ((i % 16) + 16) % 16;
+    if (i == 7) return MakeRgb(192, 192, 192);
+    if (i == 8) return MakeRgb(128, 128, 128);
+    const int level = i < 8 ? 128 : 255;
+    return MakeRgb(i & 4 ? level : 0, i & 2 ? level : 0, i & 1 ? level : 0);
+}
+
+namespace {
+
+using Real = long double;
+
+// Circles beyond this radius are not drawn: no surface comes near it, and it
+// keeps every squared distance of the exact circle inside 64 bits.
+constexpr long long kMaxRadius = 1LL << 30;
+
+// The one rounding rule for drawing coordinates.
+Real RoundPixel(Real v) { return std::floor(v + 0.5L); }
+
+bool Finite(double a, double b, double c, double d) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+// A clipping box in pixel coordinates, inclusive.
+struct Box {
+    Real x0, y0, x1, y1;
+};
+
+// The one clipping helper (Liang-Barsky): cuts the segment (x0,y0)-(x1,y1)
+// to `box`. Returns false if nothing of it lies inside. An end that lies
+// inside the box is left exactly as it was.
+bool ClipSegment(Real& x0, Real& y0, Real& x1, Real& y1, const Box& box) {
+    const Real dx = x1 - x0, dy = y1 - y0;
+    Real t0 = 0, t1 = 1;
+    // Keeps the part of the segment where p * t <= q.
+    auto keep = [&t0, &t1](Real p, Real q) {
+        if (p == 0) return q >= 0;
+        const Real r = q / p;
+        if (p < 0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!keep(-dx, x0 - box.x0) || !keep(dx, box.x1 - x0) || !keep(-dy, y0 - box.y0) ||
+        !keep(dy, box.y1 - y0))
+        return false;
+    const Real sx = x0, sy = y0;
+    if (t1 < 1) x1 = sx + t1 * dx, y1 = sy + t1 * dy;
+    if (t0 > 0) x0 = sx + t0 * dx, y0 = sy + t0 * dy;
+    return true;
+}
+
+// Converts a value already clipped to [lo, hi] (give or take rounding) to
+// int, clamping so that no rounding slip can leave the range.
+int ToInt(Real v, int lo, int hi) {
+    if (!(v >= lo)) return lo;  // also catches NaN
+    if (v > hi) return hi;
+    return static_cast<int>(v);
+}
+
+// Floor of the square root of n >= 0, exact.
+long long ISqrt(long long n) {
+    if (n <= 0) return 0;
+    long long s = static_cast<long long>(std::sqrt(static_cast<Real>(n)));
+    while (s > 0 && s * s > n) --s;
+    while ((s + 1) * (s + 1) <= n) ++s;
+    return s;
+}
+
+// Closed interval of reals; empty when lo > hi.
+struct Interval {
+    double lo = 1, hi = 0;
+    bool empty() const { return lo > hi; }
+};
+
+Interval Hull(Interval a, Interval b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.lo, b.lo), std::max(a.hi, b.hi)};
+}
+
+Interval Meet(Interval a, Interval b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
+
+// {x : lo <= a * x + b <= hi}
+Interval LinearRange(double a, double b, double lo, double hi) {
+    if (a == 0) return lo <= b && b <= hi ? Interval{-HUGE_VAL, HUGE_VAL} : Interval{};
+    const double u = (lo - b) / a, v = (hi - b) / a;
+    return a > 0 ? Interval{u, v} : Interval{v, u};
+}
+
+// Row y of the disc of radius r around (cx, cy).
+Interval DiscRow(double cx, double cy, double r, double y) {
+    const double dy = y - cy;
+    if (dy * dy > r * r) return {};
+    const double h = std::sqrt(r * r - dy * dy);
+    return {cx - h, cx + h};
+}
+
+// Row y of the capsule: the points within r of the segment (x0,y0)-(x1,y1).
+// It is convex, so its row is one interval: the hull of the rows of the two
+// end discs and of the band along the segment.
+Interval CapsuleRow(double x0, double y0, double x1, double y1, double r, double y) {
+    Interval row = Hull(DiscRow(x0, y0, r, y), DiscRow(x1, y1, r, y));
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 > 0) {
+        const double reach = r * std::sqrt(len2);
+        // Distance from the line: |dx*(y-y0) - dy*(x-x0)| <= r * len.
+        Interval band = LinearRange(-dy, dx * (y - y0) + dy * x0, -reach, reach);
+        // Projection onto the segment: 0 <= dx*(x-x0) + dy*(y-y0) <= len^2.
+        band = Meet(band, LinearRange(dx, dy * (y - y0) - dx * x0, 0, len2));
+        row = Hull(row, band);
+    }
+    return row;
+}
+
+// Largest x >= 0 with x(x - 1) < d, or -1 if there is none: the column of
+// the midpoint circle on a row of its steep octants, d being r^2 - row^2.
+long long SteepColumn(long long d) {
+    if (d <= 0) return -1;
+    long long x = static_cast<long long>(std::floor(0.5L + std::sqrt(static_cast<Real>(d) + 0.25L)));
+    while (x > 0 && x * (x - 1) >= d) --x;
+    while ((x + 1) * x < d) ++x;
+    return x;
+}
+
+}  // namespace
+
+SurfaceImage::SurfaceImage(int width, int height)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      tilesX_((width_ + kTile - 1) / kTile),
+      tilesY_((height_ + kTile - 1) / kTile),
+      pixels_(std::size_t(width_) * std::size_t(height_), PaletteColor(15)),
+      background_(pixels_),
+      painted_(std::size_t(tilesX_) * std::size_t(tilesY_), 0),
+      changed_(painted_.size(), 0) {
+    paintedList_.reserve(painted_.size());
+}
+
+// ---- damage records -------------------------------------------------------
+
+void SurfaceImage::MarkTile(int index) {
+    if (!painted_[std::size_t(index)]) {
+        painted_[std::size_t(index)] = 1;
+        paintedList_.push_back(index);
+        ++paintedCount_;
+    }
+    MarkChanged(index);
+}
+
+void SurfaceImage::MarkChanged(int index) {
+    if (changed_[std::size_t(index)]) return;
+    changed_[std::size_t(index)] = 1;
+    if (++changedCount_ == 1 && listener_) listener_();
+}
+
+void SurfaceImage::MarkSpan(int y, int x0, int x1) {
+    const int row = (y / kTile) * tilesX_;
+    for (int tx = x0 / kTile; tx <= x1 / kTile; ++tx) MarkTile(row + tx);
+}
+
+void SurfaceImage::MarkRect(int x0, int y0, int x1, int y1) {
+    for (int ty = y0 / kTile; ty <= y1 / kTile; ++ty)
+        for (int tx = x0 / kTile; tx <= x1 / kTile; ++tx) MarkTile(ty * tilesX_ + tx);
+}
+
+void SurfaceImage::ForgetPainted() {
+    for (int t : paintedList_) painted_[std::size_t(t)] = 0;
+    paintedList_.clear();
+    paintedCount_ = 0;
+}
+
+void SurfaceImage::RestoreTile(int index) {
+    const int x0 = (index % tilesX_) * kTile, y0 = (index / tilesX_) * kTile;
+    const int x1 = std::min(width_, x0 + kTile), y1 = std::min(height_, y0 + kTile);
+    for (int y = y0; y < y1; ++y) {
+        const std::size_t at = std::size_t(y) * std::size_t(width_) + std::size_t(x0);
+        std::copy(background_.begin() + std::ptrdiff_t(at), background_.begin() + std::ptrdiff_t(at + std::size_t(x1 - x0)),
+                  pixels_.begin() + std::ptrdiff_t(at));
+    }
+}
+
+void SurfaceImage::Clear() {
+    for (int t : paintedList_) {
+        RestoreTile(t);
+        MarkChanged(t);
+    }
+    ForgetPainted();
+}
+
+void SurfaceImage::ClearAll() {
+    pixels_ = background_;
+    ForgetPainted();
+    for (int t = 0; t < tilesX_ * tilesY_; ++t) MarkChanged(t);
+}
+
+// The image now equals its background, so nothing is left for Clear to undo.
+void SurfaceImage::MakeBackground() {
+    background_ = pixels_;
+    ForgetPainted();
+}
+
+std::vector<PixelRect> SurfaceImage::TakeChanged() {
+    std::vector<PixelRect> rects;
+    if (changedCount_ == 0) return rects;
+    for (int ty = 0; ty < tilesY_; ++ty) {
+        const int y0 = ty * kTile, y1 = std::min(height_, y0 + kTile);
+        for (int tx = 0; tx < tilesX_;) {
+            std::uint8_t* flag = &changed_[std::size_t(ty * tilesX_ + tx)];
+            if (!*flag) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            for (; tx < tilesX_ && changed_[std::size_t(ty * tilesX_ + tx)]; ++tx)
+                changed_[std::size_t(ty * tilesX_ + tx)] = 0;
+            rects.push_back({start * kTile, y0, std::min(width_, tx * kTile), y1});
+        }
+    }
+    changedCount_ = 0;
+    return rects;
+}
+
+// ---- pixels ---------------------------------------------------------------
+
+void SurfaceImage::Plot(int x, int y, Rgb color) {
+    pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = color;
+    MarkTile((y / kTile) * tilesX_ + x / kTile);
+}
+
+void SurfaceImage::SetPixel(int x, int y, Rgb color) {
+    if (contains(x, y)) Plot(x, y, color);
+}
+
+void SurfaceImage::Span(long long y, long long x0, long long x1, Rgb color) {
+    if (y < 0 || y >= height_) return;
+    x0 = std::max(x0, 0LL);
+    x1 = std::min(x1, static_cast<long long>(width_) - 1);
+    if (x0 > x1) return;
+    Rgb* row = &pixels_[std::size_t(y) * std::size_t(width_)];
+    std::fill(row + x0, row + x1 + 1, color);
+    MarkSpan(int(y), int(x0), int(x1));
+}
+
+void SurfaceImage::SpanReal(long long y, double x0, double x1, Rgb color) {
+    const double lo = std::ceil(std::max(x0, -1.0));
+    const double hi = std::floor(std::min(x1, double(width_)));
+    if (!(lo <= hi)) return;
+    Span(y, static_cast<long long>(lo), static_cast<long long>(hi), color);
+}
+
+// ---- lines ----------------------------------------------------------------
+
+void SurfaceImage::DrawLine(double x1, double y1, double x2, double y2, Rgb color) {
+    if (!Finite(x1, y1, x2, y2)) return;
+    const Real ax = RoundPixel(x1), ay = RoundPixel(y1);
+    const Real bx = RoundPixel(x2), by = RoundPixel(y2);
+    if (penWidth_ <= 1)
+        ThinLine(ax, ay, bx, by, color);
+    else
+        ThickLine(ax, ay, bx, by, penWidth_ / 2.0, color);
+}
+
+// Bresenham between whole-pixel ends, 8-connected. The segment is first cut
+// to the image plus one pixel all round; an end inside keeps its pixel.
+void SurfaceImage::ThinLine(Real ax, Real ay, Real bx, Real by, Rgb color) {
+    const Box box{-1, -1, Real(width_), Real(height_)};
+    if (!ClipSegment(ax, ay, bx, by, box)) return;
+    int x0 = ToInt(RoundPixel(ax), -1, width_), y0 = ToInt(RoundPixel(ay), -1, height_);
+    const int x1 = ToInt(RoundPixel(bx), -1, width_), y1 = ToInt(RoundPixel(by), -1, height_);
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        SetPixel(x0, y0, color);
+        if (x0 == x1 && y0 == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x0 += sx;
+        if (e2 <= dx) err += dx, y0 += sy;
+    }
+}
+
+// The pixels whose centres lie within `radius` of the segment, row by row.
+// Cutting the segment to the image widened by more than the radius changes
+// nothing on the image: the part of the segment near any image pixel lies
+// inside that box.
+void SurfaceImage::ThickLine(Real ax, Real ay, Real bx, Real by, double radius, Rgb color) {
+    const Real margin = Real(radius) + 2;
+    const Box box{-margin, -margin, width_ - 1 + margin, height_ - 1 + margin};
+    if (!ClipSegment(ax, ay, bx, by, box)) return;
+    const double x0 = double(ax), y0 = double(ay), x1 = double(bx), y1 = double(by);
+    if (!Finite(x0, y0, x1, y1)) return;
+    const int top = ToInt(std::ceil(Real(std::min(y0, y1) - radius)), 0, height_);
+    const int bottom = ToInt(std::floor(Real(std::max(y0, y1) + radius)), -1, height_ - 1);
+    for (int y = top; y <= bottom; ++y) {
+        const Interval row = CapsuleRow(x0, y0, x1, y1, radius, y);
+        if (!row.empty()) SpanReal(y, row.lo, row.hi, color);
+    }
+}
+
+// ---- circles --------------------------------------------------------------
+
+void SurfaceImage::DrawCircle(double cx, double cy, double radius, Rgb color) {
+    if (!Finite(cx, cy, radius, 0) || radius < 0) return;
+    const Real r = RoundPixel(radius);
+    if (r > kMaxRadius) return;
+    const Real x = RoundPixel(cx), y = RoundPixel(cy);
+    const Real reach = r + penWidth_ / 2.0L + 1;
+    if (x + reach < 0 || y + reach < 0 || x - reach > width_ || y - reach > height_) return;
+    // From here the centre lies within about 2^31 of the image.
+    const long long ix = static_cast<long long>(x), iy = static_cast<long long>(y);
+    if (penWidth_ <= 1)
+        ThinCircle(ix, iy, static_cast<long long>(r), color);
+    else
+        Ring(ix, iy, double(r), penWidth_ / 2.0, color);
+}
+
+// The midpoint circle, 8-connected, computed row by row so that only rows of
+// the image are visited. Its pixels are (+-X(k), +-k) and (+-k, +-X(k)) for
+// k <= X(k), where X(k) is the largest x with x(x-1) < r^2 - k^2. On row j
+// that gives the steep pixels +-X(j) and the flat run of all k with
+// X(k) = j, k <= j.
+void SurfaceImage::ThinCircle(long long cx, long long cy, long long r, Rgb color) {
+    if (r == 0) {
+        Span(cy, cx, cx, color);
+        return;
+    }
+    const long long top = std::max(0LL, cy - r), bottom = std::min<long long>(height_ - 1, cy + r);
+    for (long long y = top; y <= bottom; ++y) {
+        const long long j = std::abs(y - cy);
+        const long long rest = r * r - j * j;
+        const long long steep = SteepColumn(rest);
+        if (steep >= j) {
+            Span(y, cx - steep, cx - steep, color);
+            Span(y, cx + steep, cx + steep, color);
+        }
+        const long long upper = rest + j - 1;  // k^2 <= upper  <=>  X(k) >= j
+        const long long lower = rest - j - 1;  // k^2 <= lower  <=>  X(k) >= j + 1
+        if (upper < 0) continue;
+        const long long lo = lower < 0 ? 0 : ISqrt(lower) + 1;
+        const long long hi = std::min(ISqrt(upper), j);
+        if (lo > hi) continue;
+        Span(y, cx + lo, cx + hi, color);
+        Span(y, cx - hi, cx - lo, color);
+    }
+}
+
+// A ring of the pen's width: the pixels whose centres lie between
+// radius - half and radius + half from the centre, row by row.
+void SurfaceImage::Ring(long long cx, long long cy, double radius, double half, Rgb color) {
+    const double outer = radius + half, inner = radius - half;
+    const long long reach = static_cast<long long>(std::ceil(outer));
+    const long long top = std::max(0LL, cy - reach), bottom = std::min<long long>(height_ - 1, cy + reach);
+    const double x = double(cx);
+    for (long long y = top; y <= bottom; ++y) {
+        const double dy = double(y - cy);
+        const Interval out = DiscRow(x, 0, outer, dy);
+        if (out.empty()) continue;
+        const Interval hole = inner > 0 ? DiscRow(x, 0, inner, dy) : Interval{};
+        if (hole.empty()) {
+            SpanReal(y, out.lo, out.hi, color);
+            continue;
+        }
+        // The hole's own border belongs to the ring.
+        SpanReal(y, out.lo, hole.lo, color);
+        SpanReal(y, hole.hi, out.hi, color);
+    }
+}
+
+// ---- flood fill -------------------------------------------------------------
+
+bool SurfaceImage::Open(std::size_t at, Rgb border) const {
+    return pixels_[at] != border && visited_[at] != visitStamp_;
+}
+
+void SurfaceImage::NextVisitStamp() {
+    if (visited_.size() != pixels_.size()) {
+        visited_.assign(pixels_.size(), 0);
+        visitStamp_ = 0;
+    }
+    if (++visitStamp_ == 0) {
+        std::fill(visited_.begin(), visited_.end(), 0);
+        visitStamp_ = 1;
+    }
+}
+
+// Pushes one seed for every run of open pixels of row y within [x0, x1].
+void SurfaceImage::PushRuns(int y, int x0, int x1, Rgb border) {
+    const std::size_t rowAt = std::size_t(y) * std::size_t(width_);
+    bool inRun = false;
+    for (int x = x0; x <= x1; ++x) {
+        const bool open = Open(rowAt + std::size_t(x), border);
+        if (open && !inRun) fillStack_.push_back(std::int32_t(rowAt + std::size_t(x)));
+        inRun = open;
+    }
+}
+
+// Scanline fill in three stages per seed: widen the seed to its run of
+// open pixels, paint the run, and push the runs that touch it in the rows
+// above and below. "Open" means not of the border colour and not yet
+// visited in this fill, so pixels that already have the fill colour are
+// still found, and every pixel is painted once.
+bool SurfaceImage::FloodFill(int x, int y, Rgb border) {
+    if (fillMode_ != FillMode::Solid || !contains(x, y)) return false;
+    const std::size_t seed = std::size_t(y) * std::size_t(width_) + std::size_t(x);
+    if (pixels_[seed] == border) return false;
+    NextVisitStamp();
+    fillStack_.clear();
+    fillStack_.push_back(std::int32_t(seed));
+    while (!fillStack_.empty()) {
+        const std::size_t at = std::size_t(fillStack_.back());
+        fillStack_.pop_back();
+        if (!Open(at, border)) continue;
+        const int ry = int(at / std::size_t(width_));
+        const std::size_t rowAt = std::size_t(ry) * std::size_t(width_);
+        int left = int(at - rowAt), right = left;
+        while (left > 0 && Open(rowAt + std::size_t(left - 1), border)) --left;
+        while (right < width_ - 1 && Open(rowAt + std::size_t(right + 1), border)) ++right;
+        for (int px = left; px <= right; ++px) {
+            pixels_[rowAt + std::size_t(px)] = fillColor_;
+            visited_[rowAt + std::size_t(px)] = visitStamp_;
+        }
+        MarkSpan(ry, left, right);
+        if (ry > 0) PushRuns(ry - 1, left, right, border);
+        if (ry < height_ - 1) PushRuns(ry + 1, left, right, border);
+    }
+    return true;
+}
