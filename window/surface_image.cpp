@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 // Drawing works in three steps: round the given coordinates to pixels (one
 // rule, floor(v + 0.5), in long double so that no value is out of range),
@@ -26,8 +27,9 @@ using Real = long double;
 // keeps every squared distance of the exact circle inside 64 bits.
 constexpr long long kMaxRadius = 1LL << 30;
 
-// The one rounding rule for drawing coordinates.
-Real RoundPixel(Real v) { return std::floor(v + 0.5L); }
+// The one rounding rule for drawing coordinates: to the nearest pixel, a
+// half going up. Whole numbers beyond 2^52, and infinities, stay as they are.
+double RoundPixel(double v) { return std::floor(v + 0.5); }
 
 bool Finite(double a, double b, double c, double d) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
@@ -35,14 +37,20 @@ bool Finite(double a, double b, double c, double d) {
 
 // A clipping box in pixel coordinates, inclusive.
 struct Box {
-    Real x0, y0, x1, y1;
+    double x0, y0, x1, y1;
 };
+
+bool Inside(double x, double y, const Box& box) {
+    return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
+}
 
 // The one clipping helper (Liang-Barsky): cuts the segment (x0,y0)-(x1,y1)
 // to `box`. Returns false if nothing of it lies inside. An end that lies
-// inside the box is left exactly as it was.
-bool ClipSegment(Real& x0, Real& y0, Real& x1, Real& y1, const Box& box) {
-    const Real dx = x1 - x0, dy = y1 - y0;
+// inside the box is left exactly as it was. The work is done in long double,
+// so that ends as far apart as -1e308 and 1e308 do not overflow.
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const Box& box) {
+    const Real sx = x0, sy = y0;
+    const Real dx = Real(x1) - sx, dy = Real(y1) - sy;
     Real t0 = 0, t1 = 1;
     // Keeps the part of the segment where p * t <= q.
     auto keep = [&t0, &t1](Real p, Real q) {
@@ -57,27 +65,27 @@ bool ClipSegment(Real& x0, Real& y0, Real& x1, Real& y1, const Box& box) {
         }
         return true;
     };
-    if (!keep(-dx, x0 - box.x0) || !keep(dx, box.x1 - x0) || !keep(-dy, y0 - box.y0) ||
-        !keep(dy, box.y1 - y0))
+    if (!keep(-dx, sx - box.x0) || !keep(dx, box.x1 - sx) || !keep(-dy, sy - box.y0) ||
+        !keep(dy, box.y1 - sy))
         return false;
-    const Real sx = x0, sy = y0;
-    if (t1 < 1) x1 = sx + t1 * dx, y1 = sy + t1 * dy;
-    if (t0 > 0) x0 = sx + t0 * dx, y0 = sy + t0 * dy;
+    if (t1 < 1) x1 = double(sx + t1 * dx), y1 = double(sy + t1 * dy);
+    if (t0 > 0) x0 = double(sx + t0 * dx), y0 = double(sy + t0 * dy);
     return true;
 }
 
 // Converts a value already clipped to [lo, hi] (give or take rounding) to
 // int, clamping so that no rounding slip can leave the range.
-int ToInt(Real v, int lo, int hi) {
+int ToInt(double v, int lo, int hi) {
     if (!(v >= lo)) return lo;  // also catches NaN
     if (v > hi) return hi;
     return static_cast<int>(v);
 }
 
-// Floor of the square root of n >= 0, exact.
+// Floor of the square root of 0 <= n < 2^62, exact: the double estimate is
+// off by at most a little and is corrected in whole steps.
 long long ISqrt(long long n) {
     if (n <= 0) return 0;
-    long long s = static_cast<long long>(std::sqrt(static_cast<Real>(n)));
+    long long s = static_cast<long long>(std::sqrt(static_cast<double>(n)));
     while (s > 0 && s * s > n) --s;
     while ((s + 1) * (s + 1) <= n) ++s;
     return s;
@@ -134,7 +142,7 @@ Interval CapsuleRow(double x0, double y0, double x1, double y1, double r, double
 // the midpoint circle on a row of its steep octants, d being r^2 - row^2.
 long long SteepColumn(long long d) {
     if (d <= 0) return -1;
-    long long x = static_cast<long long>(std::floor(0.5L + std::sqrt(static_cast<Real>(d) + 0.25L)));
+    long long x = static_cast<long long>(std::floor(0.5 + std::sqrt(static_cast<double>(d) + 0.25)));
     while (x > 0 && x * (x - 1) >= d) --x;
     while ((x + 1) * x < d) ++x;
     return x;
@@ -190,10 +198,14 @@ void SurfaceImage::ForgetPainted() {
 void SurfaceImage::RestoreTile(int index) {
     const int x0 = (index % tilesX_) * kTile, y0 = (index / tilesX_) * kTile;
     const int x1 = std::min(width_, x0 + kTile), y1 = std::min(height_, y0 + kTile);
+    const std::size_t stride = std::size_t(width_), count = std::size_t(x1 - x0);
     for (int y = y0; y < y1; ++y) {
-        const std::size_t at = std::size_t(y) * std::size_t(width_) + std::size_t(x0);
-        std::copy(background_.begin() + std::ptrdiff_t(at), background_.begin() + std::ptrdiff_t(at + std::size_t(x1 - x0)),
-                  pixels_.begin() + std::ptrdiff_t(at));
+        const std::size_t at = std::size_t(y) * stride + std::size_t(x0);
+        // A full tile row is a constant-size copy, which the compiler inlines.
+        if (count == kTile)
+            std::memcpy(&pixels_[at], &background_[at], sizeof(Rgb) * kTile);
+        else
+            std::memcpy(&pixels_[at], &background_[at], sizeof(Rgb) * count);
     }
 }
 
@@ -270,45 +282,57 @@ void SurfaceImage::SpanReal(long long y, double x0, double x1, Rgb color) {
 
 void SurfaceImage::DrawLine(double x1, double y1, double x2, double y2, Rgb color) {
     if (!Finite(x1, y1, x2, y2)) return;
-    const Real ax = RoundPixel(x1), ay = RoundPixel(y1);
-    const Real bx = RoundPixel(x2), by = RoundPixel(y2);
-    if (penWidth_ <= 1)
-        ThinLine(ax, ay, bx, by, color);
-    else
-        ThickLine(ax, ay, bx, by, penWidth_ / 2.0, color);
+    double ax = RoundPixel(x1), ay = RoundPixel(y1);
+    double bx = RoundPixel(x2), by = RoundPixel(y2);
+    if (penWidth_ <= 1) {
+        // Cut to the image out to the pixels' outer edges: an end inside keeps
+        // its pixel, and a cut end rounds to a pixel on the image.
+        const Box box{-0.5, -0.5, width_ - 0.5, height_ - 0.5};
+        if (!Inside(ax, ay, box) || !Inside(bx, by, box)) {
+            if (!ClipSegment(ax, ay, bx, by, box)) return;
+            ax = RoundPixel(ax), ay = RoundPixel(ay), bx = RoundPixel(bx), by = RoundPixel(by);
+        }
+        ThinLine(ToInt(ax, 0, width_ - 1), ToInt(ay, 0, height_ - 1), ToInt(bx, 0, width_ - 1),
+                 ToInt(by, 0, height_ - 1), color);
+        return;
+    }
+    // Cutting to the image widened by more than the pen's radius changes
+    // nothing on the image: the part of the segment near any image pixel
+    // lies inside that box.
+    const double radius = penWidth_ / 2.0;
+    const double margin = radius + 2;
+    const Box box{-margin, -margin, width_ - 1 + margin, height_ - 1 + margin};
+    if (!Inside(ax, ay, box) || !Inside(bx, by, box))
+        if (!ClipSegment(ax, ay, bx, by, box)) return;
+    ThickLine(ax, ay, bx, by, radius, color);
 }
 
-// Bresenham between whole-pixel ends, 8-connected. The segment is first cut
-// to the image plus one pixel all round; an end inside keeps its pixel.
-void SurfaceImage::ThinLine(Real ax, Real ay, Real bx, Real by, Rgb color) {
-    const Box box{-1, -1, Real(width_), Real(height_)};
-    if (!ClipSegment(ax, ay, bx, by, box)) return;
-    int x0 = ToInt(RoundPixel(ax), -1, width_), y0 = ToInt(RoundPixel(ay), -1, height_);
-    const int x1 = ToInt(RoundPixel(bx), -1, width_), y1 = ToInt(RoundPixel(by), -1, height_);
+// Bresenham between two pixels of the image, 8-connected.
+void SurfaceImage::ThinLine(int x0, int y0, int x1, int y1, Rgb color) {
+    int x = x0, y = y0;
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
+    // Locals, so that the pixel stores do not make the compiler reload them.
+    Rgb* const pixels = pixels_.data();
+    const int stride = width_, tilesX = tilesX_;
+    int tile = -1;
     for (;;) {
-        SetPixel(x0, y0, color);
-        if (x0 == x1 && y0 == y1) break;
+        pixels[y * stride + x] = color;
+        const int t = (y / kTile) * tilesX + x / kTile;
+        if (t != tile) MarkTile(tile = t);
+        if (x == x1 && y == y1) break;
         const int e2 = 2 * err;
-        if (e2 >= dy) err += dy, x0 += sx;
-        if (e2 <= dx) err += dx, y0 += sy;
+        if (e2 >= dy) err += dy, x += sx;
+        if (e2 <= dx) err += dx, y += sy;
     }
 }
 
 // The pixels whose centres lie within `radius` of the segment, row by row.
-// Cutting the segment to the image widened by more than the radius changes
-// nothing on the image: the part of the segment near any image pixel lies
-// inside that box.
-void SurfaceImage::ThickLine(Real ax, Real ay, Real bx, Real by, double radius, Rgb color) {
-    const Real margin = Real(radius) + 2;
-    const Box box{-margin, -margin, width_ - 1 + margin, height_ - 1 + margin};
-    if (!ClipSegment(ax, ay, bx, by, box)) return;
-    const double x0 = double(ax), y0 = double(ay), x1 = double(bx), y1 = double(by);
+void SurfaceImage::ThickLine(double x0, double y0, double x1, double y1, double radius, Rgb color) {
     if (!Finite(x0, y0, x1, y1)) return;
-    const int top = ToInt(std::ceil(Real(std::min(y0, y1) - radius)), 0, height_);
-    const int bottom = ToInt(std::floor(Real(std::max(y0, y1) + radius)), -1, height_ - 1);
+    const int top = ToInt(std::ceil(std::min(y0, y1) - radius), 0, height_);
+    const int bottom = ToInt(std::floor(std::max(y0, y1) + radius), -1, height_ - 1);
     for (int y = top; y <= bottom; ++y) {
         const Interval row = CapsuleRow(x0, y0, x1, y1, radius, y);
         if (!row.empty()) SpanReal(y, row.lo, row.hi, color);
@@ -319,17 +343,17 @@ void SurfaceImage::ThickLine(Real ax, Real ay, Real bx, Real by, double radius, 
 
 void SurfaceImage::DrawCircle(double cx, double cy, double radius, Rgb color) {
     if (!Finite(cx, cy, radius, 0) || radius < 0) return;
-    const Real r = RoundPixel(radius);
+    const double r = RoundPixel(radius);
     if (r > kMaxRadius) return;
-    const Real x = RoundPixel(cx), y = RoundPixel(cy);
-    const Real reach = r + penWidth_ / 2.0L + 1;
+    const double x = RoundPixel(cx), y = RoundPixel(cy);
+    const double reach = r + penWidth_ / 2.0 + 1;
     if (x + reach < 0 || y + reach < 0 || x - reach > width_ || y - reach > height_) return;
     // From here the centre lies within about 2^31 of the image.
     const long long ix = static_cast<long long>(x), iy = static_cast<long long>(y);
     if (penWidth_ <= 1)
         ThinCircle(ix, iy, static_cast<long long>(r), color);
     else
-        Ring(ix, iy, double(r), penWidth_ / 2.0, color);
+        Ring(ix, iy, r, penWidth_ / 2.0, color);
 }
 
 // The midpoint circle, 8-connected, computed row by row so that only rows of
@@ -340,6 +364,10 @@ void SurfaceImage::DrawCircle(double cx, double cy, double radius, Rgb color) {
 void SurfaceImage::ThinCircle(long long cx, long long cy, long long r, Rgb color) {
     if (r == 0) {
         Span(cy, cx, cx, color);
+        return;
+    }
+    if (cx - r >= 0 && cy - r >= 0 && cx + r < width_ && cy + r < height_) {
+        WholeCircle(int(cx), int(cy), int(r), color);
         return;
     }
     const long long top = std::max(0LL, cy - r), bottom = std::min<long long>(height_ - 1, cy + r);
@@ -359,6 +387,22 @@ void SurfaceImage::ThinCircle(long long cx, long long cy, long long r, Rgb color
         if (lo > hi) continue;
         Span(y, cx + lo, cx + hi, color);
         Span(y, cx - hi, cx - lo, color);
+    }
+}
+
+// The same pixels as ThinCircle, for a circle that lies wholly on the image:
+// one walk along the octant, each point mirrored eight ways.
+void SurfaceImage::WholeCircle(int cx, int cy, int r, Rgb color) {
+    const long long r2 = static_cast<long long>(r) * r;
+    long long x = r;
+    for (long long k = 0;; ++k) {
+        while (x > 0 && x * (x - 1) >= r2 - k * k) --x;  // x = X(k)
+        if (k > x) break;
+        const int a = int(x), b = int(k);
+        Plot(cx + a, cy + b, color), Plot(cx - a, cy + b, color);
+        Plot(cx + a, cy - b, color), Plot(cx - a, cy - b, color);
+        Plot(cx + b, cy + a, color), Plot(cx - b, cy + a, color);
+        Plot(cx + b, cy - a, color), Plot(cx - b, cy - a, color);
     }
 }
 

@@ -106,10 +106,10 @@ private:
     void Span(long long y, long long x0, long long x1, Rgb color);  // clipped inclusive span
     void SpanReal(long long y, double x0, double x1, Rgb color);  // pixels in [x0, x1], clipped
     void Plot(int x, int y, Rgb color);  // unclipped caller-checked
-    void ThinLine(long double ax, long double ay, long double bx, long double by, Rgb color);
-    void ThickLine(long double ax, long double ay, long double bx, long double by, double radius,
-                   Rgb color);
+    void ThinLine(int x0, int y0, int x1, int y1, Rgb color);  // ends on the image
+    void ThickLine(double x0, double y0, double x1, double y1, double radius, Rgb color);
     void ThinCircle(long long cx, long long cy, long long r, Rgb color);
+    void WholeCircle(int cx, int cy, int r, Rgb color);  // circle wholly on the image
     void Ring(long long cx, long long cy, double radius, double half, Rgb color);
     bool Open(std::size_t at, Rgb border) const;  // fillable and not yet visited
     void NextVisitStamp();
@@ -129,7 +129,7 @@ private:
     int changedCount_ = 0;
     std::function<void()> listener_;
     // Reused by FloodFill so that a fill allocates nothing once warmed up.
-    std::vector<std::uint32_t> visited_;
-    std::uint32_t visitStamp_ = 0;
+    std::vector<std::uint8_t> visited_;  // stamp per pixel: visited in this fill
+    std::uint8_t visitStamp_ = 0;
     std::vector<std::int32_t> fillStack_;
 };
