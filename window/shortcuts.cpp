@@ -1,0 +1,26 @@
+// Ctrl+P and Ctrl+Q on the main window. Both run the buttons' own Click
+// handlers, so a shortcut does exactly what a click on the button does.
+#include "window/shortcuts.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+
+#include "window/main_window.h"
+
+namespace {
+
+template <class Handler>
+void AddShortcut(Form1& form, QKeyCombination keys, Handler handler) {
+    auto* shortcut = new QShortcut(QKeySequence(keys), &form);
+    shortcut->setContext(Qt::WindowShortcut);
+    // A held key runs the handler once, not once per repeat.
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, &form, [&form, handler] { (form.*handler)(); });
+}
+
+}  // namespace
+
+void InstallShortcuts(Form1& form) {
+    AddShortcut(form, Qt::CTRL | Qt::Key_P, &Form1::Command6_Click);  // 印刷
+    AddShortcut(form, Qt::CTRL | Qt::Key_Q, &Form1::Command2_Click);  // 終了
+}

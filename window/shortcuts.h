@@ -1,0 +1,8 @@
+// The window's keyboard shortcuts: Ctrl+P runs "印刷" and Ctrl+Q runs "終了",
+// from wherever the keyboard focus is in the window. They do nothing else.
+#pragma once
+
+class Form1;
+
+// Called once by Form1's constructor.
+void InstallShortcuts(Form1& form);
