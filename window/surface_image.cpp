@@ -44,32 +44,48 @@ bool Inside(double x, double y, const Box& box) {
     return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
 }
 
-// The one clipping helper (Liang-Barsky): cuts the segment (x0,y0)-(x1,y1)
-// to `box`. Returns false if nothing of it lies inside. An end that lies
-// inside the box is left exactly as it was. The work is done in long double,
-// so that ends as far apart as -1e308 and 1e308 do not overflow.
+// Which sides of `box` a point lies beyond.
+enum Outside : unsigned { kLeft = 1, kRight = 2, kTop = 4, kBottom = 8 };
+
+unsigned OutsideOf(Real x, Real y, const Box& box) {
+    return (x < box.x0 ? kLeft : 0u) | (x > box.x1 ? kRight : 0u) | (y < box.y0 ? kTop : 0u) |
+           (y > box.y1 ? kBottom : 0u);
+}
+
+// The one clipping helper (Cohen-Sutherland): cuts the segment
+// (x0,y0)-(x1,y1) to `box`. Returns false if nothing of it lies inside. An
+// end inside the box is left exactly as it was; an end outside moves onto
+// the side it crosses, taking that side's coordinate exactly. The work is in
+// long double, so that ends as far apart as -1e308 and 1e308 neither
+// overflow nor lose the visible part.
 bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const Box& box) {
-    const Real sx = x0, sy = y0;
-    const Real dx = Real(x1) - sx, dy = Real(y1) - sy;
-    Real t0 = 0, t1 = 1;
-    // Keeps the part of the segment where p * t <= q.
-    auto keep = [&t0, &t1](Real p, Real q) {
-        if (p == 0) return q >= 0;
-        const Real r = q / p;
-        if (p < 0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
+    Real ax = x0, ay = y0, bx = x1, by = y1;
+    unsigned outA = OutsideOf(ax, ay, box), outB = OutsideOf(bx, by, box);
+    // Each end moves at most twice, once per axis; the bound only guards
+    // against rounding that would keep a corner point a hair outside.
+    for (int moves = 0; (outA | outB) && moves < 8; ++moves) {
+        if (outA & outB) return false;  // wholly beyond one side
+        const bool moveA = outA != 0;
+        const unsigned out = moveA ? outA : outB;
+        Real x, y;
+        // The other end is not beyond this side, so the divisor is not zero.
+        if (out & (kLeft | kRight)) {
+            x = out & kLeft ? box.x0 : box.x1;
+            y = ay + (by - ay) * ((x - ax) / (bx - ax));
         } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
+            y = out & kTop ? box.y0 : box.y1;
+            x = ax + (bx - ax) * ((y - ay) / (by - ay));
         }
-        return true;
-    };
-    if (!keep(-dx, sx - box.x0) || !keep(dx, box.x1 - sx) || !keep(-dy, sy - box.y0) ||
-        !keep(dy, box.y1 - sy))
-        return false;
-    if (t1 < 1) x1 = double(sx + t1 * dx), y1 = double(sy + t1 * dy);
-    if (t0 > 0) x0 = double(sx + t0 * dx), y0 = double(sy + t0 * dy);
+        if (moveA) {
+            ax = x, ay = y, outA = OutsideOf(ax, ay, box);
+        } else {
+            bx = x, by = y, outB = OutsideOf(bx, by, box);
+        }
+    }
+    if (outA & outB) return false;
+    auto clampX = [&box](Real v) { return double(std::clamp(v, Real(box.x0), Real(box.x1))); };
+    auto clampY = [&box](Real v) { return double(std::clamp(v, Real(box.y0), Real(box.y1))); };
+    x0 = clampX(ax), y0 = clampY(ay), x1 = clampX(bx), y1 = clampY(by);
     return true;
 }
 
@@ -285,9 +301,10 @@ void SurfaceImage::DrawLine(double x1, double y1, double x2, double y2, Rgb colo
     double ax = RoundPixel(x1), ay = RoundPixel(y1);
     double bx = RoundPixel(x2), by = RoundPixel(y2);
     if (penWidth_ <= 1) {
-        // Cut to the image out to the pixels' outer edges: an end inside keeps
-        // its pixel, and a cut end rounds to a pixel on the image.
-        const Box box{-0.5, -0.5, width_ - 0.5, height_ - 0.5};
+        // Cut to the box of the image's pixel centres: an end inside keeps its
+        // pixel, and a cut end rounds to a pixel on the image, so the walk
+        // never leaves the image.
+        const Box box{0, 0, double(width_ - 1), double(height_ - 1)};
         if (!Inside(ax, ay, box) || !Inside(bx, by, box)) {
             if (!ClipSegment(ax, ay, bx, by, box)) return;
             ax = RoundPixel(ax), ay = RoundPixel(ay), bx = RoundPixel(bx), by = RoundPixel(by);

@@ -1,0 +1,44 @@
+// Small helpers for raster tests: an image region as ASCII art, and
+// outlines drawn from ASCII art.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "window/surface_image.h"
+
+using Art = std::vector<std::string>;
+
+// One character per pixel: '.' for white, '#' for black, the letter given in
+// `names` for other colours, '?' for anything else.
+inline Art ToArt(const SurfaceImage& image, const std::map<Rgb, char>& names = {}) {
+    Art art;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x) {
+            const Rgb c = image.pixel(x, y);
+            const auto named = names.find(c);
+            if (named != names.end()) row += named->second;
+            else if (c == PaletteColor(15)) row += '.';
+            else if (c == PaletteColor(0)) row += '#';
+            else row += '?';
+        }
+        art.push_back(row);
+    }
+    return art;
+}
+
+// Sets the pixels marked '#' in `art` to black, from the top-left corner.
+inline void DrawArt(SurfaceImage& image, const Art& art) {
+    for (int y = 0; y < int(art.size()); ++y)
+        for (int x = 0; x < int(art[std::size_t(y)].size()); ++x)
+            if (art[std::size_t(y)][std::size_t(x)] == '#') image.SetPixel(x, y, PaletteColor(0));
+}
+
+inline int CountColour(const SurfaceImage& image, Rgb c) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == c;
+    return n;
+}

@@ -1,0 +1,299 @@
+// Lines and circles on the surface image: exact pixels on tiny canvases,
+// connectivity, the white redraw covering the black one, wide pens against
+// an exact reference, and coordinates far off the image or not finite.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "tests/core/raster_art.h"
+#include "window/surface_image.h"
+
+namespace {
+
+const Rgb kBlack = PaletteColor(0);
+const Rgb kWhite = PaletteColor(15);
+const Rgb kRed = PaletteColor(12);
+
+using Pixel = std::pair<int, int>;
+
+std::set<Pixel> PixelsOf(const SurfaceImage& image, Rgb c) {
+    std::set<Pixel> out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == c) out.insert({x, y});
+    return out;
+}
+
+// True if the pixels form one 8-connected piece.
+bool EightConnected(const std::set<Pixel>& pixels) {
+    if (pixels.empty()) return true;
+    std::set<Pixel> seen{*pixels.begin()};
+    std::vector<Pixel> todo{*pixels.begin()};
+    while (!todo.empty()) {
+        const Pixel p = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Pixel q{p.first + dx, p.second + dy};
+                if (pixels.count(q) && seen.insert(q).second) todo.push_back(q);
+            }
+    }
+    return seen.size() == pixels.size();
+}
+
+TEST(Raster, CircleAndDiagonalOnATinyCanvas) {
+    SurfaceImage image(15, 13);
+    image.DrawCircle(7, 6, 5, kBlack);
+    image.DrawLine(0, 12, 14, 0, kBlack);
+    const Art expected = {
+        "..............#",
+        ".....#####...#.",
+        "....#.....#.#..",
+        "...#......##...",
+        "..#......#..#..",
+        "..#.....#...#..",
+        "..#....#....#..",
+        "..#...#.....#..",
+        "..#..#......#..",
+        "...##......#...",
+        "..#.#.....#....",
+        ".#...#####.....",
+        "#..............",
+    };
+    EXPECT_EQ(ToArt(image), expected);
+}
+
+TEST(Raster, SmallCircles) {
+    const Art radius1 = {".....", "..#..", ".#.#.", "..#..", "....."};
+    const Art radius2 = {".......", "..###..", ".#...#.", ".#...#.", ".#...#.", "..###..", "......."};
+    const Art radius0 = {"...", ".#.", "..."};
+    struct Case {
+        int size, radius;
+        const Art* art;
+    };
+    for (const Case& c : {Case{5, 1, &radius1}, Case{7, 2, &radius2}, Case{3, 0, &radius0}}) {
+        SurfaceImage image(c.size, c.size);
+        image.DrawCircle(c.size / 2, c.size / 2, c.radius, kBlack);
+        EXPECT_EQ(ToArt(image), *c.art) << "radius " << c.radius;
+    }
+}
+
+// Drawing coordinates round to the nearest pixel, a half going up.
+TEST(Raster, CoordinatesRoundHalfUp) {
+    SurfaceImage image(6, 6);
+    image.DrawLine(0.5, 1.49, 3.4, 1.2, kBlack);
+    image.DrawCircle(2.5, 3.5, 0.5, kRed);  // centre (3, 4), radius 1
+    const Art expected = {"......", ".###..", "......", "...r..", "..r.r.", "...r.."};
+    EXPECT_EQ(ToArt(image, {{kRed, 'r'}}), expected);
+}
+
+// A one-pixel segment: 8-connected, one pixel per step of the longer axis,
+// both ends included.
+TEST(Raster, LinesAreEightConnectedWithBothEnds) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coord(0, 59);
+    for (int run = 0; run < 500; ++run) {
+        SurfaceImage image(60, 60);
+        const int x0 = coord(rng), y0 = coord(rng), x1 = coord(rng), y1 = coord(rng);
+        image.DrawLine(x0, y0, x1, y1, kBlack);
+        const auto pixels = PixelsOf(image, kBlack);
+        EXPECT_EQ(int(pixels.size()), std::max(std::abs(x1 - x0), std::abs(y1 - y0)) + 1);
+        EXPECT_TRUE(pixels.count({x0, y0}) && pixels.count({x1, y1}));
+        EXPECT_TRUE(EightConnected(pixels)) << x0 << "," << y0 << " " << x1 << "," << y1;
+    }
+}
+
+// A one-pixel circle is 8-connected, lies within about half a pixel of the
+// true circle, and holds a 4-connected fill from its centre.
+TEST(Raster, CirclesHoldTheFill) {
+    for (int r = 1; r <= 60; ++r) {
+        for (double offset : {0.0, 0.3, 0.5}) {
+            SurfaceImage image(130, 130);
+            const double c = 64 + offset;
+            image.DrawCircle(c, c, r, kBlack);
+            const auto ring = PixelsOf(image, kBlack);
+            ASSERT_TRUE(EightConnected(ring)) << "radius " << r;
+            const double centre = std::floor(c + 0.5);
+            for (const Pixel& p : ring) {
+                const double d = std::hypot(p.first - centre, p.second - centre);
+                EXPECT_LT(std::fabs(d - r), 0.75) << "radius " << r;
+            }
+            image.setFillMode(FillMode::Solid);
+            image.setFillColor(kRed);
+            ASSERT_TRUE(image.FloodFill(int(centre), int(centre), kBlack));
+            EXPECT_EQ(image.pixel(0, 0), kWhite) << "radius " << r << " leaked";
+        }
+    }
+}
+
+// A circle cut by the image's edges has the same pixels as the same circle
+// drawn wholly on a larger image.
+TEST(Raster, ClippedCircleMatchesTheWholeCircle) {
+    for (int r : {1, 5, 17, 40}) {
+        for (const Pixel& c : {Pixel{0, 0}, Pixel{3, 20}, Pixel{29, 9}, Pixel{-r + 1, 15}}) {
+            SurfaceImage part(30, 30), whole(30 + 200, 30 + 200);
+            part.DrawCircle(c.first, c.second, r, kBlack);
+            whole.DrawCircle(c.first + 100, c.second + 100, r, kBlack);
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 30; ++x)
+                    ASSERT_EQ(part.pixel(x, y), whole.pixel(x + 100, y + 100))
+                        << "radius " << r << " centre " << c.first << "," << c.second << " at " << x << ","
+                        << y;
+        }
+    }
+}
+
+// The tip marks rely on this: the same line or circle drawn again in white
+// covers exactly the pixels of the black one, whatever the coordinates.
+TEST(Raster, WhiteRedrawCoversTheBlackOutline) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> coord(-300, 1100);
+    std::uniform_int_distribution<int> width(1, 8);
+    SurfaceImage image;
+    for (int run = 0; run < 300; ++run) {
+        image.setPenWidth(run % 3 == 0 ? width(rng) : 1);
+        const double x0 = coord(rng), y0 = coord(rng), x1 = coord(rng), y1 = coord(rng);
+        const double r = std::fabs(coord(rng)) / 10;
+        image.DrawLine(x0, y0, x1, y1, kBlack);
+        image.DrawCircle(x1, y1, r, kBlack);
+        image.DrawCircle(x1, y1, r, kWhite);
+        image.DrawLine(x0, y0, x1, y1, kWhite);
+        ASSERT_EQ(CountColour(image, kBlack), 0) << "run " << run;
+    }
+}
+
+// Exact reference for wide pens: with whole-pixel ends and a pen of width w,
+// a pixel is inside when its centre is nearer than w / 2 to the segment and
+// outside when farther; exactly w / 2 may go either way.
+int CapsuleSide(long long px, long long py, long long x0, long long y0, long long x1, long long y1, long long w) {
+    const long long dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    const long long along = (px - x0) * dx + (py - y0) * dy;
+    long long num, den;  // squared distance = num / den
+    if (len2 == 0 || along <= 0) {
+        num = (px - x0) * (px - x0) + (py - y0) * (py - y0), den = 1;
+    } else if (along >= len2) {
+        num = (px - x1) * (px - x1) + (py - y1) * (py - y1), den = 1;
+    } else {
+        const long long cross = dx * (py - y0) - dy * (px - x0);
+        num = cross * cross, den = len2;
+    }
+    const long long lhs = 4 * num, rhs = w * w * den;  // compare d^2 with (w/2)^2
+    return lhs < rhs ? -1 : lhs > rhs ? 1 : 0;
+}
+
+TEST(Raster, WidePensCoverTheRoundEndedSegment) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> coord(-30, 90);
+    for (int w : {2, 3, 6, 15, 25}) {
+        for (int run = 0; run < 40; ++run) {
+            SurfaceImage image(60, 50);
+            image.setPenWidth(w);
+            const int x0 = coord(rng), y0 = coord(rng);
+            const int x1 = run % 5 == 0 ? x0 : coord(rng), y1 = run % 5 == 0 ? y0 : coord(rng);
+            image.DrawLine(x0, y0, x1, y1, kRed);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const int side = CapsuleSide(x, y, x0, y0, x1, y1, w);
+                    if (side == 0) continue;
+                    ASSERT_EQ(image.pixel(x, y) == kRed, side < 0)
+                        << "width " << w << " segment " << x0 << "," << y0 << " " << x1 << "," << y1
+                        << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
+TEST(Raster, WidePensDrawRings) {
+    for (int w : {2, 3, 6, 25}) {
+        for (int r : {0, 3, 10, 20}) {
+            SurfaceImage image(70, 70);
+            image.setPenWidth(w);
+            image.DrawCircle(30, 33, r, kRed);
+            for (int y = 0; y < 70; ++y)
+                for (int x = 0; x < 70; ++x) {
+                    const long long d2 = 4LL * ((x - 30) * (x - 30) + (y - 33) * (y - 33));
+                    const long long outer = (2LL * r + w) * (2LL * r + w);
+                    const long long inner = 2 * r > w ? (2LL * r - w) * (2LL * r - w) : -1;
+                    if (d2 == outer || d2 == inner) continue;
+                    const bool inside = d2 < outer && d2 > inner;
+                    ASSERT_EQ(image.pixel(x, y) == kRed, inside)
+                        << "width " << w << " radius " << r << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
+TEST(Raster, PenWidthIsAtLeastOne) {
+    SurfaceImage image(4, 4);
+    image.setPenWidth(0);
+    EXPECT_EQ(image.penWidth(), 1);
+    image.setPenWidth(-7);
+    EXPECT_EQ(image.penWidth(), 1);
+}
+
+// A line from a pixel on the image to a point very far away: the part on
+// the image is drawn, straight, and nothing else happens.
+TEST(Raster, FarEndsDrawTheVisiblePart) {
+    struct Case {
+        const char* name;
+        double x0, y0, x1, y1;
+        std::vector<Pixel> mustBeSet;
+        int count;  // number of black pixels
+    };
+    const double big = 1e308;
+    const std::vector<Case> cases = {
+        {"HorizontalTo1e308", 10, 20, big, 20, {{10, 20}, {845, 20}}, 836},
+        {"HorizontalFromMinus1e308", -big, 20, 10, 20, {{0, 20}, {10, 20}}, 11},
+        {"VerticalTo1e9", 7, 3, 7, 1e9, {{7, 3}, {7, 629}}, 627},
+        {"DiagonalAcross1e9", -1e9, -1e9, 1e9, 1e9, {{0, 0}, {300, 300}, {629, 629}}, 630},
+        {"EndToEnd1e308", -big, 5, big, 5, {{0, 5}, {845, 5}}, 846},
+    };
+    for (const Case& c : cases) {
+        SurfaceImage image;
+        image.DrawLine(c.x0, c.y0, c.x1, c.y1, kBlack);
+        for (const Pixel& p : c.mustBeSet) EXPECT_EQ(image.pixel(p.first, p.second), kBlack) << c.name;
+        EXPECT_EQ(CountColour(image, kBlack), c.count) << c.name;
+    }
+}
+
+// Coordinates far off the image or not finite draw nothing and mark nothing.
+TEST(Raster, OffImageAndNotFiniteDrawNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {nan, inf, -inf};
+    for (int width : {1, 3, 25}) {
+        SurfaceImage image;
+        image.setPenWidth(width);
+        for (double v : values) {
+            image.DrawLine(v, 10, 20, 30, kBlack);
+            image.DrawLine(10, 10, 20, v, kBlack);
+            image.DrawCircle(v, 100, 30, kBlack);
+            image.DrawCircle(100, 100, v, kBlack);
+        }
+        image.DrawCircle(100, 100, -5, kBlack);
+        image.DrawLine(1e9, 1e9, 2e9, -3e9, kBlack);  // passes far from the image
+        image.DrawLine(-1e308, -1e308, 1e308, -1e308, kBlack);
+        image.DrawCircle(1e9, -1e9, 40, kBlack);
+        image.DrawCircle(1e308, 1e308, 1e308, kBlack);
+        image.DrawCircle(400, 300, 1e9, kBlack);  // the image lies inside it
+        EXPECT_EQ(image.PaintedTileCount(), 0) << "width " << width;
+        EXPECT_EQ(CountColour(image, kWhite), image.width() * image.height());
+    }
+}
+
+// A circle whose radius is far larger than the image still draws its arc
+// across it, row by row.
+TEST(Raster, HugeCircleDrawsItsArc) {
+    SurfaceImage image;
+    image.DrawCircle(400, -1e6 + 300, 1e6, kBlack);  // bottom of the circle at y = 300
+    EXPECT_EQ(image.pixel(400, 300), kBlack);
+    EXPECT_EQ(image.pixel(400, 299), kWhite);
+    EXPECT_GT(CountColour(image, kBlack), 800);
+}
+
+}  // namespace
