@@ -1,0 +1,93 @@
+// Nothing is allocated per event: once warmed up, a drag step (CalcAngles,
+// clear, DrawAngleMarks) and a flood fill allocate no memory.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "figure/angle_marks.h"
+#include "figure/calc_angles.h"
+#include "figure/star_figure.h"
+#include "window/surface_image.h"
+
+namespace {
+
+// Counts allocations made through operator new while `counting` is set.
+// Single-threaded, like the applet.
+bool counting = false;
+long allocations = 0;
+
+void* Allocate(std::size_t n) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+template <typename F>
+long AllocationsDuring(F&& f) {
+    allocations = 0;
+    counting = true;
+    f();
+    counting = false;
+    return allocations;
+}
+
+std::vector<int>* kept = nullptr;
+
+// The counter itself: it sees an allocation when one happens.
+TEST(Allocation, CounterSeesAnAllocation) {
+    const long during = AllocationsDuring([] { kept = new std::vector<int>(1000); });
+    delete kept;
+    EXPECT_GE(during, 1);
+}
+
+TEST(Allocation, DragStepAllocatesNothingOnceWarmedUp) {
+    StarFigure star;
+    star.Apply(InitialStar);
+    ReadoutTexts texts;
+    SurfaceImage image;
+    int repaints = 0;
+    image.setChangeListener([&repaints] { ++repaints; });
+    CalcAngles(star, texts);
+    DrawAngleMarks(star, texts, image);  // warm-up: the fill's buffers grow here
+    const long during = AllocationsDuring([&] {
+        for (int step = 0; step < 50; ++step) {
+            star.C.x += 1;
+            star.C.y -= 1;
+            CalcAngles(star, texts);
+            image.Clear();
+            DrawAngleMarks(star, texts, image);
+        }
+    });
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(repaints, 1);  // nobody took the changes in between
+}
+
+TEST(Allocation, RepeatedFillsReuseTheirBuffers) {
+    SurfaceImage image;
+    image.setFillMode(FillMode::Solid);
+    image.setFillColor(PaletteColor(9));
+    image.FloodFill(10, 10, PaletteColor(0));  // warm-up over the whole image
+    const long during = AllocationsDuring([&] {
+        for (int i = 0; i < 300; ++i) {  // past the wrap of the visit stamp
+            image.setFillColor(PaletteColor(9 + i % 6));
+            image.FloodFill(i % 800, i % 600, PaletteColor(0));
+        }
+    });
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(image.pixel(845, 629), PaletteColor(9 + 299 % 6));
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The flood fill: 4-connected, bounded by the border colour, iterative,
+// correct when the fill colour is already in the region, and silent where it
+// cannot run.
+#include <gtest/gtest.h>
+
+#include "tests/core/raster_art.h"
+#include "window/surface_image.h"
+
+namespace {
+
+const Rgb kBlack = PaletteColor(0);
+const Rgb kWhite = PaletteColor(15);
+const Rgb kRed = PaletteColor(12);
+const Rgb kBlue = PaletteColor(9);
+
+SurfaceImage SolidImage(int w, int h, Rgb fill) {
+    SurfaceImage image(w, h);
+    image.setFillMode(FillMode::Solid);
+    image.setFillColor(fill);
+    return image;
+}
+
+// A hand-drawn one-pixel circle cut by a diagonal: the fill spreads only to
+// horizontal and vertical neighbours, so it passes neither the diagonal
+// steps of the circle nor those of the line.
+TEST(FloodFill, OnePixelOutlineHoldsTheFill) {
+    const Art outline = {
+        "..............#",
+        ".....#####...#.",
+        "....#.....#.#..",
+        "...#......##...",
+        "..#......#..#..",
+        "..#.....#...#..",
+        "..#....#....#..",
+        "..#...#.....#..",
+        "..#..#......#..",
+        "...##......#...",
+        "..#.#.....#....",
+        ".#...#####.....",
+        "#..............",
+    };
+    const Art filled = {
+        "..............#",
+        ".....#####...#.",
+        "....#rrrrr#.#..",
+        "...#rrrrrr##...",
+        "..#rrrrrr#..#..",
+        "..#rrrrr#...#..",
+        "..#rrrr#....#..",
+        "..#rrr#.....#..",
+        "..#rr#......#..",
+        "...##......#...",
+        "..#.#.....#....",
+        ".#...#####.....",
+        "#..............",
+    };
+    SurfaceImage image = SolidImage(15, 13, kRed);
+    DrawArt(image, outline);
+    EXPECT_TRUE(image.FloodFill(6, 5, kBlack));
+    EXPECT_EQ(ToArt(image, {{kRed, 'r'}}), filled);
+}
+
+// The other side of a diagonal that ends on the circle: only the small
+// piece of the disc beyond it.
+TEST(FloodFill, FillsTheOtherSideOfTheDiagonal) {
+    const Art outline = {
+        ".....#####.....",
+        "....#.....#....",
+        "...#.......#...",
+        "..#........##..",
+        "..#.......#.#..",
+        "..#......#..#..",
+        "..#.....#...#..",
+        "...#...#...#...",
+        "....#.#...#....",
+        ".....######....",
+    };
+    const Art filled = {
+        ".....#####.....",
+        "....#.....#....",
+        "...#.......#...",
+        "..#........##..",
+        "..#.......#r#..",
+        "..#......#rr#..",
+        "..#.....#rrr#..",
+        "...#...#rrr#...",
+        "....#.#rrr#....",
+        ".....######....",
+    };
+    SurfaceImage image = SolidImage(15, 10, kRed);
+    DrawArt(image, outline);
+    EXPECT_TRUE(image.FloodFill(10, 6, kBlack));
+    EXPECT_EQ(ToArt(image, {{kRed, 'r'}}), filled);
+}
+
+// Pixels of the fill colour inside the region do not stop the fill: what
+// lies beyond them is reached and painted too.
+TEST(FloodFill, FillColourAlreadyInTheRegion) {
+    const Art outline = {
+        "#########",
+        "#.......#",
+        "#.......#",
+        "#.......#",
+        "#########",
+    };
+    SurfaceImage image = SolidImage(9, 5, kRed);
+    DrawArt(image, outline);
+    for (int y = 1; y <= 3; ++y) image.SetPixel(4, y, kRed);  // a red wall across the box
+    EXPECT_TRUE(image.FloodFill(1, 2, kBlack));
+    const Art filled = {
+        "#########",
+        "#rrrrrrr#",
+        "#rrrrrrr#",
+        "#rrrrrrr#",
+        "#########",
+    };
+    EXPECT_EQ(ToArt(image, {{kRed, 'r'}}), filled);
+}
+
+// A second fill without clearing recolours exactly the inside of the new
+// outline, even where an earlier fill left the same colour.
+TEST(FloodFill, SecondFillRecoloursOnlyTheNewOutline) {
+    SurfaceImage image = SolidImage(40, 40, kRed);
+    image.DrawCircle(15, 20, 10, kBlack);
+    ASSERT_TRUE(image.FloodFill(15, 20, kBlack));
+    image.DrawCircle(15, 20, 10, kWhite);  // the outline goes, the red stays
+
+    SurfaceImage expected = image;
+    image.DrawCircle(22, 20, 8, kBlack);
+    image.setFillColor(kBlue);
+    ASSERT_TRUE(image.FloodFill(22, 20, kBlack));
+
+    // Reference: the disc inside the new circle, found on a blank image.
+    SurfaceImage inside = SolidImage(40, 40, kBlue);
+    inside.DrawCircle(22, 20, 8, kBlack);
+    inside.FloodFill(22, 20, kBlack);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            Rgb want = expected.pixel(x, y);
+            if (inside.pixel(x, y) == kBlue) want = kBlue;
+            if (inside.pixel(x, y) == kBlack) want = kBlack;
+            ASSERT_EQ(image.pixel(x, y), want) << x << "," << y;
+        }
+}
+
+struct Refusal {
+    const char* name;
+    int x, y;
+    FillMode mode;
+};
+
+class FloodFillRefusals : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(FloodFillRefusals, PaintsNothing) {
+    const Refusal& r = GetParam();
+    SurfaceImage image(20, 10);
+    image.SetPixel(5, 5, kBlack);
+    image.TakeChanged();
+    const int paintedBefore = image.PaintedTileCount();
+    image.setFillMode(r.mode);
+    image.setFillColor(kRed);
+    EXPECT_FALSE(image.FloodFill(r.x, r.y, kBlack));
+    EXPECT_EQ(CountColour(image, kRed), 0);
+    EXPECT_EQ(image.PaintedTileCount(), paintedBefore);
+    EXPECT_FALSE(image.HasChanged());
+}
+
+const Refusal kRefusals[] = {
+    {"LeftOfTheImage", -1, 3, FillMode::Solid},     {"RightOfTheImage", 20, 3, FillMode::Solid},
+    {"AboveTheImage", 3, -1, FillMode::Solid},      {"BelowTheImage", 3, 10, FillMode::Solid},
+    {"FarAway", -2000000000, 2000000000, FillMode::Solid}, {"OnTheBorderColour", 5, 5, FillMode::Solid},
+    {"TransparentMode", 2, 2, FillMode::Transparent},
+};
+
+INSTANTIATE_TEST_SUITE_P(FloodFill, FloodFillRefusals, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A serpentine corridor through the whole surface: a fill whose region is
+// one path of about half the image. An iterative fill gets through it.
+TEST(FloodFill, LongSerpentineCorridor) {
+    SurfaceImage image = SolidImage(SurfaceImage::kWidth, SurfaceImage::kHeight, kRed);
+    for (int y = 1; y < image.height(); y += 2) {
+        const bool gapRight = (y / 2) % 2 == 0;
+        image.DrawLine(gapRight ? 0 : 1, y, gapRight ? image.width() - 2 : image.width() - 1, y, kBlack);
+    }
+    const int walls = CountColour(image, kBlack);
+    EXPECT_TRUE(image.FloodFill(0, 0, kBlack));
+    EXPECT_EQ(CountColour(image, kRed), image.width() * image.height() - walls);
+}
+
+TEST(FloodFill, WholeImageWithoutBorderAndThenAfterAClear) {
+    SurfaceImage image = SolidImage(SurfaceImage::kWidth, SurfaceImage::kHeight, kRed);
+    EXPECT_TRUE(image.FloodFill(400, 300, kBlack));
+    EXPECT_EQ(CountColour(image, kRed), image.width() * image.height());
+    image.Clear();  // the fill counts as painted
+    EXPECT_EQ(CountColour(image, kWhite), image.width() * image.height());
+}
+
+}  // namespace
