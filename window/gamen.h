@@ -37,6 +37,7 @@ public:
 
 private:
     friend class Gamen;
+    friend class OverlayLineArray;  // Load copies member 0
     void Changed(const QRect& before);
     Gamen* owner_;
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;

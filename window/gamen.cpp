@@ -1,0 +1,272 @@
+// The drawing surface: the persistent image as the background of every
+// paint, the overlay lines and the eraser circle drawn above it, and the
+// pointer events handed on as (button, x, y) in surface pixels.
+#include "window/gamen.h"
+
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Overlay coordinates are not limited (a dragged tip may leave the surface
+// by any distance), so a segment is cut to this square around the surface
+// before it is turned into whole pixels or handed to the painter.
+constexpr double kReach = 4096;
+
+// Cuts the segment to [-kReach, kReach] on both axes (Liang-Barsky).
+// Returns false when nothing of it lies there or a coordinate is not finite.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2) {
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return false;
+    const double dx = x2 - x1, dy = y2 - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 + kReach, kReach - x1, y1 + kReach, kReach - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    const double bx = x1 + t1 * dx, by = y1 + t1 * dy;
+    x1 = ax;
+    y1 = ay;
+    x2 = bx;
+    y2 = by;
+    return true;
+}
+
+int ButtonNumber(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 8;  // any further button: neither left nor right
+    }
+}
+
+// The buttons held during a move, as a mask of the same numbers.
+int HeldButtons(Qt::MouseButtons held) {
+    int mask = 0;
+    if (held & Qt::LeftButton) mask |= 1;
+    if (held & Qt::RightButton) mask |= 2;
+    if (held & Qt::MiddleButton) mask |= 4;
+    return mask;
+}
+
+const QColor kGrey(192, 192, 192);
+
+}  // namespace
+
+// ---- OverlayLine ----
+
+OverlayLine::OverlayLine(Gamen* owner, QColor color, int width)
+    : owner_(owner), color_(color), width_(width) {}
+
+void OverlayLine::setEnds(double x1, double y1, double x2, double y2) {
+    if (x1 == x1_ && y1 == y1_ && x2 == x2_ && y2 == y2_) return;
+    const QRect before = visible_ ? bounds() : QRect();
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    Changed(before);
+}
+
+void OverlayLine::setFirstEnd(double x, double y) { setEnds(x, y, x2_, y2_); }
+void OverlayLine::setSecondEnd(double x, double y) { setEnds(x1_, y1_, x, y); }
+void OverlayLine::setX1(double x) { setEnds(x, y1_, x2_, y2_); }
+void OverlayLine::setX2(double x) { setEnds(x1_, y1_, x, y2_); }
+
+void OverlayLine::setColor(QColor c) {
+    if (c == color_) return;
+    color_ = c;
+    if (visible_) Changed(QRect());
+}
+
+void OverlayLine::setVisible(bool v) {
+    if (v == visible_) return;
+    const QRect before = visible_ ? bounds() : QRect();
+    visible_ = v;
+    Changed(before);
+}
+
+QRect OverlayLine::bounds() const {
+    double x1 = x1_, y1 = y1_, x2 = x2_, y2 = y2_;
+    if (!ClipSegment(x1, y1, x2, y2)) return QRect();
+    // The pen reaches half its width beyond the ends and to either side;
+    // one more pixel covers rounding.
+    const double m = width_ / 2.0 + 1;
+    const int left = int(std::floor(std::min(x1, x2) - m));
+    const int top = int(std::floor(std::min(y1, y2) - m));
+    const int right = int(std::ceil(std::max(x1, x2) + m));
+    const int bottom = int(std::ceil(std::max(y1, y2) + m));
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void OverlayLine::Changed(const QRect& before) {
+    if (!owner_) return;
+    owner_->RepaintRect(before);
+    if (visible_) owner_->RepaintRect(bounds());
+}
+
+// ---- OverlayCircle ----
+
+OverlayCircle::OverlayCircle(Gamen* owner) : owner_(owner) {}
+
+void OverlayCircle::setBox(double left, double top, double width, double height) {
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    const QRect before = visible_ ? bounds() : QRect();
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    Changed(before);
+}
+
+void OverlayCircle::setLeftTop(double left, double top) { setBox(left, top, width_, height_); }
+void OverlayCircle::setWidth(double width) { setBox(left_, top_, width, height_); }
+
+void OverlayCircle::setVisible(bool v) {
+    if (v == visible_) return;
+    const QRect before = visible_ ? bounds() : QRect();
+    visible_ = v;
+    Changed(before);
+}
+
+QRect OverlayCircle::bounds() const {
+    if (!std::isfinite(left_) || !std::isfinite(top_) || !std::isfinite(width_) ||
+        !std::isfinite(height_))
+        return QRect();
+    const double l = std::clamp(left_, -kReach, kReach);
+    const double t = std::clamp(top_, -kReach, kReach);
+    const double w = std::clamp(width_, 0.0, kReach);
+    const double h = std::clamp(height_, 0.0, kReach);
+    return QRect(QPoint(int(std::floor(l)) - 2, int(std::floor(t)) - 2),
+                 QPoint(int(std::ceil(l + w)) + 2, int(std::ceil(t + h)) + 2));
+}
+
+void OverlayCircle::Changed(const QRect& before) {
+    if (!owner_) return;
+    owner_->RepaintRect(before);
+    if (visible_) owner_->RepaintRect(bounds());
+}
+
+// ---- OverlayLineArray ----
+
+OverlayLineArray::OverlayLineArray(Gamen* owner, QColor color, int width, int count) {
+    for (int i = 0; i < count; ++i) lines_.emplace_back(owner, color, width);
+}
+
+OverlayLine* OverlayLineArray::Load() {
+    const OverlayLine& first = lines_.front();
+    lines_.emplace_back(first.owner_, first.color_, first.width_);
+    OverlayLine& added = lines_.back();
+    added.x1_ = first.x1_;
+    added.y1_ = first.y1_;
+    added.x2_ = first.x2_;
+    added.y2_ = first.y2_;
+    added.visible_ = false;
+    return &added;
+}
+
+// ---- Gamen ----
+
+Gamen::Gamen(SurfaceImage* image, QWidget* parent)
+    : QWidget(parent),
+      Line1(this, Qt::black, 4, 5),
+      Line2(this, kGrey, 1, 1),
+      Line3(this, kGrey, 1, 1),
+      Line4(this, QColor(255, 0, 0), 4, 6),
+      Shape1(this),
+      image_(image),
+      view_(reinterpret_cast<const uchar*>(image->bits()), image->width(), image->height(),
+            image->bytesPerLine(), QImage::Format_RGB32) {
+    // Every pixel is painted by paintEvent: no background fill first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves arrive with no button held too (the eraser cursor follows them).
+    setMouseTracking(true);
+    Shape1.setBox(456, 440, 49, 33);
+    image_->setChangeListener([this] {
+        if (flushPending_) return;
+        flushPending_ = true;
+        QMetaObject::invokeMethod(this, [this] { FlushImageChanges(); }, Qt::QueuedConnection);
+    });
+}
+
+void Gamen::RepaintRect(const QRect& r) {
+    if (r.isEmpty()) return;
+    update(r.intersected(rect()));
+}
+
+void Gamen::FlushImageChanges() {
+    flushPending_ = false;
+    QRegion region;
+    for (const PixelRect& r : image_->TakeChanged())
+        region += QRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    if (!region.isEmpty()) update(region);
+}
+
+void Gamen::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    const QRegion& exposed = e->region();
+    for (const QRect& r : exposed) p.drawImage(r.topLeft(), view_, r);
+    p.setClipRegion(exposed);
+
+    auto drawLines = [&](OverlayLineArray& lines) {
+        for (int i = 0; i < lines.count(); ++i) {
+            const OverlayLine* l = lines(i);
+            if (!l->isVisible()) continue;
+            const QRect b = l->bounds();
+            if (b.isEmpty() || !exposed.intersects(b)) continue;
+            double x1 = l->x1(), y1 = l->y1(), x2 = l->x2(), y2 = l->y2();
+            if (!ClipSegment(x1, y1, x2, y2)) continue;
+            p.setPen(QPen(l->color(), l->width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        }
+    };
+    // Grid lowest, then the straight lines, then the star's outline.
+    drawLines(Line2);
+    drawLines(Line3);
+    drawLines(Line4);
+    drawLines(Line1);
+
+    if (Shape1.isVisible() && exposed.intersects(Shape1.bounds())) {
+        const double d = std::min(Shape1.width(), Shape1.height());
+        const QPointF centre(Shape1.left() + Shape1.width() / 2, Shape1.top() + Shape1.height() / 2);
+        p.setPen(QPen(kGrey, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(centre, d / 2, d / 2);
+    }
+}
+
+void Gamen::mousePressEvent(QMouseEvent* e) {
+    const QPointF at = e->position();
+    if (MouseDown) MouseDown(ButtonNumber(e->button()), at.x(), at.y());
+}
+
+void Gamen::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF at = e->position();
+    if (MouseMove) MouseMove(HeldButtons(e->buttons()), at.x(), at.y());
+}
+
+void Gamen::mouseReleaseEvent(QMouseEvent* e) {
+    const QPointF at = e->position();
+    if (MouseUp) MouseUp(ButtonNumber(e->button()), at.x(), at.y());
+}
