@@ -13,8 +13,10 @@ using ReadoutTexts = std::array<std::string, 6>;
 // The degree scale uses 3.14 in place of pi, wherever degrees meet radians.
 inline constexpr double kPi314 = 3.14;
 
-// Direction in degrees from p towards q, in [0, 360). Returns `current`
-// unchanged when p and q coincide.
+// Direction in degrees from p towards q, in [0, 360) (tips astronomically
+// far apart can round "base + 360" up to exactly 360). Returns `current`
+// unchanged when p and q coincide, and also when coordinates that are not
+// finite leave no direction to tell.
 double EdgeDirection(const Vertex& p, const Vertex& q, double current);
 
 // Recomputes the ten directions of `star` and writes the six readout texts

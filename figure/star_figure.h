@@ -30,7 +30,7 @@ struct StarFigure {
     double dirDC = 0, dirDE = 0;
     double dirED = 0, dirEA = 0;
 
-    // Tip by zero-based number: 0 = A ... 4 = E.
+    // Tip by zero-based number: 0 = A ... 4 = E (other numbers wrap modulo 5).
     Vertex& Tip(int i);
     const Vertex& Tip(int i) const;
     // Tip by drag number: 1 = A ... 5 = E.

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-// Drawing works in three steps: round the given coordinates to pixels (one
-// rule, floor(v + 0.5), in long double so that no value is out of range),
-// clip what is left in floating point to a box a little larger than the
-// image, and only then convert to integers. Every loop therefore runs over
-// the visible part plus at most a pixel or two of margin.
+// Drawing works in three steps: round the given coordinates to whole pixels
+// (one rule everywhere, floor(v + 0.5)), clip in floating point to a box
+// around the image (in long double where the ends may be astronomically far
+// apart), and only then convert to integers. Every loop therefore runs over
+// the visible part only, and no conversion is ever out of range.
 
 Rgb PaletteColor(int i) {
     i = ((i % 16) + 16) % 16;
@@ -200,11 +200,6 @@ void SurfaceImage::MarkSpan(int y, int x0, int x1) {
     for (int tx = x0 / kTile; tx <= x1 / kTile; ++tx) MarkTile(row + tx);
 }
 
-void SurfaceImage::MarkRect(int x0, int y0, int x1, int y1) {
-    for (int ty = y0 / kTile; ty <= y1 / kTile; ++ty)
-        for (int tx = x0 / kTile; tx <= x1 / kTile; ++tx) MarkTile(ty * tilesX_ + tx);
-}
-
 void SurfaceImage::ForgetPainted() {
     for (int t : paintedList_) painted_[std::size_t(t)] = 0;
     paintedList_.clear();
@@ -251,8 +246,7 @@ std::vector<PixelRect> SurfaceImage::TakeChanged() {
     for (int ty = 0; ty < tilesY_; ++ty) {
         const int y0 = ty * kTile, y1 = std::min(height_, y0 + kTile);
         for (int tx = 0; tx < tilesX_;) {
-            std::uint8_t* flag = &changed_[std::size_t(ty * tilesX_ + tx)];
-            if (!*flag) {
+            if (!changed_[std::size_t(ty * tilesX_ + tx)]) {
                 ++tx;
                 continue;
             }

@@ -74,7 +74,8 @@ public:
     // round-ended for wider pens.
     void DrawLine(double x1, double y1, double x2, double y2, Rgb color);
     // A circle outline around (cx, cy): one-pixel 8-connected for width 1,
-    // a ring of the pen's width for wider pens.
+    // a ring of the pen's width for wider pens. A negative radius, or one
+    // beyond 2^30 pixels, draws nothing.
     void DrawCircle(double cx, double cy, double radius, Rgb color);
     // Paints, in solid mode, the 4-connected area around (x, y) that is not
     // of the border colour, in the fill colour. Returns false and paints
@@ -98,7 +99,6 @@ public:
 
 private:
     void MarkSpan(int y, int x0, int x1);  // inclusive x range on row y
-    void MarkRect(int x0, int y0, int x1, int y1);  // inclusive
     void MarkTile(int index);  // painted and changed
     void MarkChanged(int index);
     void ForgetPainted();

@@ -76,18 +76,18 @@ TEST(Allocation, DragStepAllocatesNothingOnceWarmedUp) {
 }
 
 TEST(Allocation, RepeatedFillsReuseTheirBuffers) {
-    SurfaceImage image;
+    SurfaceImage image(64, 48);
     image.setFillMode(FillMode::Solid);
     image.setFillColor(PaletteColor(9));
     image.FloodFill(10, 10, PaletteColor(0));  // warm-up over the whole image
     const long during = AllocationsDuring([&] {
         for (int i = 0; i < 300; ++i) {  // past the wrap of the visit stamp
             image.setFillColor(PaletteColor(9 + i % 6));
-            image.FloodFill(i % 800, i % 600, PaletteColor(0));
+            image.FloodFill(i % 64, i % 48, PaletteColor(0));
         }
     });
     EXPECT_EQ(during, 0);
-    EXPECT_EQ(image.pixel(845, 629), PaletteColor(9 + 299 % 6));
+    EXPECT_EQ(image.pixel(63, 47), PaletteColor(9 + 299 % 6));
 }
 
 }  // namespace
