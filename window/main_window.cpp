@@ -181,6 +181,9 @@ void Form1::BuildReadouts() {
         Label6.Add(MakeLabel(this, QStringLiteral("°"), 1008, r.top, 9, 25, kPanel, Qt::black,
                              &degree, false));
     }
+    // A value that grows leftwards passes under its caption with its
+    // leading space only: the captions lie above the values.
+    for (Label* l : Label3) l->raise();
 }
 
 void Form1::BuildSurface() {

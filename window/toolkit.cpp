@@ -5,19 +5,54 @@
 #include "window/toolkit.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPointer>
+#include <QProxyStyle>
+#include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The application's style with a narrower gap between a check box's or an
+// option button's indicator and its caption, so that captions fit the
+// layout's small boxes ("6" in 25 pixels, "赤" in 33).
+class CompactStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing) return 3;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle* Compact() {
+    // Made once per application and deleted with it.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new CompactStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+}  // namespace
+
 CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
+    // Opaque in the window's colour (buttons would fill with the button colour).
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
+    setStyle(Compact());
     // toggled fires only when the tick really changes, for clicks and for
     // setChecked alike, so setting the value a box already has runs nothing.
     connect(this, &QCheckBox::toggled, this, [this] { emit Click(); });
 }
 
 OptionButton::OptionButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
+    setStyle(Compact());
     // A pupil's click (mouse, or the keys that press a button); Select emits
     // Click itself because setChecked does not raise clicked.
     connect(this, &QAbstractButton::clicked, this, [this] { emit Click(); });
@@ -78,7 +113,8 @@ void Label::setLeftTop(double left, double top) {
 void Label::Fit() {
     const QFontMetrics fm(font());
     const QString t = text();
-    const int w = t.isEmpty() ? 0 : fm.horizontalAdvance(t);
+    // The advance, or the ink where a glyph reaches beyond it (bold letters).
+    const int w = t.isEmpty() ? 0 : std::max(fm.horizontalAdvance(t), fm.boundingRect(t).right() + 1);
     const int h = fm.height();
     const int oldWidth = width();
     resize(w, h);
