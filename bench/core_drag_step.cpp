@@ -51,6 +51,7 @@ BENCHMARK(BM_FullCopy);
 // Keeps the real time per iteration of each benchmark while printing as usual.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the output is often piped
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
