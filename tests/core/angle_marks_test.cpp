@@ -2,6 +2,8 @@
 // that DrawAngleMarks leaves on the surface image.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -42,6 +44,9 @@ struct PresetSeed {
     double seedX, seedY;
 };
 
+// Test names in failure messages instead of raw bytes.
+std::ostream& operator<<(std::ostream& os, const PresetSeed& c) { return os << c.name; }
+
 const PresetSeed kPresetSeeds[] = {
     {"InitialA", &InitialStar, 0, 30, 400, 110}, {"InitialB", &InitialStar, 1, 40, 157, 493},
     {"InitialC", &InitialStar, 2, 40, 591, 203}, {"InitialD", &InitialStar, 3, 40, 110, 252},
@@ -77,6 +82,8 @@ struct RadiusCase {
     int radius;
 };
 
+std::ostream& operator<<(std::ostream& os, const RadiusCase& c) { return os << c.name; }
+
 const RadiusCase kRadiusCases[] = {
     {"Forty", " 40", 30}, {"ThirtyNine", " 39", 40}, {"FortyOne", " 41", 30},
     {"Zero", " 0", 40},   {"Full", " 360", 30},      {"NoNumber", "", 40},
@@ -100,6 +107,8 @@ struct BisectorCase {
     double p, q;  // the tip's two directions, in the order of its test
     double bisector;
 };
+
+std::ostream& operator<<(std::ostream& os, const BisectorCase& c) { return os << c.name; }
 
 const BisectorCase kBisectorCases[] = {
     {"ALess", 0, 10, 20, 15},       {"AGreater", 0, 20, 10, 195},   {"AEqual", 0, 5, 5, 185},
@@ -137,6 +146,8 @@ struct SeedRounding {
     double tipX, tipY;
     double seedX, seedY;
 };
+
+std::ostream& operator<<(std::ostream& os, const SeedRounding& c) { return os << c.name; }
 
 const SeedRounding kSeedRoundings[] = {
     {"HalfToEvenDown", 92.5, 102.5, 102, 102}, {"HalfToEvenUp", 93.5, 103.5, 104, 104},

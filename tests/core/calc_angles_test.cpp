@@ -2,6 +2,8 @@
 // worked stars and on the edge cases of the rule.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <random>
@@ -24,6 +26,9 @@ struct WorkedStar {
     std::array<double, 10> directions;
     std::array<long long, 6> readouts;  // A..E, total
 };
+
+// Test names in failure messages instead of raw bytes.
+std::ostream& operator<<(std::ostream& os, const WorkedStar& c) { return os << c.name; }
 
 std::array<double, 10> Directions(const StarFigure& s) {
     return {s.dirAB, s.dirAE, s.dirBA, s.dirBC, s.dirCB, s.dirCD, s.dirDC, s.dirDE, s.dirED, s.dirEA};
@@ -147,6 +152,8 @@ struct DirectionCase {
     double expected;
 };
 
+std::ostream& operator<<(std::ostream& os, const DirectionCase& c) { return os << c.name; }
+
 const double kBase45 = 45 * 3.14159265358979323846 / 3.14;  // arctan(1) on the 3.14 scale
 
 const DirectionCase kDirectionCases[] = {
@@ -200,6 +207,8 @@ struct ReadoutCase {
     long long value;
     const char* text;
 };
+
+std::ostream& operator<<(std::ostream& os, const ReadoutCase& c) { return os << c.name; }
 
 const ReadoutCase kReadoutCases[] = {
     {"Zero", 0, " 0"}, {"Two", 61, " 61"}, {"Total", 180, " 180"}, {"Full", 360, " 360"}, {"Big", 1620, " 1620"},

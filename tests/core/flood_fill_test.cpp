@@ -3,6 +3,8 @@
 // cannot run.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/core/raster_art.h"
 #include "window/surface_image.h"
 
@@ -148,6 +150,9 @@ struct Refusal {
     int x, y;
     FillMode mode;
 };
+
+// Test names in failure messages instead of raw bytes.
+std::ostream& operator<<(std::ostream& os, const Refusal& c) { return os << c.name; }
 
 class FloodFillRefusals : public ::testing::TestWithParam<Refusal> {};
 
