@@ -1,0 +1,436 @@
+// "印刷": the name dialog, the name on the surface, the snapshot that later
+// clears return to, the printed page, and what happens without a printer or
+// when the printer fails. The printer and the dialogs are test doubles; the
+// window, the page painting and the PDF files are real.
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "support/fake_print_services.h"
+#include "output/print_page.h"
+#include "window/main_window.h"
+
+namespace {
+
+// Memo-like strokes in colours that no tip mark uses.
+constexpr Rgb kOrange = MakeRgb(255, 128, 0);
+constexpr Rgb kTeal = MakeRgb(0, 160, 160);
+const QString kPrompt = QStringLiteral("名前を入力してください。") + QChar(13) + QChar(13) +
+                        QStringLiteral("名前を入力しないと印刷できません。");
+
+struct Window {
+    FakePrintServices* services;
+    std::unique_ptr<Form1> form;
+
+    Window() {
+        auto fake = std::make_unique<FakePrintServices>();
+        services = fake.get();
+        form = std::make_unique<Form1>(std::move(fake));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    QImage Grab() const { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // Prints with the given answer of the name dialog.
+    void Print(const QString& name) {
+        services->names = QStringList{name};
+        form->Command6_Click();
+    }
+    // A memo-like stroke on the surface image, in a colour no tip mark uses.
+    // Tests draw them right of the star, where neither the tip marks nor the
+    // edges that DrawAngleMarks paints over (under the outline) reach.
+    void Stroke(double x1, double y1, double x2, double y2, Rgb color) {
+        form->surface.setPenWidth(3);
+        form->surface.DrawLine(x1, y1, x2, y2, color);
+        form->gamen->FlushImageChanges();
+    }
+    int CountOnSurface(Rgb color) const {
+        const SurfaceImage& s = form->surface;
+        int n = 0;
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) n += s.pixel(x, y) == color;
+        return n;
+    }
+};
+
+// The rectangle of the page that shows window pixel rectangle `r`, given
+// where the window's image lies on the page.
+QRect OnPage(const QRect& r, const QRect& windowOnPage, const QSize& windowSize) {
+    const double sx = double(windowOnPage.width()) / windowSize.width();
+    const double sy = double(windowOnPage.height()) / windowSize.height();
+    return QRect(int(windowOnPage.x() + r.x() * sx), int(windowOnPage.y() + r.y() * sy),
+                 int(r.width() * sx), int(r.height() * sy));
+}
+
+int CountNear(const QImage& img, const QRect& area, QColor color, int tolerance) {
+    int n = 0;
+    const QRect a = area.intersected(img.rect());
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::abs(c.red() - color.red()) <= tolerance &&
+                std::abs(c.green() - color.green()) <= tolerance &&
+                std::abs(c.blue() - color.blue()) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+}  // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void nameDialogAsksWithTitleAndPrompt();
+    void noNameLeavesWindowAsItWas_data();
+    void noNameLeavesWindowAsItWas();
+    void nameShowsAtSurfaceTopLeftAndSurvivesReset();
+    void resetClearsToSnapshotOfPrintTime();
+    void secondSnapshotIncludesFirst();
+    void pageHoldsWholeWindowScaledAndCentred_data();
+    void pageHoldsWholeWindowScaledAndCentred();
+    void printoutShowsOnlyWhatIsVisible_data();
+    void printoutShowsOnlyWhatIsVisible();
+    void nameIsPlainText_data();
+    void nameIsPlainText();
+    void withoutPrinterOffersPdf_data();
+    void withoutPrinterOffersPdf();
+    void failingPrinterIsReported();
+    void unwritablePdfIsReported();
+    void suggestedPdfNameIsOneFileInHome_data();
+    void suggestedPdfNameIsOneFileInHome();
+};
+
+void TestPrint::nameDialogAsksWithTitleAndPrompt() {
+    Window w;
+    w.Print(QString());
+    QCOMPARE(w.services->nameDialogs, 1);
+    QCOMPARE(w.services->lastTitle, QStringLiteral("印刷"));
+    QCOMPARE(w.services->lastPrompt, kPrompt);
+    // The carriage returns show as the first sentence, an empty line and
+    // the second sentence.
+    QCOMPARE(DialogText(w.services->lastPrompt),
+             QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
+}
+
+void TestPrint::noNameLeavesWindowAsItWas_data() {
+    QTest::addColumn<bool>("printedBefore");
+    QTest::addColumn<bool>("readoutsShown");
+    // The dialog gives an empty text for an empty field and for Cancel.
+    QTest::newRow("first print") << false << false;
+    QTest::newRow("after an earlier print, readouts shown") << true << true;
+}
+
+void TestPrint::noNameLeavesWindowAsItWas() {
+    QFETCH(bool, printedBefore);
+    QFETCH(bool, readoutsShown);
+    Window w;
+    if (readoutsShown) w.form->Check2(0)->setValue(1);
+    if (printedBefore) w.Print(QStringLiteral("Hanako"));
+    const int pagesBefore = int(w.services->printedPages.size());
+    const QString labelBefore = w.form->Label7->caption();
+    const std::vector<Rgb> backgroundBefore = w.form->surface.background();
+    w.Stroke(700, 80, 820, 160, kOrange);  // drawn after any snapshot
+    const QImage before = w.Grab();
+
+    w.Print(QString());
+
+    QCOMPARE(w.Grab(), before);
+    QCOMPARE(w.form->Label7->caption(), labelBefore);
+    QVERIFY(w.form->surface.background() == backgroundBefore);
+    QCOMPARE(int(w.services->printedPages.size()), pagesBefore);
+    QVERIFY(w.services->questions.isEmpty());
+    QVERIFY(w.services->messages.isEmpty());
+    // No snapshot was taken: the next clear removes the stroke again.
+    w.form->Command1_Click();
+    QCOMPARE(w.CountOnSurface(kOrange), 0);
+}
+
+void TestPrint::nameShowsAtSurfaceTopLeftAndSurvivesReset() {
+    Window w;
+    QVERIFY(w.form->Label7->caption().isEmpty());
+    w.Print(QStringLiteral("Taro"));
+
+    for (const char* when : {"after the print", "after 初期画面"}) {
+        QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Taro"));
+        QVERIFY2(w.form->Label7->isVisible(), when);
+        QCOMPARE(w.form->Label7->parentWidget(), static_cast<QWidget*>(w.form->gamen));
+        QCOMPARE(w.form->Label7->pos(), QPoint(8, 8));
+        // Its text shows: dark pixels inside the label on the surface.
+        const QImage surface = w.form->gamen->grab().toImage();
+        QVERIFY2(CountNear(surface, w.form->Label7->geometry(), Qt::black, 100) > 20, when);
+        w.form->Command1_Click();
+    }
+    QCOMPARE(w.services->printedPages.size(), 1);
+}
+
+void TestPrint::resetClearsToSnapshotOfPrintTime() {
+    Window w;
+    w.Stroke(700, 80, 820, 160, kOrange);  // memo writing before the print
+    const std::vector<Rgb> atPrint(w.form->surface.bits(),
+                                   w.form->surface.bits() + 846 * 630);
+    const int strokePixels = w.CountOnSurface(kOrange);
+    QVERIFY(strokePixels > 100);
+    w.Print(QStringLiteral("Taro"));
+    w.Stroke(700, 300, 820, 380, kTeal);  // writing after the print
+
+    w.form->Command1_Click();
+
+    // The marks and writing of print time are under the new marks; what was
+    // written later is gone.
+    QCOMPARE(w.CountOnSurface(kOrange), strokePixels);
+    QCOMPARE(w.CountOnSurface(kTeal), 0);
+    QVERIFY(w.form->surface.background() == atPrint);
+    // The stroke is on screen too, not only in the image.
+    const QImage shown = w.form->gamen->grab().toImage();
+    QVERIFY(CountNear(shown, QRect(700, 80, 121, 81), QColor(255, 128, 0), 0) > 100);
+}
+
+void TestPrint::secondSnapshotIncludesFirst() {
+    Window w;
+    w.Stroke(700, 80, 820, 160, kOrange);
+    w.Print(QStringLiteral("First"));
+    w.Stroke(700, 300, 820, 380, kTeal);
+    w.Print(QStringLiteral("Second"));
+    w.form->Command1_Click();
+
+    QVERIFY(w.CountOnSurface(kOrange) > 100);
+    QVERIFY(w.CountOnSurface(kTeal) > 100);
+    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Second"));
+    QCOMPARE(w.services->printedPages.size(), 2);
+    // The second page differs from the first (it carries the second name
+    // and the second stroke).
+    QVERIFY(w.services->printedPages.at(0) != w.services->printedPages.at(1));
+}
+
+void TestPrint::pageHoldsWholeWindowScaledAndCentred_data() {
+    QTest::addColumn<QSize>("pageSize");
+    QTest::addColumn<QRect>("printable");
+    QTest::newRow("A4 landscape, even margins") << QSize(1123, 794) << QRect(38, 38, 1047, 718);
+    QTest::newRow("wide page: height decides") << QSize(1600, 600) << QRect(20, 20, 1560, 560);
+    QTest::newRow("uneven margins") << QSize(1123, 794) << QRect(10, 60, 1100, 700);
+}
+
+void TestPrint::pageHoldsWholeWindowScaledAndCentred() {
+    QFETCH(QSize, pageSize);
+    QFETCH(QRect, printable);
+    Window w;
+    w.services->pageSize = pageSize;
+    w.services->printable = printable;
+    w.Print(QStringLiteral("Taro"));
+    QCOMPARE(w.services->printedPages.size(), 1);
+    const QImage page = w.services->printedPages.first();
+
+    // The window's panel colour reaches its edges, so the ink's bounds are
+    // the window's place on the page.
+    const QRect ink = InkBounds(page);
+    QVERIFY(printable.contains(ink));
+    const double aspect = 1024.0 / 687.0;
+    // Fills the printable area along one side...
+    QVERIFY(std::abs(ink.width() - printable.width()) <= 2 ||
+            std::abs(ink.height() - printable.height()) <= 2);
+    // ...keeps the window's proportions...
+    QVERIFY2(std::abs(double(ink.width()) / ink.height() - aspect) < 0.01,
+             qPrintable(QStringLiteral("%1 x %2").arg(ink.width()).arg(ink.height())));
+    // ...and is centred.
+    QVERIFY(std::abs((ink.left() - printable.left()) - (printable.right() - ink.right())) <= 2);
+    QVERIFY(std::abs((ink.top() - printable.top()) - (printable.bottom() - ink.bottom())) <= 2);
+
+    // What is on the page is the window as it shows, scaled.
+    const QImage shown = w.Grab().scaled(ink.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage printed = page.copy(ink);
+    qint64 diff = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = printed.pixel(x, y);
+            diff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                    std::abs(qBlue(a) - qBlue(b));
+        }
+    const double mean = double(diff) / (3.0 * shown.width() * shown.height());
+    QVERIFY2(mean < 8, qPrintable(QString::number(mean)));
+}
+
+void TestPrint::printoutShowsOnlyWhatIsVisible_data() {
+    QTest::addColumn<bool>("anglesShown");
+    QTest::addColumn<bool>("gridShown");
+    QTest::addColumn<bool>("lineShown");
+    QTest::newRow("nothing extra") << false << false << false;
+    QTest::newRow("readouts") << true << false << false;
+    QTest::newRow("grid") << false << true << false;
+    QTest::newRow("straight line") << false << false << true;
+    QTest::newRow("all") << true << true << true;
+}
+
+void TestPrint::printoutShowsOnlyWhatIsVisible() {
+    QFETCH(bool, anglesShown);
+    QFETCH(bool, gridShown);
+    QFETCH(bool, lineShown);
+    Window w;
+    if (anglesShown) w.form->Check2(0)->setValue(1);
+    if (gridShown) w.form->Command4_Click();
+    // A straight line in a colour nothing else on the page has.
+    w.form->gamen->Line4(0)->setColor(QColor(255, 128, 0));
+    w.form->gamen->Line4(0)->setEnds(420, 40, 420, 200);
+    w.form->gamen->Line4(0)->setVisible(lineShown);
+    QCOMPARE(w.form->Label5(1)->isVisible(), anglesShown);
+    w.Print(QStringLiteral("Taro"));
+    const QImage page = w.services->printedPages.first();
+    const QRect ink = InkBounds(page);
+    const QSize size = w.form->size();
+
+    // The readout of ∠Ｂ in red, beside the panel's other readouts.
+    const QRect readoutB = OnPage(w.form->Label3(1)->geometry(), ink, size);
+    QCOMPARE(CountNear(page, readoutB, QColor(255, 0, 0), 60) > 5, anglesShown);
+    // Grid lines are grey; away from the star, only the grid is grey.
+    const QRect emptyCorner = OnPage(QRect(8 + 600, 48 + 20, 200, 100), ink, size);
+    QCOMPARE(CountNear(page, emptyCorner, QColor(192, 192, 192), 30) > 20, gridShown);
+    // The line runs down the surface at x = 420.
+    const QRect lineArea = OnPage(QRect(8 + 410, 48 + 60, 20, 120), ink, size);
+    QCOMPARE(CountNear(page, lineArea, QColor(255, 128, 0), 60) > 20, lineShown);
+}
+
+void TestPrint::nameIsPlainText_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("markup") << QStringLiteral("<b>x</b>");
+    QTest::newRow("entity and tag") << QStringLiteral("&amp; <img src=\"x\"> <br>");
+    QTest::newRow("blanks only") << QStringLiteral("   ");
+    QTest::newRow("emoji") << QStringLiteral("たろう😀👍🏽");
+    QTest::newRow("right-to-left marks") << QStringLiteral("\u202Eabc\u200F\u061Cdef");
+    QTest::newRow("control characters") << QStringLiteral("a\tb\x01" "c\nd\re\x7F");
+    QTest::newRow("10,000 characters") << QString(10000, QChar(u'あ'));
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("x");
+}
+
+void TestPrint::nameIsPlainText() {
+    QFETCH(QString, name);
+    Window w;
+    w.Print(name);
+    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：") + name);
+    QCOMPARE(w.form->Label7->textFormat(), Qt::PlainText);
+    QCOMPARE(w.services->printedPages.size(), 1);
+    // Still working: "初期画面" keeps the name, another print goes through.
+    w.form->Command1_Click();
+    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：") + name);
+    w.Print(QStringLiteral("next"));
+    QCOMPARE(w.services->printedPages.size(), 2);
+}
+
+void TestPrint::withoutPrinterOffersPdf_data() {
+    QTest::addColumn<bool>("agree");
+    QTest::addColumn<bool>("pickFile");
+    QTest::newRow("saved as PDF") << true << true;
+    QTest::newRow("save dialog cancelled") << true << false;
+    QTest::newRow("offer declined") << false << false;
+}
+
+void TestPrint::withoutPrinterOffersPdf() {
+    QFETCH(bool, agree);
+    QFETCH(bool, pickFile);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("page.pdf"));
+    Window w;
+    w.services->hasPrinter = false;
+    w.services->answerYes = agree;
+    w.services->pdfPath = pickFile ? path : QString();
+    w.Stroke(700, 80, 820, 160, kOrange);
+    QImage atQuestion;
+    w.services->onDialog = [&] {
+        if (!w.services->questions.isEmpty() && atQuestion.isNull()) atQuestion = w.Grab();
+    };
+
+    w.Print(QStringLiteral("Taro"));
+
+    // The pupil is told in Japanese and offered a PDF.
+    QCOMPARE(w.services->questions.size(), 1);
+    QVERIFY(w.services->questions.first().contains(QStringLiteral("プリンターが見つからない")));
+    QVERIFY(w.services->questions.first().contains(QStringLiteral("PDF")));
+    QVERIFY(w.services->printedPages.isEmpty());
+    QCOMPARE(w.services->suggestedPdfPaths.size(), agree ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(path), agree && pickFile);
+    QVERIFY(w.services->messages.isEmpty());
+    if (agree && pickFile) {
+        const PdfPageInfo info = ReadPdfInfo(path);
+        QCOMPARE(info.pages, 1);
+        QVERIFY2(info.width > info.height,
+                 qPrintable(QStringLiteral("%1 x %2").arg(info.width).arg(info.height)));
+    }
+    // The window stays as steps 3 and 4 left it.
+    QCOMPARE(w.Grab(), atQuestion);
+    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Taro"));
+    w.form->Command1_Click();
+    QVERIFY(w.CountOnSurface(kOrange) > 100);
+}
+
+void TestPrint::failingPrinterIsReported() {
+    Window w;
+    w.services->printerFails = true;
+    w.services->printerError = QStringLiteral("プリンター「PDF」が印刷を受け付けませんでした。");
+    w.services->answerYes = false;
+    w.Stroke(700, 80, 820, 160, kOrange);
+    QImage atMessage;
+    w.services->onDialog = [&] {
+        if (!w.services->questions.isEmpty() && atMessage.isNull()) atMessage = w.Grab();
+    };
+
+    w.Print(QStringLiteral("Taro"));
+
+    // A clear message with the reason; nothing reports success.
+    QCOMPARE(w.services->questions.size(), 1);
+    const QString shown = w.services->questions.first();
+    QVERIFY(shown.contains(QStringLiteral("印刷できませんでした")));
+    QVERIFY(shown.contains(w.services->printerError));
+    QVERIFY(w.services->messages.isEmpty());
+    QVERIFY(w.services->printedPages.isEmpty());
+    // The window is as steps 3 and 4 left it, and the program goes on: the
+    // next print, with the printer back, goes through.
+    QCOMPARE(w.Grab(), atMessage);
+    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Taro"));
+    w.form->Command1_Click();
+    QVERIFY(w.CountOnSurface(kOrange) > 100);
+    w.services->printerFails = false;
+    w.Print(QStringLiteral("Again"));
+    QCOMPARE(w.services->printedPages.size(), 1);
+}
+
+void TestPrint::unwritablePdfIsReported() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Window w;
+    w.services->hasPrinter = false;
+    w.services->pdfPath = dir.filePath(QStringLiteral("no such folder/page.pdf"));
+    w.Print(QStringLiteral("Taro"));
+    QCOMPARE(w.services->messages.size(), 1);
+    QVERIFY(w.services->messages.first().contains(QStringLiteral("保存できませんでした")));
+    QVERIFY(w.services->writtenPdfs.isEmpty());
+    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Taro"));
+}
+
+void TestPrint::suggestedPdfNameIsOneFileInHome_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stem");
+    QTest::newRow("plain") << QStringLiteral("山田 花子") << QStringLiteral("山田 花子");
+    QTest::newRow("path separators") << QStringLiteral("../a/b\\c") << QStringLiteral("abc");
+    QTest::newRow("reserved characters") << QStringLiteral("a:b*c?\"d<e>f|g") << QStringLiteral("abcdefg");
+    QTest::newRow("control and format characters")
+        << QStringLiteral("a\tb\nc\x01\u202Ed\u200B") << QStringLiteral("abcd");
+    QTest::newRow("blanks only") << QStringLiteral("   ") << QStringLiteral("印刷");
+    QTest::newRow("dots only") << QStringLiteral("..") << QStringLiteral("印刷");
+    QTest::newRow("long, emoji kept whole")
+        << QString(39, QChar(u'a')) + QStringLiteral("😀😀") << QString(39, QChar(u'a')) + QStringLiteral("😀");
+}
+
+void TestPrint::suggestedPdfNameIsOneFileInHome() {
+    QFETCH(QString, name);
+    QFETCH(QString, stem);
+    const QDateTime when(QDate(2024, 5, 1), QTime(14, 30));
+    const QString path = SuggestedPdfPath(name, when);
+    const QFileInfo info(path);
+    QCOMPARE(info.absolutePath(), QDir::homePath());
+    QCOMPARE(info.fileName(), stem + QStringLiteral("_2024-05-01_1430.pdf"));
+}
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"
