@@ -3,6 +3,8 @@
 // pointer events handed on as (button, x, y) in surface pixels.
 #include "window/gamen.h"
 
+#include <QBackingStore>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -202,6 +204,8 @@ Gamen::Gamen(SurfaceImage* image, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Moves arrive with no button held too (the eraser cursor follows them).
     setMouseTracking(true);
+    // Reached by Tab and by a click, so that the keys can move the tips.
+    setFocusPolicy(Qt::StrongFocus);
     Shape1.setBox(456, 440, 49, 33);
     image_->setChangeListener([this] {
         if (flushPending_) return;
@@ -254,6 +258,24 @@ void Gamen::paintEvent(QPaintEvent* e) {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(centre, d / 2, d / 2);
     }
+
+    // The keyboard's focus frame, above everything, on the screen only.
+    if (FocusFrame && hasFocus() && PaintingOnScreen()) {
+        const QRect frame = FocusFrame();
+        if (!frame.isEmpty() && exposed.intersects(frame)) {
+            p.setPen(QPen(palette().color(QPalette::Highlight), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(frame.adjusted(0, 0, -1, -1));
+        }
+    }
+}
+
+// True while the paint goes into the window's backing store, that is onto
+// the screen; false while the window is rendered into an image or onto a
+// printer's page.
+bool Gamen::PaintingOnScreen() const {
+    QBackingStore* store = backingStore();
+    return store && redirected(nullptr) == store->paintDevice();
 }
 
 void Gamen::mousePressEvent(QMouseEvent* e) {
@@ -269,4 +291,20 @@ void Gamen::mouseMoveEvent(QMouseEvent* e) {
 void Gamen::mouseReleaseEvent(QMouseEvent* e) {
     const QPointF at = e->position();
     if (MouseUp) MouseUp(ButtonNumber(e->button()), at.x(), at.y());
+}
+
+void Gamen::keyPressEvent(QKeyEvent* e) {
+    if (KeyDown)
+        KeyDown(e->key(), e->modifiers());
+    else
+        QWidget::keyPressEvent(e);
+}
+
+// Only the focus frame depends on the focus.
+void Gamen::focusInEvent(QFocusEvent* /*e*/) {
+    if (FocusFrame) RepaintRect(FocusFrame());
+}
+
+void Gamen::focusOutEvent(QFocusEvent* /*e*/) {
+    if (FocusFrame) RepaintRect(FocusFrame());
 }

@@ -1,5 +1,6 @@
 // The drawing surface widget: shows the persistent SurfaceImage and the
-// overlay objects above it, and forwards pointer events as (button, x, y).
+// overlay objects above it, and forwards pointer events as (button, x, y)
+// and key presses as (key, modifiers).
 // Clearing, drawing and filling work on the image only; overlays are never
 // touched by them.
 #pragma once
@@ -106,13 +107,26 @@ public:
     std::function<void(int button, double x, double y)> MouseMove;
     std::function<void(int button, double x, double y)> MouseUp;
 
+    // Keys pressed while the surface has the keyboard focus.
+    std::function<void(int key, Qt::KeyboardModifiers modifiers)> KeyDown;
+    // The rectangle, in surface pixels, that a thin frame outlines while the
+    // surface has the keyboard focus; empty for none. It is drawn above
+    // everything else on the screen only: never on the image, and never in a
+    // render of the window (a grab or the printed page).
+    std::function<QRect()> FocusFrame;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    bool PaintingOnScreen() const;
+
     SurfaceImage* image_;
     QImage view_;  // wraps image_'s pixels without a copy
     bool flushPending_ = false;
