@@ -49,6 +49,11 @@ struct ReadoutState {
     int totalShown = 0;
 };
 
+// Keyboard control of the surface.
+struct KeyboardState {
+    int keyTip = 0;  // tip the arrow keys move: 0 none, 1..5 for A..E
+};
+
 class Form1 : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +71,7 @@ public:
     MemoState memo;
     GridState grid;
     ReadoutState readout;
+    KeyboardState keyboard;
 
     // ---- controls (names of the layout) ----
     Label* Label1 = nullptr;  // title
@@ -110,6 +116,10 @@ public:
     void Command4_Click();  // 方眼
     void Command6_Click();  // 印刷
     void Command2_Click();  // 終了
+    void gamen_KeyDown(int key, Qt::KeyboardModifiers shift);
+    // The focus frame around the letter of the keyboard's tip, in surface
+    // pixels; empty while no tip is chosen.
+    QRect KeyTipFrame() const;
 
     PrintServices& printServices() { return *services_; }
 
