@@ -1,0 +1,55 @@
+// The keys of the focused drawing surface, for pupils who cannot use a
+// mouse. A to E choose the tip that the arrow keys move; each arrow press
+// moves it by 1 pixel, or by 10 with Shift, through the same drag step that
+// a pointer move of that displacement takes. As for the pointer's tip drag,
+// the keys do nothing in memo mode or line mode.
+#include "window/accessibility.h"
+#include "window/main_window.h"
+
+namespace {
+
+constexpr double kKeyStep = 1;
+constexpr double kShiftKeyStep = 10;
+
+// Space between the chosen letter and its focus frame.
+constexpr int kFrameGap = 2;
+
+// Ctrl, Alt and Meta belong to the window's shortcuts; a key the surface
+// reads carries none of them (Shift and the keypad flag are allowed).
+bool PlainKey(Qt::KeyboardModifiers m) {
+    return !(m & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+}  // namespace
+
+void Form1::gamen_KeyDown(int key, Qt::KeyboardModifiers shift) {
+    if (!TipDragMode() || !PlainKey(shift)) return;
+    if (key >= Qt::Key_A && key <= Qt::Key_E) {
+        // The frame leaves the old letter and outlines the new one.
+        gamen->RepaintRect(KeyTipFrame());
+        keyboard.keyTip = key - Qt::Key_A + 1;
+        gamen->RepaintRect(KeyTipFrame());
+        UpdateAccessibleValues(*this);
+        return;
+    }
+    if (keyboard.keyTip == 0) return;
+    const double step = (shift & Qt::ShiftModifier) ? kShiftKeyStep : kKeyStep;
+    double dx = 0, dy = 0;
+    switch (key) {
+    case Qt::Key_Left: dx = -step; break;
+    case Qt::Key_Right: dx = step; break;
+    case Qt::Key_Up: dy = -step; break;  // y grows downwards
+    case Qt::Key_Down: dy = step; break;
+    default: return;
+    }
+    // The drag step of a pointer move from (lastX, lastY) by (dx, dy). The
+    // pointer itself has not moved, so lastX and lastY stay where it is and
+    // its next move measures from there.
+    DragStep(keyboard.keyTip, double(pointer.lastX) + dx, double(pointer.lastY) + dy);
+}
+
+QRect Form1::KeyTipFrame() const {
+    if (keyboard.keyTip < 1 || keyboard.keyTip > 5) return QRect();
+    const Label* letter = Label2(keyboard.keyTip - 1);
+    return letter->geometry().adjusted(-kFrameGap - 1, -kFrameGap - 1, kFrameGap + 1, kFrameGap + 1);
+}

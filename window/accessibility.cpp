@@ -1,0 +1,159 @@
+// Accessible names and descriptions, the readout sentences, the Tab order
+// and the hooks of the surface's keys and focus frame.
+#include "window/accessibility.h"
+
+#include <QEvent>
+#include <QMoveEvent>
+#include <QObject>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "window/main_window.h"
+
+namespace {
+
+const QString kDegrees = QStringLiteral("度");
+
+// Whole pixels as the readouts round: half up.
+QString WholePixels(double v) { return QString::number(std::floor(v + 0.5), 'f', 0); }
+
+template <class Control>
+void NameByCaption(Control* c) {
+    c->setAccessibleName(c->text());
+}
+
+void NameControls(Form1& f) {
+    for (CommandButton* b : {f.Command1, f.Command2, f.Command3, f.Command4, f.Command5,
+                             f.Command6, f.Command7})
+        NameByCaption(b);
+    for (CheckBox* c : f.Check1) NameByCaption(c);
+    for (CheckBox* c : f.Check2) NameByCaption(c);
+    NameByCaption(f.Check3);
+    for (OptionButton* o : f.Option1) NameByCaption(o);
+    for (OptionButton* o : f.Option2) NameByCaption(o);
+    for (Label* l : {f.Label1, f.Label4(0), f.Label4(1)}) NameByCaption(l);
+    for (Label* l : f.Label2) NameByCaption(l);
+    for (Label* l : f.Label3) NameByCaption(l);
+    for (Label* l : f.Label6) NameByCaption(l);
+    // Label5 carries the readout sentences; Label7 is read by its text,
+    // which printing changes.
+    f.gamen->setAccessibleName(QStringLiteral("星形の図"));
+}
+
+// The same caption stands on several buttons ("赤" three times), so the
+// description says which tool and row a button belongs to.
+void DescribeControls(Form1& f) {
+    for (OptionButton* o : f.Option2) o->setAccessibleDescription(QStringLiteral("直線の色"));
+    // The memo pens' rows are labelled by Label4 "太字" (upper) and "細字".
+    for (OptionButton* o : f.Option1) {
+        const Label* row = o->y() < f.Label4(1)->y() ? f.Label4(0) : f.Label4(1);
+        o->setAccessibleDescription(QStringLiteral("メモ ") + row->caption());
+    }
+    for (int i = 0; i < f.Check1.count(); ++i)
+        f.Check1(i)->setAccessibleDescription(
+            QStringLiteral("直線 %1。チェックを外すとその直線を消します").arg(i + 1));
+    f.Check2(0)->setAccessibleDescription(QStringLiteral("∠Ａ～∠Ｅ を表示"));
+    f.Check2(1)->setAccessibleDescription(QStringLiteral("合計を表示"));
+    f.Check3->setAccessibleDescription(QStringLiteral("ドラッグの跡を残す"));
+}
+
+// Widgets by their place on the window: top to bottom, then left to right.
+template <class Control>
+std::vector<QWidget*> InReadingOrder(const ControlArray<Control>& controls) {
+    std::vector<QWidget*> v(controls.begin(), controls.end());
+    std::stable_sort(v.begin(), v.end(), [](const QWidget* a, const QWidget* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    return v;
+}
+
+// The top row from left to right, each block of options and boxes row by
+// row; then the right-hand column from top to bottom; then the surface.
+void SetTabOrder(Form1& f) {
+    std::vector<QWidget*> order;
+    auto add = [&order](const std::vector<QWidget*>& ws) {
+        order.insert(order.end(), ws.begin(), ws.end());
+    };
+    order.push_back(f.Command5);          // 直線
+    add(InReadingOrder(f.Option2));       // line colours
+    add(InReadingOrder(f.Check1));        // slot boxes
+    order.push_back(f.Command3);          // メモ
+    add(InReadingOrder(f.Option1));       // memo pens, 太字 row then 細字 row
+    order.push_back(f.Command1);          // 初期画面
+    order.push_back(f.Command4);          // 方眼
+    order.push_back(f.Command7);          // 星型正五角形
+    add(InReadingOrder(f.Check2));        // angle, ANGLE
+    order.push_back(f.Check3);            // nonClear
+    order.push_back(f.Command6);          // 印刷
+    order.push_back(f.Command2);          // 終了
+    order.push_back(f.gamen);
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// Keeps the focus frame with the chosen tip's letter: whenever a letter
+// moves (a drag by keys or by the pointer, a reset), the frame's old and
+// new places are repainted.
+class LetterWatch : public QObject {
+public:
+    explicit LetterWatch(Form1& form) : QObject(&form), form_(form) {
+        for (Label* l : form.Label2) l->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Move || form_.keyboard.keyTip == 0) return false;
+        const Label* chosen = form_.Label2(form_.keyboard.keyTip - 1);
+        if (watched != chosen) return false;
+        const QRect now = form_.KeyTipFrame();
+        const QPoint shift = static_cast<QMoveEvent*>(e)->oldPos() - chosen->pos();
+        form_.gamen->RepaintRect(now.translated(shift));
+        form_.gamen->RepaintRect(now);
+        return false;
+    }
+
+private:
+    Form1& form_;
+};
+
+}  // namespace
+
+void InstallAccessibility(Form1& form) {
+    NameControls(form);
+    DescribeControls(form);
+    SetTabOrder(form);
+    form.gamen->KeyDown = [&form](int key, Qt::KeyboardModifiers m) { form.gamen_KeyDown(key, m); };
+    form.gamen->FocusFrame = [&form] { return form.KeyTipFrame(); };
+    new LetterWatch(form);
+}
+
+QString ReadoutSentence(const Form1& form, int i) {
+    return form.Label3(i)->caption() + QLatin1Char(' ') + form.Label5(i)->caption().trimmed() +
+           QLatin1Char(' ') + kDegrees;
+}
+
+QString SurfaceDescription(const Form1& form) {
+    QStringList tips;
+    for (int i = 0; i < 5; ++i) {
+        const Vertex& tip = form.star.Tip(i);
+        tips << QStringLiteral("%1 (%2, %3)")
+                    .arg(form.Label2(i)->caption(), WholePixels(tip.x), WholePixels(tip.y));
+    }
+    QString text = QStringLiteral("頂点 ") + tips.join(QStringLiteral("、"));
+    if (form.keyboard.keyTip != 0)
+        text += QStringLiteral("。矢印キーで動かす頂点 ") +
+                form.Label2(form.keyboard.keyTip - 1)->caption();
+    return text;
+}
+
+void UpdateAccessibleValues(Form1& form) {
+    for (int i = 0; i <= 5; ++i) {
+        const QString sentence = ReadoutSentence(form, i);
+        // Only a changed sentence is announced.
+        if (form.Label5(i)->accessibleName() != sentence) form.Label5(i)->setAccessibleName(sentence);
+    }
+    const QString description = SurfaceDescription(form);
+    if (form.gamen->accessibleDescription() != description)
+        form.gamen->setAccessibleDescription(description);
+}
