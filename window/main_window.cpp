@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "figure/angle_marks.h"
+#include "window/accessibility.h"
 #include "window/shortcuts.h"
 
 namespace {
@@ -66,6 +67,7 @@ Form1::Form1(std::unique_ptr<PrintServices> services) : services_(std::move(serv
     BuildSurface();
     ConnectHandlers();
     InstallShortcuts(*this);
+    InstallAccessibility(*this);
     Form_Load();
 }
 
@@ -257,6 +259,7 @@ void Form1::CalcAngles() {
     ::CalcAngles(star, readouts);
     for (int i = 0; i <= 5; ++i)
         Label5(i)->setCaption(QString::fromStdString(readouts[std::size_t(i)]));
+    UpdateAccessibleValues(*this);
 }
 
 void Form1::DrawAngleMarks() {
