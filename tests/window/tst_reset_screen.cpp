@@ -1,0 +1,255 @@
+// ResetScreen and the preset buttons "初期画面" and "星型正五角形": the star
+// with its outline, letters and marks, every tool off from whatever state,
+// and what the reset leaves as it was.
+#include <QtTest>
+#include <vector>
+
+#include "support/window_support.h"
+#include "window/main_window.h"
+
+using namespace window_support;
+
+namespace {
+
+std::vector<Rgb> ImagePixels(const Form1& f) {
+    return std::vector<Rgb>(f.surface.bits(),
+                            f.surface.bits() + std::size_t(f.surface.width()) * f.surface.height());
+}
+
+QImage SurfaceShot(Form1& f) { return f.gamen->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// A left-button stroke on the surface through its handlers.
+void Stroke(Form1& f, QPointF from, QPointF to) {
+    f.gamen_MouseDown(1, from.x(), from.y());
+    f.gamen_MouseMove(1, (from.x() + to.x()) / 2, (from.y() + to.y()) / 2);
+    f.gamen_MouseMove(1, to.x(), to.y());
+    f.gamen_MouseUp(1, to.x(), to.y());
+}
+
+enum class Mess { MemoWriting, Eraser, LineMode, AllSlotsUsed, Grid, DraggedWithTrail, BoldAndBoxes };
+
+void MakeMess(Form1& f, Mess mess) {
+    switch (mess) {
+    case Mess::MemoWriting:
+        f.Command3_Click();
+        f.Option1(6)->Select();  // thick blue
+        Stroke(f, {200, 300}, {300, 360});
+        break;
+    case Mess::Eraser:
+        f.Command3_Click();
+        f.Option1(7)->Select();  // thick eraser: the cursor shows
+        f.gamen_MouseMove(0, 400, 120);
+        Stroke(f, {380, 110}, {420, 140});
+        break;
+    case Mess::LineMode:
+        f.Command5_Click();
+        Stroke(f, {100, 100}, {500, 400});
+        f.Option2(0)->Select();
+        Stroke(f, {50, 600}, {800, 50});
+        break;
+    case Mess::AllSlotsUsed:
+        f.Command5_Click();
+        for (int k = 0; k < 6; ++k) Stroke(f, {100.0 + 20 * k, 80}, {300.0 + 20 * k, 580});
+        break;
+    case Mess::Grid:
+        f.Command4_Click();
+        break;
+    case Mess::DraggedWithTrail:
+        f.Check3->setValue(1);
+        Stroke(f, {600, 200}, {640, 300});  // tip C
+        f.Check3->setValue(0);
+        break;
+    case Mess::BoldAndBoxes:
+        f.Command4_Click();
+        f.Command3_Click();
+        f.Check1(1)->setValue(1);
+        f.Check1(4)->setValue(1);
+        break;
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Mess)
+
+class TestResetScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void initialScreenAgain();
+    void presets_data();
+    void presets();
+    void shownReadoutsStayShown();
+    void resetFromAnyState_data();
+    void resetFromAnyState();
+    void untickingRunsTheSlotHandlers();
+    void resetLeavesTheRestAlone();
+};
+
+void TestResetScreen::initialScreenAgain() {
+    auto form = MakeForm();
+    const QImage before = GrabWindow(*form);
+    const std::vector<Rgb> pixels = ImagePixels(*form);
+    const ReadoutTexts readouts = form->readouts;
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    QCOMPARE(form->readouts, readouts);
+    QVERIFY(ImagePixels(*form) == pixels);
+    const QImage after = GrabWindow(*form);
+    SaveIfAsked(after, QStringLiteral("initial_screen_again"));
+    QCOMPARE(after, before);
+}
+
+void TestResetScreen::presets_data() {
+    QTest::addColumn<bool>("regular");
+    QTest::addColumn<QList<QPointF>>("tips");
+    QTest::addColumn<QList<QPointF>>("letters");
+    QTest::addColumn<QStringList>("readouts");
+    QTest::newRow("初期画面 after 星型正五角形")
+        << false
+        << QList<QPointF>{{400, 100}, {150, 500}, {600, 200}, {100, 250}, {650, 550}}
+        << QList<QPointF>{{390, 40}, {110, 520}, {630, 175}, {50, 230}, {665, 575}}
+        << QStringList{" 61", " 24", " 28", " 34", " 32", " 180"};
+    QTest::newRow("星型正五角形")
+        << true << QList<QPointF>{{400, 100}, {262, 525}, {621, 260}, {179, 260}, {538, 525}}
+        << QList<QPointF>{{390, 40}, {222, 545}, {651, 235}, {129, 240}, {553, 550}}
+        << QStringList{" 36", " 36", " 36", " 36", " 36", " 180"};
+}
+
+void TestResetScreen::presets() {
+    QFETCH(bool, regular);
+    QFETCH(QList<QPointF>, tips);
+    QFETCH(QList<QPointF>, letters);
+    QFETCH(QStringList, readouts);
+    auto form = MakeForm();
+    Form1& f = *form;
+    if (!regular) QTest::mouseClick(f.Command7, Qt::LeftButton);
+    QTest::mouseClick(regular ? f.Command7 : f.Command1, Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) {
+        const QPointF tip = tips[i], next = tips[(i + 1) % 5];
+        QCOMPARE(QPointF(f.star.Tip(i).x, f.star.Tip(i).y), tip);
+        const OverlayLine* edge = f.gamen->Line1(i);
+        QCOMPARE(QPointF(edge->x1(), edge->y1()), tip);
+        QCOMPARE(QPointF(edge->x2(), edge->y2()), next);
+        QCOMPARE(QPointF(f.Label2(i)->left(), f.Label2(i)->top()), letters[i]);
+        QCOMPARE(f.Label2(i)->pos(), letters[i].toPoint());
+    }
+    for (int i = 0; i < 6; ++i) QCOMPARE(f.Label5(i)->caption(), readouts[i]);
+    // A's letter stands fully inside the surface.
+    QVERIFY(f.gamen->rect().contains(f.Label2(0)->geometry()));
+}
+
+void TestResetScreen::shownReadoutsStayShown() {
+    auto form = MakeForm();
+    Form1& f = *form;
+    QTest::mouseClick(f.Check2(0), Qt::LeftButton);
+    QTest::mouseClick(f.Check2(1), Qt::LeftButton);
+    QTest::mouseClick(f.Command7, Qt::LeftButton);
+    for (int i = 0; i < 6; ++i) {
+        QVERIFY(f.Label3(i)->isVisible());
+        QVERIFY(f.Label5(i)->isVisible());
+        QVERIFY(f.Label6(i)->isVisible());
+        QCOMPARE(f.Label5(i)->caption(), i < 5 ? QStringLiteral(" 36") : QStringLiteral(" 180"));
+    }
+    QCOMPARE(f.readout.anglesShown, 1);
+    QCOMPARE(f.readout.totalShown, 1);
+    QCOMPARE(f.Check2(0)->value(), 1);
+    QCOMPARE(f.Check2(1)->value(), 1);
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    QCOMPARE(f.Label5(0)->caption(), QStringLiteral(" 61"));
+    QVERIFY(f.Label5(0)->isVisible());
+}
+
+void TestResetScreen::resetFromAnyState_data() {
+    QTest::addColumn<Mess>("mess");
+    QTest::newRow("memo mode with writing") << Mess::MemoWriting;
+    QTest::newRow("eraser shown") << Mess::Eraser;
+    QTest::newRow("line mode with two lines") << Mess::LineMode;
+    QTest::newRow("all six slots used") << Mess::AllSlotsUsed;
+    QTest::newRow("grid shown") << Mess::Grid;
+    QTest::newRow("tip dragged with a trail") << Mess::DraggedWithTrail;
+    QTest::newRow("bold buttons and ticked boxes") << Mess::BoldAndBoxes;
+}
+
+void TestResetScreen::resetFromAnyState() {
+    QFETCH(Mess, mess);
+    auto form = MakeForm();
+    Form1& f = *form;
+    const std::vector<Rgb> startPixels = ImagePixels(f);
+    const QImage startSurface = SurfaceShot(f);
+    MakeMess(f, mess);
+    QVERIFY2(SurfaceShot(f) != startSurface, "the mess does not show");
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+
+    QCOMPARE(f.memo.memoMode, 0);
+    QCOMPARE(f.line.lineMode, 0);
+    QCOMPARE(f.line.lineSlot, 0);
+    QCOMPARE(f.pointer.dragVertex, std::int16_t(0));
+    QCOMPARE(f.grid.gridShown, 0);
+    QCOMPARE(f.surface.penWidth(), 3);
+    for (OptionButton* o : f.Option1) QVERIFY(!o->isEnabled());
+    for (OptionButton* o : f.Option2) QVERIFY(!o->isEnabled());
+    for (CheckBox* c : f.Check1) QCOMPARE(c->value(), 0);
+    QVERIFY(!f.Command3->bold());
+    QVERIFY(!f.Command4->bold());
+    QVERIFY(!f.Command5->bold());
+    QVERIFY(!f.gamen->Shape1.isVisible());
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(f.gamen->Line4(i)->x1(), 1000.0);
+        QCOMPARE(f.gamen->Line4(i)->x2(), 1000.0);
+    }
+    for (int i = 0; i < f.gamen->Line2.count(); ++i) QVERIFY(!f.gamen->Line2(i)->isVisible());
+    for (int i = 0; i < f.gamen->Line3.count(); ++i) QVERIFY(!f.gamen->Line3(i)->isVisible());
+    // The surface is the start-up surface again: writing, lines, grid,
+    // cursor and trail are gone.
+    QVERIFY(ImagePixels(f) == startPixels);
+    QCOMPARE(SurfaceShot(f), startSurface);
+}
+
+void TestResetScreen::untickingRunsTheSlotHandlers() {
+    auto form = MakeForm();
+    Form1& f = *form;
+    f.Check1(1)->setValue(1);
+    f.Check1(4)->setValue(1);
+    QList<int> clicked;
+    for (int i = 0; i < 6; ++i)
+        connect(f.Check1(i), &CheckBox::Click, this, [&clicked, i] { clicked << i; });
+    f.ResetScreen();
+    QCOMPARE(clicked, (QList<int>{1, 4}));  // the ticked ones, in index order
+}
+
+void TestResetScreen::resetLeavesTheRestAlone() {
+    auto form = MakeForm();
+    Form1& f = *form;
+    f.Command3_Click();
+    f.Option1(1)->Select();             // thin yellow
+    Stroke(f, {700, 500}, {780, 560});  // a stroke that the snapshot keeps
+    f.surface.MakeBackground();
+    f.Option1(7)->Select();  // thick eraser: the cursor is 25 wide
+    f.Command5_Click();
+    f.Option2(2)->Select();  // blue lines
+    f.Check3->setValue(1);
+    QTest::mouseClick(f.Check2(1), Qt::LeftButton);
+    f.Label7->setCaption(QStringLiteral("名前：たろう"));
+    f.gamen_MouseMove(0, 123, 456);
+    const Rgb strokePixel = f.surface.pixel(740, 530);
+    QCOMPARE(strokePixel, PaletteColor(14));
+
+    QTest::mouseClick(f.Command7, Qt::LeftButton);
+    QCOMPARE(f.memo.memoColor, 15);
+    QCOMPARE(f.line.lineColor, 9);
+    QVERIFY(f.Option2(2)->isChecked());
+    QCOMPARE(f.gamen->Shape1.width(), 25.0);
+    QCOMPARE(f.gamen->Shape1.height(), 33.0);
+    QCOMPARE(f.Check3->value(), 1);
+    QCOMPARE(f.Check2(1)->value(), 1);
+    QCOMPARE(f.readout.totalShown, 1);
+    QVERIFY(f.Label5(5)->isVisible());
+    QVERIFY(!f.Label5(0)->isVisible());
+    QCOMPARE(f.Label7->caption(), QStringLiteral("名前：たろう"));
+    QCOMPARE(f.pointer.lastX, 123.0f);
+    QCOMPARE(f.pointer.lastY, 456.0f);
+    // The cleared surface shows the snapshot, with the new marks over it.
+    QCOMPARE(f.surface.pixel(740, 530), strokePixel);
+}
+
+QTEST_MAIN(TestResetScreen)
+#include "tst_reset_screen.moc"
