@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# "終了" ends the real applet at once with exit status 0, whatever tool is on.
+# Usage: exit.sh <applet binary>
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/x11.sh"
+binary=${1:?usage: exit.sh <applet binary>}
+
+x11_check_usable || exit 77
+trap x11_stop EXIT
+x11_start || exit 1
+
+# Client-area centres of the buttons.
+command2=(956 656)  # 終了 at 912,640, 89 x 33
+command3=(572 24)   # メモ at 544,8, 57 x 33
+command5=(276 24)   # 直線 at 248,8, 57 x 33
+
+failures=0
+# One run per case: the buttons clicked before "終了".
+for case in "none" "memo:${command3[*]}" "line:${command5[*]}"; do
+    name=${case%%:*}
+    app_start "$binary" || { failures=$((failures + 1)); x11_stop; x11_start || exit 1; continue; }
+    if [ "$name" != none ]; then
+        read -r x y <<<"${case#*:}"
+        app_click "$x" "$y"
+    fi
+    app_click "${command2[@]}"
+    if ! app_wait_exit 30; then
+        echo "FAIL [$name]: the applet was still running after 終了" >&2
+        failures=$((failures + 1))
+        x11_stop
+        x11_start || exit 1
+        continue
+    fi
+    if [ "$app_status" -ne 0 ]; then
+        echo "FAIL [$name]: exit status $app_status after 終了" >&2
+        failures=$((failures + 1))
+    else
+        echo "ok [$name]: 終了 ended the applet with status 0"
+    fi
+done
+[ "$failures" -eq 0 ]

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Prints through a real CUPS scheduler: the real applet, its real name
+# dialog and its real print path to the default printer, a cups-pdf queue.
+# The delivered PDF must have exactly one page, carry the window's image
+# with its long side along the page's long side, and show the typed name.
+# Usage: print_cups.sh <applet binary>
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/cups.sh"
+source "$here/lib/x11.sh"
+binary=${1:?usage: print_cups.sh <applet binary>}
+
+cups_check_usable || exit 77
+x11_check_usable || exit 77
+for tool in pdfinfo pdftoppm tesseract /usr/bin/convert; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "skipped: $tool is not installed" >&2
+        exit 77
+    fi
+done
+
+work=$(mktemp -d /tmp/star-print-cups.XXXXXX)
+# The scheduler's filters run as user lp and must reach its spool inside.
+chmod 755 "$work"
+cleanup() {
+    x11_stop
+    cups_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cups_start "$work/cups" || exit 1
+cups_add_pdf_queue PDF || { echo "could not create the PDF queue" >&2; exit 1; }
+out=$(cups_pdf_folder)
+mkdir -p "$out"
+touch "$work/marker"
+sleep 1  # file times have a resolution of one second on some file systems
+
+x11_start || exit 1
+app_start "$binary" || exit 1
+
+name="Taro Yamada"
+app_click 968 608  # 印刷 at 936,592, 65 x 33
+dialog=$(app_find_window '^印刷$' 20) || { echo "FAIL: the name dialog did not appear" >&2; exit 1; }
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 30 "$name"
+xdotool key Return
+
+# The job's PDF: the newest file that appeared after the marker.
+pdf=""
+for i in $(seq 1 600); do
+    pdf=$(find "$out" -maxdepth 1 -name '*.pdf' -newer "$work/marker" -printf '%T@ %p\n' 2>/dev/null |
+          sort -n | tail -n 1 | cut -d' ' -f2-)
+    if [ -n "$pdf" ] && [ -z "$(lpstat -o PDF 2>/dev/null)" ]; then break; fi
+    pdf=""
+    sleep 0.1
+done
+if [ -z "$pdf" ]; then
+    echo "FAIL: no PDF arrived in $out" >&2
+    lpstat -W all -o >&2
+    tail -n 20 "$work/cups/log/error_log" >&2
+    exit 1
+fi
+echo "delivered: $pdf"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+pages=$(pdfinfo "$pdf" | sed -n 's/^Pages:[[:space:]]*//p')
+[ "$pages" = 1 ] || fail "the PDF has ${pages:-no} pages, not 1"
+
+# The page as delivered, and the bounding box of everything not white on it.
+pdftoppm -r 300 -f 1 -l 1 -singlefile -png "$pdf" "$work/page"
+read -r page_w page_h < <(/usr/bin/convert "$work/page.png" -format '%w %h\n' info:)
+box=$(/usr/bin/convert "$work/page.png" -fuzz 3% -format '%@' info:)
+if [[ ! $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]; then
+    fail "nothing printed on the page"
+    exit 1
+fi
+box_w=${BASH_REMATCH[1]} box_h=${BASH_REMATCH[2]}
+echo "page ${page_w}x${page_h}, window image $box"
+# Long side along long side, and the window's proportions (1024 x 687).
+if [ "$page_w" -ge "$page_h" ]; then long=$box_w short=$box_h; else long=$box_h short=$box_w; fi
+[ "$long" -gt "$short" ] || fail "the window's long side lies across the page's long side"
+ratio=$((long * 1000 / short))
+[ "$ratio" -ge 1450 ] && [ "$ratio" -le 1530 ] ||
+    fail "the window image's proportions are $ratio/1000, not those of the window (1490/1000)"
+# It fills the printable area along one side.
+[ $((long * 100 / (page_w > page_h ? page_w : page_h))) -ge 85 ] ||
+    fail "the window image is not scaled to fit the page"
+
+# The name, read back from the page turned upright: the name label lies in
+# the top-left corner of the surface. Turned the wrong way, the corner holds
+# other pixels, so one of the two turns must read the name.
+/usr/bin/convert "$work/page.png" -fuzz 3% -trim +repage "$work/window.png"
+read_name=""
+for turn in 0 90 270; do
+    /usr/bin/convert "$work/window.png" -rotate "$turn" +repage "$work/upright.png"
+    read -r w h < <(/usr/bin/convert "$work/upright.png" -format '%w %h\n' info:)
+    [ "$w" -gt "$h" ] || continue
+    # The window's top-left 400 x 100 pixels, scaled to the upright image.
+    /usr/bin/convert "$work/upright.png" -crop "$((w * 400 / 1024))x$((h * 100 / 687))+0+0" \
+        +repage "$work/corner.png"
+    text=$(tesseract "$work/corner.png" - --psm 6 -l eng 2>/dev/null | tr -s '[:space:]' ' ')
+    echo "read at turn $turn: $text"
+    if grep -q "$name" <<<"$text"; then read_name=$turn; break; fi
+done
+[ -n "$read_name" ] || fail "the name \"$name\" was not read back from the page"
+
+# The applet is still running after the print and ends with 終了.
+kill -0 "$app_pid" 2>/dev/null || fail "the applet ended after printing"
+app_click 956 656
+app_wait_exit 30 && [ "$app_status" -eq 0 ] || fail "終了 did not end the applet with status 0"
+
+[ "$failures" -eq 0 ] && echo "ok: one landscape page with the name, through CUPS"
+[ "$failures" -eq 0 ]
