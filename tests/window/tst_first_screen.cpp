@@ -1,0 +1,227 @@
+// The first screen as the pupil sees it, read from a grab of the whole
+// window: the panel and surface colours, each tip's sector colour at its
+// seed, the black outline, and captions that render as real glyphs.
+#include <QtTest>
+#include <map>
+
+#include "support/window_support.h"
+#include "window/main_window.h"
+
+using namespace window_support;
+
+namespace {
+
+constexpr QRgb kPanel = qRgb(192, 255, 192);
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+constexpr QRgb kBlack = qRgb(0, 0, 0);
+
+int ChannelDistance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Pixels of `area` that stand out from the area's most common colour: the
+// ink of its text.
+int InkPixels(const QImage& grab, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[WindowPixel(grab, x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (const auto& [colour, n] : counts)
+        if (n > most) {
+            background = colour;
+            most = n;
+        }
+    int ink = 0;
+    for (const auto& [colour, n] : counts)
+        if (ChannelDistance(colour, background) > 60) ink += n;
+    return ink;
+}
+
+}  // namespace
+
+class TestFirstScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void panelAndSurface_data();
+    void panelAndSurface();
+    void tipColours_data();
+    void tipColours();
+    void outline_data();
+    void outline();
+    void captionsShowInk_data();
+    void captionsShowInk();
+    void captionsHaveGlyphs_data();
+    void captionsHaveGlyphs();
+
+private:
+    std::unique_ptr<Form1> form_;
+    QImage first_;
+};
+
+void TestFirstScreen::initTestCase() {
+    form_ = MakeForm();
+    first_ = GrabWindow(*form_);
+    SaveIfAsked(first_, QStringLiteral("first_screen"));
+    QCOMPARE(first_.size(), QSize(1024, 687));
+}
+
+void TestFirstScreen::panelAndSurface_data() {
+    QTest::addColumn<QPoint>("at");  // window pixels
+    QTest::addColumn<QRgb>("colour");
+    QTest::newRow("panel, top-left corner") << QPoint(2, 2) << kPanel;
+    QTest::newRow("panel, between title and 直線") << QPoint(232, 30) << kPanel;
+    QTest::newRow("panel, left of the surface") << QPoint(3, 400) << kPanel;
+    QTest::newRow("panel, below the surface") << QPoint(400, 682) << kPanel;
+    QTest::newRow("panel, where the hidden readouts are") << QPoint(900, 300) << kPanel;
+    QTest::newRow("panel, bottom-right corner") << QPoint(1021, 684) << kPanel;
+    QTest::newRow("surface, top-left") << QPoint(8 + 2, 48 + 40) << kWhite;
+    QTest::newRow("surface, right edge") << QPoint(8 + 845, 48 + 300) << kWhite;
+    QTest::newRow("surface, bottom edge") << QPoint(8 + 400, 48 + 629) << kWhite;
+    QTest::newRow("surface, inside the star") << QPoint(8 + 450, 48 + 360) << kWhite;
+}
+
+void TestFirstScreen::panelAndSurface() {
+    QFETCH(QPoint, at);
+    QFETCH(QRgb, colour);
+    const QRgb seen = WindowPixel(first_, at.x(), at.y());
+    QVERIFY2(seen == colour, qPrintable(Describe(seen)));
+}
+
+void TestFirstScreen::tipColours_data() {
+    QTest::addColumn<bool>("regular");
+    QTest::addColumn<QPointF>("tip");
+    QTest::addColumn<QPoint>("seed");  // surface pixels
+    QTest::addColumn<QRgb>("colour");
+    const QRgb yellow = qRgb(255, 255, 0), red = qRgb(255, 0, 0), magenta = qRgb(255, 0, 255),
+               blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0);
+    QTest::newRow("initial A") << false << QPointF(400, 100) << QPoint(400, 110) << yellow;
+    QTest::newRow("initial B") << false << QPointF(150, 500) << QPoint(157, 493) << red;
+    QTest::newRow("initial C") << false << QPointF(600, 200) << QPoint(591, 203) << magenta;
+    QTest::newRow("initial D") << false << QPointF(100, 250) << QPoint(110, 252) << blue;
+    QTest::newRow("initial E") << false << QPointF(650, 550) << QPoint(643, 543) << green;
+    QTest::newRow("regular A") << true << QPointF(400, 100) << QPoint(400, 110) << yellow;
+    QTest::newRow("regular B") << true << QPointF(262, 525) << QPoint(268, 517) << red;
+    QTest::newRow("regular C") << true << QPointF(621, 260) << QPoint(611, 263) << magenta;
+    QTest::newRow("regular D") << true << QPointF(179, 260) << QPoint(188, 263) << blue;
+    QTest::newRow("regular E") << true << QPointF(538, 525) << QPoint(532, 517) << green;
+}
+
+// The sector fills from its seed on the image. On the screen the star's
+// 4-pixel outline lies over the image, and at the narrow tips (B and C of
+// the initial star, about 2 pixels from both edges) it covers the seed
+// itself; the sector shows just beyond it along the same bisector.
+void TestFirstScreen::tipColours() {
+    QFETCH(bool, regular);
+    QFETCH(QPointF, tip);
+    QFETCH(QPoint, seed);
+    QFETCH(QRgb, colour);
+    Form1* form = form_.get();
+    QImage grab = first_;
+    std::unique_ptr<Form1> other;
+    if (regular) {
+        other = MakeForm();
+        QTest::mouseClick(other->Command7, Qt::LeftButton);
+        form = other.get();
+        grab = GrabWindow(*other);
+        SaveIfAsked(grab, QStringLiteral("regular_star"));
+    }
+    QCOMPARE(QRgb(form->surface.pixel(seed.x(), seed.y())), colour);
+
+    const QRgb atSeed = SurfacePixel(grab, seed.x(), seed.y());
+    QVERIFY2(atSeed == colour || atSeed == kBlack, qPrintable(Describe(atSeed)));
+    const QPointF along = QPointF(seed) - tip;
+    const QPointF unit = along / std::hypot(along.x(), along.y());
+    QRgb shown = kBlack;
+    for (int d = 10; d <= 20 && shown == kBlack; ++d) {
+        const QPoint p = (tip + unit * d).toPoint();
+        shown = SurfacePixel(grab, p.x(), p.y());
+    }
+    QVERIFY2(shown == colour, qPrintable(Describe(shown)));
+}
+
+void TestFirstScreen::outline_data() {
+    QTest::addColumn<QPoint>("at");  // surface pixels, halfway along an edge
+    QTest::newRow("A-B") << QPoint(275, 300);
+    QTest::newRow("B-C") << QPoint(375, 350);
+    QTest::newRow("C-D") << QPoint(350, 225);
+    QTest::newRow("D-E") << QPoint(375, 400);
+    QTest::newRow("E-A") << QPoint(525, 325);
+}
+
+void TestFirstScreen::outline() {
+    QFETCH(QPoint, at);
+    QCOMPARE(SurfacePixel(first_, at.x(), at.y()), kBlack);
+    // The outline is an overlay: the image under it is white.
+    QCOMPARE(form_->surface.pixel(at.x(), at.y()), PaletteColor(15));
+}
+
+void TestFirstScreen::captionsShowInk_data() {
+    QTest::addColumn<QWidget*>("control");
+    QTest::addColumn<int>("textLeft");  // where the caption starts inside it
+    Form1& f = *form_;
+    auto add = [](const QString& name, QWidget* w, int textLeft) {
+        QTest::newRow(qPrintable(name)) << w << textLeft;
+    };
+    add("Label1", f.Label1, 0);
+    add("Label4(0)", f.Label4(0), 0);
+    add("Label4(1)", f.Label4(1), 0);
+    for (CommandButton* b : {f.Command1, f.Command2, f.Command3, f.Command4, f.Command5, f.Command6,
+                             f.Command7})
+        add(b->text(), b, 6);
+    // Check boxes and option buttons: the caption right of the indicator.
+    for (int i = 0; i < 12; ++i) add(QStringLiteral("Option1(%1)").arg(i), f.Option1(i), 17);
+    for (int i = 0; i < 5; ++i) add(QStringLiteral("Option2(%1)").arg(i), f.Option2(i), 17);
+    for (int i = 0; i < 6; ++i) add(QStringLiteral("Check1(%1)").arg(i), f.Check1(i), 17);
+    add("Check2(0)", f.Check2(0), 17);
+    add("Check2(1)", f.Check2(1), 17);
+    add("Check3", f.Check3, 17);
+    for (int i = 0; i < 5; ++i) add(QStringLiteral("Label2(%1)").arg(i), f.Label2(i), 0);
+}
+
+void TestFirstScreen::captionsShowInk() {
+    QFETCH(QWidget*, control);
+    QFETCH(int, textLeft);
+    const QRect inWindow(control->mapTo(form_.get(), QPoint(0, 0)), control->size());
+    const QRect text = inWindow.adjusted(textLeft, 2, -2, -2);
+    const int ink = InkPixels(first_, text);
+    QVERIFY2(ink >= 10, qPrintable(QStringLiteral("%1 ink pixels").arg(ink)));
+}
+
+void TestFirstScreen::captionsHaveGlyphs_data() {
+    QTest::addColumn<QWidget*>("control");
+    QTest::addColumn<QString>("caption");
+    Form1& f = *form_;
+    auto add = [](QWidget* w, const QString& caption) {
+        QTest::newRow(qPrintable(caption)) << w << caption;
+    };
+    add(f.Label1, f.Label1->caption());
+    for (CommandButton* b : {f.Command1, f.Command2, f.Command3, f.Command4, f.Command5, f.Command6,
+                             f.Command7})
+        add(b, b->text());
+    add(f.Option1(3), f.Option1(3)->text());
+    for (int i = 0; i < 12; ++i)
+        if (i != 3 && i != 7) add(f.Option1(i), f.Option1(i)->text() + QStringLiteral(" (pen)"));
+    for (int i = 0; i < 6; ++i) add(f.Label3(i), f.Label3(i)->caption());
+    add(f.Label4(0), f.Label4(0)->caption());
+    add(f.Label4(1), f.Label4(1)->caption());
+    add(f.Label6(0), f.Label6(0)->caption());
+    for (int i = 0; i < 5; ++i) add(f.Label2(i), f.Label2(i)->caption() + QStringLiteral(" (letter)"));
+}
+
+void TestFirstScreen::captionsHaveGlyphs() {
+    QFETCH(QWidget*, control);
+    QFETCH(QString, caption);
+    const QString text = caption.section(QLatin1Char(' '), 0, 0);
+    const QFontMetrics fm(control->font());
+    for (const uint ch : text.toUcs4())
+        QVERIFY2(fm.inFontUcs4(ch),
+                 qPrintable(QStringLiteral("U+%1 is not in %2")
+                                .arg(ch, 4, 16, QLatin1Char('0'))
+                                .arg(QFontInfo(control->font()).family())));
+}
+
+QTEST_MAIN(TestFirstScreen)
+#include "tst_first_screen.moc"
