@@ -23,6 +23,19 @@ for case in "none" "memo:${command3[*]}" "line:${command5[*]}"; do
     if [ "$name" != none ]; then
         read -r x y <<<"${case#*:}"
         app_click "$x" "$y"
+        # The tool is on: a drag across an empty part of the surface leaves
+        # a memo stroke or a straight line there (a tip drag would not).
+        before=$(app_region_sum 700 180 140 40)
+        xdotool mousemove --window "$app_window" 710 200 mousedown 1 \
+            mousemove --window "$app_window" 760 200 mousemove --window "$app_window" 830 200 mouseup 1
+        for i in $(seq 1 50); do
+            [ "$(app_region_sum 700 180 140 40)" != "$before" ] && break
+            sleep 0.1
+        done
+        if [ "$(app_region_sum 700 180 140 40)" = "$before" ]; then
+            echo "FAIL [$name]: the tool did not come on" >&2
+            failures=$((failures + 1))
+        fi
     fi
     app_click "${command2[@]}"
     if ! app_wait_exit 30; then

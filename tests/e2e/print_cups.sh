@@ -3,6 +3,10 @@
 # dialog and its real print path to the default printer, a cups-pdf queue.
 # The delivered PDF must have exactly one page, carry the window's image
 # with its long side along the page's long side, and show the typed name.
+# Then the print system fails for real: the queue refuses jobs (the pupil is
+# told, nothing is delivered), and the scheduler is stopped (no printer: the
+# page is offered and saved as a PDF). The applet runs on throughout and
+# "終了" ends it with status 0.
 # Usage: print_cups.sh <applet binary>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,12 +43,18 @@ sleep 1  # file times have a resolution of one second on some file systems
 x11_start || exit 1
 app_start "$binary" || exit 1
 
+# Clicks 印刷 and answers the name dialog with $1.
+print_with_name() {
+    local dialog
+    app_click 968 608  # 印刷 at 936,592, 65 x 33
+    dialog=$(app_find_window '^印刷$' 20) || { echo "FAIL: the name dialog did not appear" >&2; return 1; }
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+}
+
 name="Taro Yamada"
-app_click 968 608  # 印刷 at 936,592, 65 x 33
-dialog=$(app_find_window '^印刷$' 20) || { echo "FAIL: the name dialog did not appear" >&2; exit 1; }
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 30 "$name"
-xdotool key Return
+print_with_name "$name" || exit 1
 
 # The job's PDF: the newest file that appeared after the marker.
 pdf=""
@@ -105,11 +115,60 @@ for turn in 0 90 270; do
     if grep -q "$name" <<<"$text"; then read_name=$turn; break; fi
 done
 [ -n "$read_name" ] || fail "the name \"$name\" was not read back from the page"
+[ "$failures" -eq 0 ] && echo "ok: one landscape page with the name, through CUPS"
 
-# The applet is still running after the print and ends with 終了.
 kill -0 "$app_pid" 2>/dev/null || fail "the applet ended after printing"
+
+# The queue refuses jobs: the pupil is told (and offered a PDF, declined
+# here), nothing reaches cups-pdf, and the applet goes on.
+cupsreject PDF
+jobs_before=$(lpstat -W all -o PDF | wc -l)
+print_with_name "Refused" || exit 1
+if question=$(app_find_window '^印刷できません$' 30); then
+    xdotool windowfocus --sync "$question"
+    xdotool key Escape  # いいえ
+    echo "ok: a refused job is reported"
+else
+    fail "no message when the queue refused the job"
+fi
+[ "$(lpstat -W all -o PDF | wc -l)" -eq "$jobs_before" ] || fail "the refused job was queued"
+cupsaccept PDF
+kill -0 "$app_pid" 2>/dev/null || fail "the applet ended after a refused job"
+
+# No print system at all: the pupil is told and saves the page as a PDF.
+cups_stop
+saved="$work/saved.pdf"
+print_with_name "Saved" || exit 1
+if question=$(app_find_window '^印刷できません$' 30); then
+    xdotool windowfocus --sync "$question"
+    xdotool key Return  # はい
+    if save=$(app_find_window 'PDF' 30); then
+        xdotool windowfocus --sync "$save"
+        xdotool key ctrl+a
+        xdotool type --delay 10 "$saved"
+        xdotool key Return
+        for i in $(seq 1 100); do [ -s "$saved" ] && break; sleep 0.1; done
+        if [ -s "$saved" ]; then
+            pages=$(pdfinfo "$saved" | sed -n 's/^Pages:[[:space:]]*//p')
+            size=$(pdfinfo "$saved" | sed -n 's/^Page size:[[:space:]]*\([0-9.]*\) x \([0-9.]*\).*/\1 \2/p')
+            read -r sw sh <<<"$size"
+            [ "$pages" = 1 ] || fail "the saved PDF has ${pages:-no} pages"
+            awk -v w="$sw" -v h="$sh" 'BEGIN { exit !(w > h) }' || fail "the saved PDF page is not landscape ($size)"
+            echo "ok: without a print system the page is saved as a PDF ($size)"
+        else
+            fail "the offered PDF was not written"
+        fi
+    else
+        fail "no save dialog after agreeing to save a PDF"
+    fi
+else
+    fail "no message without a print system"
+fi
+kill -0 "$app_pid" 2>/dev/null || fail "the applet ended without a print system"
+
+# 終了 still ends the applet with status 0.
 app_click 956 656
 app_wait_exit 30 && [ "$app_status" -eq 0 ] || fail "終了 did not end the applet with status 0"
 
-[ "$failures" -eq 0 ] && echo "ok: one landscape page with the name, through CUPS"
+[ "$failures" -eq 0 ] && echo "ok: printing through CUPS, its faults, and 終了"
 [ "$failures" -eq 0 ]

@@ -6,6 +6,7 @@
 #   x11_start                      # Xvfb, exports DISPLAY
 #   app_start "$binary"            # starts the applet, waits for its window
 #   app_click X Y                  # a left click at client pixel (X, Y)
+#   app_region_sum X Y W H         # a checksum of that part of the window
 #   app_wait_exit SECONDS          # waits for the applet; sets app_status
 #   x11_stop                       # ends the applet (if still running) and Xvfb
 #
@@ -77,6 +78,13 @@ app_start() {
 app_click() {
     local window=${3:-$app_window}
     xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+
+# A checksum of the pixels of the main window's client rectangle
+# ($1, $2, $3 x $4), to tell whether that part changed.
+app_region_sum() {
+    /usr/bin/import -window "$app_window" -crop "${3}x${4}+${1}+${2}" +repage rgb:- 2>/dev/null |
+        md5sum | cut -d' ' -f1
 }
 
 app_wait_exit() {
