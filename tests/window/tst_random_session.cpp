@@ -1,0 +1,667 @@
+// A seeded random session on the real window: pointer presses, moves and
+// releases with every button, on the surface, on its edges and far outside
+// it, with fractional positions; clicks on every push button (except "終了"),
+// check box and option button as a pupil makes them; both presets; prints
+// with all kinds of names. After every event the window's invariants are
+// checked.
+//
+//   STAR_RANDOM_EVENTS  number of events (default 100000)
+//   STAR_RANDOM_SEED    seed of the session (default fixed); a failure
+//                       prints the seed and the index of the failing event,
+//                       so that the same session can be replayed
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <random>
+
+#include "support/fake_print_services.h"
+#include "tools/line_tool.h"
+#include "window/main_window.h"
+
+namespace {
+
+constexpr long long kDefaultEvents = 100000;
+constexpr std::uint64_t kDefaultSeed = 20240611;
+constexpr double kFar = 10000000;  // far outside the surface, both ways
+
+const QString kNamePrefix = QStringLiteral("名前：");
+
+// Names typed into the print dialog; the empty one prints nothing.
+const QStringList& Names() {
+    static const QStringList names = {
+        QString(),
+        QStringLiteral("やまだ たろう"),
+        QStringLiteral("<b>bold</b> &amp; <img src=\"x.png\">"),
+        QString(10000, QChar(u'字')),
+        QStringLiteral("たろう😀👍🏽👨‍👩‍👧"),
+        QStringLiteral("\u202Eabc\u200F\u061C\u200Edef"),
+        QStringLiteral("a\tb\x01" "c\nd\re\x7F\x1B[31m"),
+        QStringLiteral("   "),
+    };
+    return names;
+}
+
+// ---- the black-pixel scan ---------------------------------------------------
+// Every event is followed by a scan of the whole image. It is the one hot
+// loop of the test, so it is kept out of the sanitizer's instrumentation and
+// optimised even in a debug build; the image is read through its own
+// accessor range, which the checks below keep honest.
+#if defined(__GNUC__) && !defined(__clang__)
+#define STAR_FAST_SCAN __attribute__((optimize("O3"), no_sanitize("address", "undefined")))
+#elif defined(__clang__)
+#define STAR_FAST_SCAN __attribute__((no_sanitize("address", "undefined")))
+#else
+#define STAR_FAST_SCAN
+#endif
+
+// Index of the first pixel equal to `value`, or -1.
+STAR_FAST_SCAN long long FindPixel(const Rgb* pixels, long long count, Rgb value) {
+    // Blocks of 64 are or-reduced first so that the common case is a
+    // branch-free pass the compiler vectorises.
+    long long i = 0;
+    for (; i + 64 <= count; i += 64) {
+        unsigned hit = 0;
+        for (int k = 0; k < 64; ++k) hit |= unsigned(pixels[i + k] == value);
+        if (hit)
+            for (int k = 0; k < 64; ++k)
+                if (pixels[i + k] == value) return i + k;
+    }
+    for (; i < count; ++i)
+        if (pixels[i] == value) return i;
+    return -1;
+}
+
+// ---- random numbers -----------------------------------------------------------
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : engine_(seed) {}
+    // 0 .. n-1
+    int Below(int n) { return int(engine_() % std::uint64_t(n)); }
+    bool Chance(int percent) { return Below(100) < percent; }
+    // [lo, hi)
+    double Real(double lo, double hi) {
+        return lo + (hi - lo) * double(engine_() >> 11) * (1.0 / 9007199254740992.0);
+    }
+    // A whole number or, half the time, one with a fraction.
+    double Maybe(double lo, double hi) {
+        const double v = Real(lo, hi);
+        return Chance(50) ? std::floor(v) : v;
+    }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// ---- what the test keeps track of -------------------------------------------
+
+// What the window cannot tell by itself: whether a slot's line was drawn
+// since the slot was last freed (its box unticked, or a reset).
+struct Model {
+    std::array<bool, 6> drawn{};
+    QString name;  // last name printed, null before the first print
+};
+
+struct Tally {
+    long long events = 0, presses = 0, moves = 0, releases = 0, clicks = 0, disabledClicks = 0,
+              presets = 0, prints = 0, pdfs = 0, checks = 0;
+    long long dragSteps = 0, lines = 0, strokeSegments = 0;  // what the moves and presses did
+};
+
+// Failure messages of one check pass; empty when all hold.
+class Checker {
+public:
+    explicit Checker(Tally& tally) : tally_(tally) {}
+    void Expect(bool ok, const QString& what) {
+        ++tally_.checks;
+        if (!ok && failures_.size() < 8) failures_ << what;
+    }
+    bool ok() const { return failures_.isEmpty(); }
+    QString text() const { return failures_.join(QStringLiteral("\n  ")); }
+
+private:
+    Tally& tally_;
+    QStringList failures_;
+};
+
+bool Parked(const OverlayLine* l) { return l->x1() == kParkedX && l->x2() == kParkedX; }
+
+// One space, then decimal digits; the value, or -1 if the text is not so.
+long long ReadoutNumber(const QString& text) {
+    if (text.size() < 2 || text.size() > 20 || text[0] != QLatin1Char(' ')) return -1;
+    for (int i = 1; i < text.size(); ++i)
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) return -1;
+    return text.mid(1).toLongLong();
+}
+
+bool RowShown(const Form1& f, int i) {
+    return !f.Label3(i)->isHidden() && !f.Label5(i)->isHidden() && !f.Label6(i)->isHidden();
+}
+bool RowHidden(const Form1& f, int i) {
+    return f.Label3(i)->isHidden() && f.Label5(i)->isHidden() && f.Label6(i)->isHidden();
+}
+
+// The invariants that hold whenever a handler has returned.
+void CheckWindow(const Form1& f, const Model& m, Checker& c) {
+    // Readouts: one space and digits; tips 0..360, the total an odd
+    // multiple of 180.
+    for (int i = 0; i < 6; ++i) {
+        const QString text = f.Label5(i)->caption();
+        const long long v = ReadoutNumber(text);
+        const bool ok = i < 5 ? v >= 0 && v <= 360
+                              : v == 180 || v == 540 || v == 900 || v == 1260 || v == 1620;
+        c.Expect(ok, QStringLiteral("readout %1 reads \"%2\"").arg(i).arg(text));
+    }
+
+    // Modes.
+    const int memoMode = f.memo.memoMode, lineMode = f.line.lineMode;
+    c.Expect((memoMode == 0 || memoMode == 1) && (lineMode == 0 || lineMode == 1),
+             QStringLiteral("memoMode %1, lineMode %2 are not flags").arg(memoMode).arg(lineMode));
+    c.Expect(!(memoMode == 1 && lineMode == 1), QStringLiteral("memoMode and lineMode both 1"));
+    c.Expect(lineMode == 0 || (f.line.lineSlot >= 1 && f.line.lineSlot <= 6),
+             QStringLiteral("lineSlot %1 in line mode").arg(f.line.lineSlot));
+    c.Expect(f.pointer.dragVertex >= 0 && f.pointer.dragVertex <= 5,
+             QStringLiteral("dragVertex %1").arg(f.pointer.dragVertex));
+
+    // Slots: a line is parked exactly when it was not drawn since its slot
+    // was last freed.
+    for (int k = 0; k < 6; ++k) {
+        const OverlayLine* l = f.gamen->Line4(k);
+        c.Expect(Parked(l) == !m.drawn[std::size_t(k)],
+                 QStringLiteral("slot %1: box %2, drawn since freed %3, line (%4, %5)-(%6, %7)")
+                     .arg(k + 1)
+                     .arg(f.Check1(k)->value())
+                     .arg(m.drawn[std::size_t(k)])
+                     .arg(l->x1())
+                     .arg(l->y1())
+                     .arg(l->x2())
+                     .arg(l->y2()));
+    }
+
+    // Only the active tool's options are enabled; its button is bold; at
+    // most one of the seventeen options is selected.
+    int selected = 0;
+    for (const OptionButton* o : f.Option1) {
+        c.Expect(o->isEnabled() == (memoMode == 1),
+                 QStringLiteral("pen option enabled %1 with memoMode %2").arg(o->isEnabled()).arg(memoMode));
+        selected += o->isChecked();
+    }
+    for (const OptionButton* o : f.Option2) {
+        c.Expect(o->isEnabled() == (lineMode == 1),
+                 QStringLiteral("line colour enabled %1 with lineMode %2").arg(o->isEnabled()).arg(lineMode));
+        selected += o->isChecked();
+    }
+    c.Expect(selected <= 1, QStringLiteral("%1 options selected").arg(selected));
+    c.Expect(f.Command3->bold() == (memoMode == 1), QStringLiteral("メモ bold %1").arg(f.Command3->bold()));
+    c.Expect(f.Command5->bold() == (lineMode == 1), QStringLiteral("直線 bold %1").arg(f.Command5->bold()));
+
+    // Readout toggles: the ticks, the flags and the rows agree.
+    const bool angles = f.Check2(0)->isChecked(), total = f.Check2(1)->isChecked();
+    c.Expect(f.readout.anglesShown == int(angles), QStringLiteral("angle ticked %1, anglesShown %2")
+                                                       .arg(angles).arg(f.readout.anglesShown));
+    c.Expect(f.readout.totalShown == int(total), QStringLiteral("ANGLE ticked %1, totalShown %2")
+                                                     .arg(total).arg(f.readout.totalShown));
+    for (int i = 0; i < 5; ++i)
+        c.Expect(angles ? RowShown(f, i) : RowHidden(f, i),
+                 QStringLiteral("row %1 visibility with angle ticked %2").arg(i).arg(angles));
+    c.Expect(total ? RowShown(f, 5) : RowHidden(f, 5),
+             QStringLiteral("total row visibility with ANGLE ticked %1").arg(total));
+
+    // Grid: the flag, every grid line and the bold face of 方眼 agree.
+    const int gridShown = f.grid.gridShown;
+    c.Expect(gridShown == 0 || gridShown == 1, QStringLiteral("gridShown %1").arg(gridShown));
+    c.Expect(f.gamen->Line2.count() == 26 && f.gamen->Line3.count() == 36,
+             QStringLiteral("grid of %1 + %2 lines").arg(f.gamen->Line2.count()).arg(f.gamen->Line3.count()));
+    int wrong = 0;
+    for (int i = 0; i < f.gamen->Line2.count(); ++i) wrong += f.gamen->Line2(i)->isVisible() != (gridShown == 1);
+    for (int i = 0; i < f.gamen->Line3.count(); ++i) wrong += f.gamen->Line3(i)->isVisible() != (gridShown == 1);
+    c.Expect(wrong == 0, QStringLiteral("%1 grid lines disagree with gridShown %2").arg(wrong).arg(gridShown));
+    c.Expect(f.Command4->bold() == (gridShown == 1), QStringLiteral("方眼 bold %1 with gridShown %2")
+                                                         .arg(f.Command4->bold()).arg(gridShown));
+
+    // The name of the last print, literally.
+    if (!m.name.isNull())
+        c.Expect(f.Label7->caption() == kNamePrefix + m.name && f.Label7->textFormat() == Qt::PlainText,
+                 QStringLiteral("name label reads \"%1\"").arg(f.Label7->caption().left(40)));
+
+    // No black pixel on the image: black is only ever the tip marks'
+    // temporary outline. The background counts too, as every clear brings
+    // it back.
+    const SurfaceImage& s = f.surface;
+    const long long count = (long long)s.width() * s.height();
+    const long long at = FindPixel(s.bits(), count, PaletteColor(0));
+    c.Expect(at < 0, QStringLiteral("black pixel at (%1, %2)").arg(at % s.width()).arg(at / s.width()));
+    c.Expect(s.background().size() == std::size_t(count), QStringLiteral("background of wrong size"));
+}
+
+// ---- the session ------------------------------------------------------------
+
+class Session {
+public:
+    Session(std::uint64_t seed, FakePrintServices* services, Form1& form, const QString& pdfPath)
+        : random_(seed), services_(services), form_(form), pdfPath_(pdfPath) {}
+
+    // Sends one random event (or a click's preceding releases); false with a
+    // message when an invariant broke.
+    bool Step(QString* failure);
+    const Tally& tally() const { return tally_; }
+    const std::deque<QString>& recent() const { return recent_; }
+
+private:
+    void Note(const QString& what) {
+        recent_.push_back(QStringLiteral("#%1 %2").arg(tally_.events).arg(what));
+        if (recent_.size() > 12) recent_.pop_front();
+    }
+    enum class Place { NearTip, Surface, Edge, Far, Step };
+    double Coordinate(Place place, bool horizontal, double tipAt, double last);
+    QPointF Position();
+    void SendMouse(QEvent::Type type, Qt::MouseButton button, QPointF at);
+    void Press();
+    void Release(Qt::MouseButton button);
+    void Move();
+    void ClickControl();
+    void Print();
+    bool Check(QString* failure);
+
+    Random random_;
+    FakePrintServices* services_;
+    Form1& form_;
+    QString pdfPath_;
+    Model model_;
+    Tally tally_;
+    Qt::MouseButtons held_ = Qt::NoButton;
+    QPointF last_{400, 300};
+    std::deque<QString> recent_;
+    std::array<bool, 6> ticked_{};
+    bool disabledTookClick_ = false;   // the last click went to a disabled control and took
+    bool enabledMissedClick_ = false;  // the last click on an enabled option did not select it
+};
+
+// One coordinate of a point of the given kind.
+double Session::Coordinate(Place place, bool horizontal, double tipAt, double last) {
+    const double size = horizontal ? SurfaceImage::kWidth : SurfaceImage::kHeight;
+    double v = 0;
+    switch (place) {
+    case Place::NearTip:  // within reach of a tip, wherever it is
+        v = tipAt + random_.Maybe(-60, 60);
+        break;
+    case Place::Surface:
+        v = random_.Maybe(0, size);
+        break;
+    case Place::Edge: {  // on or just beyond the surface's edges
+        const double edges[] = {-1, -0.5, -0.001, 0, 0.25, 0.5, 1, size - 1, size - 0.5,
+                                size - 0.001, size, size + 0.5, size + 1};
+        v = random_.Chance(30) ? random_.Maybe(0, size) : edges[random_.Below(int(std::size(edges)))];
+        break;
+    }
+    case Place::Far:
+        switch (random_.Below(4)) {
+        case 0: v = -kFar; break;
+        case 1: v = kFar; break;
+        case 2: v = random_.Maybe(-kFar, kFar); break;
+        default: v = (random_.Chance(50) ? -1 : 1) * random_.Maybe(size, 1e5); break;
+        }
+        break;
+    case Place::Step:
+        v = last + random_.Maybe(-12, 12);
+        break;
+    }
+    // A line that happens to end at the parking place is not told apart
+    // from a parked one, so no event lands exactly there.
+    if (v == kParkedX) v += 0.5;
+    return std::clamp(v, -kFar, kFar);
+}
+
+QPointF Session::Position() {
+    const int pick = random_.Below(20);
+    const Place place = pick < 6    ? Place::NearTip
+                        : pick < 10 ? Place::Surface
+                        : pick < 12 ? Place::Edge
+                        : pick < 14 ? Place::Far
+                                    : Place::Step;
+    const Vertex& tip = form_.star.Tip(random_.Below(5));
+    return {Coordinate(place, true, tip.x, last_.x()), Coordinate(place, false, tip.y, last_.y())};
+}
+
+void Session::SendMouse(QEvent::Type type, Qt::MouseButton button, QPointF at) {
+    Gamen* g = form_.gamen;
+    const QPointF local = at + QPointF(g->contentsRect().topLeft());
+    QMouseEvent e(type, local, local, button, held_, Qt::NoModifier,
+                  QPointingDevice::primaryPointingDevice());
+    QApplication::sendEvent(g, &e);
+    last_ = at;
+}
+
+const char* ButtonName(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return "left";
+    case Qt::RightButton: return "right";
+    case Qt::MiddleButton: return "middle";
+    case Qt::BackButton: return "back";
+    default: return "forward";
+    }
+}
+
+Qt::MouseButton AnyButton(Random& r) {
+    const int pick = r.Below(20);
+    if (pick < 12) return Qt::LeftButton;
+    if (pick < 16) return Qt::RightButton;
+    if (pick < 18) return Qt::MiddleButton;
+    return pick == 18 ? Qt::BackButton : Qt::ForwardButton;
+}
+
+void Session::Press() {
+    const Qt::MouseButton b = AnyButton(random_);
+    if (held_ & b) {  // a held button cannot go down again: it comes up
+        Release(b);
+        return;
+    }
+    const QPointF at = Position();
+    // A left press in line mode starts the line of the slot that is due.
+    const int slot = b == Qt::LeftButton && form_.line.lineMode == 1 ? form_.line.lineSlot : 0;
+    held_ |= b;
+    SendMouse(QEvent::MouseButtonPress, b, at);
+    if (slot >= 1 && slot <= 6) {
+        model_.drawn[std::size_t(slot - 1)] = true;
+        ++tally_.lines;
+    }
+    ++tally_.presses;
+    Note(QStringLiteral("press %1 at (%2, %3)").arg(ButtonName(b)).arg(at.x(), 0, 'g', 17).arg(at.y(), 0, 'g', 17));
+}
+
+void Session::Release(Qt::MouseButton b) {
+    const QPointF at = random_.Chance(70) ? last_ : Position();
+    held_ &= ~Qt::MouseButtons(b);
+    SendMouse(QEvent::MouseButtonRelease, b, at);
+    ++tally_.releases;
+    Note(QStringLiteral("release %1 at (%2, %3)").arg(ButtonName(b)).arg(at.x(), 0, 'g', 17).arg(at.y(), 0, 'g', 17));
+}
+
+void Session::Move() {
+    const QPointF at = Position();
+    const Form1& f = form_;
+    tally_.dragSteps += f.memo.memoMode == 0 && f.line.lineMode == 0 && f.pointer.dragVertex != 0;
+    tally_.strokeSegments += f.memo.memoMode == 1 && f.memo.penDown == 1;
+    SendMouse(QEvent::MouseMove, Qt::NoButton, at);
+    ++tally_.moves;
+    Note(QStringLiteral("move to (%1, %2)").arg(at.x(), 0, 'g', 17).arg(at.y(), 0, 'g', 17));
+}
+
+// Where a pupil clicks a control: the middle of a push button, the box or
+// circle of a check box or option button.
+QPoint ClickPoint(QAbstractButton* b) {
+    if (qobject_cast<QPushButton*>(b)) return b->rect().center();
+    return QPoint(7, b->height() / 2);
+}
+
+void Session::ClickControl() {
+    Form1& f = form_;
+    QAbstractButton* control = nullptr;
+    QString name;
+    const int pick = random_.Below(200);
+    if (pick < 3) {
+        control = f.Command1, name = QStringLiteral("初期画面");
+    } else if (pick < 6) {
+        control = f.Command7, name = QStringLiteral("星型正五角形");
+    } else if (pick < 7) {
+        Print();
+        return;
+    } else if (pick < 27) {
+        control = f.Command3, name = QStringLiteral("メモ");
+    } else if (pick < 50) {
+        control = f.Command5, name = QStringLiteral("直線");
+    } else if (pick < 60) {
+        control = f.Command4, name = QStringLiteral("方眼");
+    } else if (pick < 100) {
+        const int i = random_.Below(6);
+        control = f.Check1(i), name = QStringLiteral("box %1").arg(i + 1);
+    } else if (pick < 115) {
+        const int i = random_.Below(2);
+        control = f.Check2(i), name = i == 0 ? QStringLiteral("angle") : QStringLiteral("ANGLE");
+    } else if (pick < 125) {
+        control = f.Check3, name = QStringLiteral("nonClear");
+    } else if (pick < 170) {
+        const int i = random_.Below(12);
+        control = f.Option1(i), name = QStringLiteral("pen %1").arg(i);
+    } else {
+        const int i = random_.Below(5);
+        control = f.Option2(i), name = QStringLiteral("line colour %1").arg(i);
+    }
+    const bool enabled = control->isEnabled();
+    const bool checkedBefore = control->isChecked();
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, ClickPoint(control));
+    ++tally_.clicks;
+    if (control == f.Command1 || control == f.Command7) {
+        // The reset parks every line and frees every slot.
+        model_.drawn.fill(false);
+        ++tally_.presets;
+    }
+    Note(QStringLiteral("click %1%2").arg(name).arg(enabled ? QString() : QStringLiteral(" (disabled)")));
+    if (!enabled) {
+        ++tally_.disabledClicks;
+        ++tally_.checks;
+        if (control->isChecked() != checkedBefore) Note(QStringLiteral("  a disabled control took the click"));
+        disabledTookClick_ = control->isChecked() != checkedBefore;
+    } else if (qobject_cast<OptionButton*>(control)) {
+        ++tally_.checks;
+        enabledMissedClick_ = !control->isChecked();
+    }
+}
+
+void Session::Print() {
+    const QStringList& names = Names();
+    const QString name = names[random_.Below(int(names.size()))];
+    FakePrintServices& s = *services_;
+    s.names = QStringList{name};
+    // The printer works, is missing, or refuses the job; without it the page
+    // goes into a PDF file, or the pupil declines.
+    const int printer = random_.Below(4);
+    s.hasPrinter = printer != 0;
+    s.printerFails = printer == 3;
+    s.answerYes = random_.Chance(80);
+    s.pdfPath = pdfPath_;
+    const int pdfsBefore = int(s.writtenPdfs.size());
+    QTest::mouseClick(form_.Command6, Qt::LeftButton, Qt::NoModifier, form_.Command6->rect().center());
+    ++tally_.clicks;
+    if (!name.isEmpty()) {
+        model_.name = name;
+        ++tally_.prints;
+    }
+    tally_.pdfs += s.writtenPdfs.size() - pdfsBefore;
+    Note(QStringLiteral("click 印刷: name of %1 characters, printer %2").arg(name.size()).arg(printer));
+    s.printedPages.clear();
+    s.writtenPdfs.clear();
+    s.questions.clear();
+    s.messages.clear();
+    s.suggestedPdfPaths.clear();
+}
+
+bool Session::Check(QString* failure) {
+    // A box that went from ticked to unticked freed its slot.
+    for (int k = 0; k < 6; ++k) {
+        const bool now = form_.Check1(k)->isChecked();
+        if (ticked_[std::size_t(k)] && !now) model_.drawn[std::size_t(k)] = false;
+        ticked_[std::size_t(k)] = now;
+    }
+    Checker c(tally_);
+    CheckWindow(form_, model_, c);
+    c.Expect(!disabledTookClick_, QStringLiteral("a disabled control took the click"));
+    c.Expect(!enabledMissedClick_, QStringLiteral("an enabled option was clicked but is not selected"));
+    disabledTookClick_ = enabledMissedClick_ = false;
+    if (c.ok()) return true;
+    *failure = c.text();
+    return false;
+}
+
+bool Session::Step(QString* failure) {
+    const int pick = random_.Below(100);
+    if (pick < 85) {
+        // With a button held, the pointer mostly moves on; with none, a
+        // press is likely.
+        const int kind = random_.Below(100);
+        const bool holding = held_ != Qt::NoButton;
+        if (holding ? kind < 85 : kind < 50) {
+            Move();
+        } else if (holding ? kind < 90 : kind < 95) {
+            Press();
+        } else if (holding) {
+            const Qt::MouseButton order[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
+                                             Qt::BackButton, Qt::ForwardButton};
+            Qt::MouseButton b = Qt::NoButton;
+            while (b == Qt::NoButton) {
+                const Qt::MouseButton candidate = order[random_.Below(5)];
+                if (held_ & candidate) b = candidate;
+            }
+            Release(b);
+        } else {
+            Release(AnyButton(random_));  // a release whose press went elsewhere
+        }
+    } else {
+        // A pupil lets go of the mouse before clicking a control.
+        if (held_ != Qt::NoButton) {
+            for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
+                                      Qt::BackButton, Qt::ForwardButton})
+                if (held_ & b) {
+                    Release(b);
+                    break;
+                }
+        } else {
+            ClickControl();
+        }
+    }
+    ++tally_.events;
+    // The event loop runs between the pupil's events now and then: the
+    // surface repaints, queued work runs.
+    if (random_.Chance(25)) QCoreApplication::processEvents();
+    return Check(failure);
+}
+
+long long EventCount() {
+    bool ok = false;
+    const long long n = qEnvironmentVariable("STAR_RANDOM_EVENTS").toLongLong(&ok);
+    return ok && n > 0 ? n : kDefaultEvents;
+}
+
+std::uint64_t Seed() {
+    bool ok = false;
+    const std::uint64_t s = qEnvironmentVariable("STAR_RANDOM_SEED").toULongLong(&ok, 0);
+    return ok ? s : kDefaultSeed;
+}
+
+// QTest warns about every click that a disabled control does not take;
+// those are expected here.
+QtMessageHandler previousHandler = nullptr;
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("not accepted by receiving widget"))) return;
+    previousHandler(type, context, message);
+}
+
+}  // namespace
+
+class TestRandomSession : public QObject {
+    Q_OBJECT
+private slots:
+    void checksSeeEachFault_data();
+    void checksSeeEachFault();
+    void randomSession();
+};
+
+// Each check fails on the fault it is there to see: a started window,
+// broken in one way.
+void TestRandomSession::checksSeeEachFault_data() {
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("expected");
+    const char* faults[] = {
+        "readout 2 reads",       "readout 5 reads",        "memoMode and lineMode both 1",
+        "lineSlot 0 in line mode", "slot 4:",              "pen option enabled",
+        "line colour enabled",   "メモ bold",               "angle ticked 1",
+        "row 3 visibility",      "grid lines disagree",    "方眼 bold",
+        "black pixel at (845, 629)", "name label reads",
+    };
+    for (int i = 0; i < int(std::size(faults)); ++i)
+        QTest::newRow(faults[i]) << i << QString::fromUtf8(faults[i]);
+}
+
+void TestRandomSession::checksSeeEachFault() {
+    QFETCH(int, fault);
+    QFETCH(QString, expected);
+    Form1 f(std::make_unique<FakePrintServices>());
+    Model m;
+    Tally t;
+    {
+        Checker c(t);
+        CheckWindow(f, m, c);
+        QVERIFY2(c.ok(), qPrintable(c.text()));
+    }
+    switch (fault) {
+    case 0: f.Label5(2)->setCaption(QStringLiteral(" 361")); break;
+    case 1: f.Label5(5)->setCaption(QStringLiteral(" 181")); break;
+    case 2: f.memo.memoMode = 1, f.line.lineMode = 1; break;
+    case 3: f.line.lineMode = 1, f.line.lineSlot = 0; break;
+    case 4: m.drawn[3] = true; break;
+    case 5: f.Option1(7)->setEnabled(true); break;
+    case 6: f.Option2(1)->setEnabled(true); break;
+    case 7: f.Command3->setBold(true); break;
+    case 8: f.Check2(0)->blockSignals(true), f.Check2(0)->setChecked(true); break;
+    case 9: f.Label6(3)->setVisible(true); break;
+    case 10: f.gamen->Line3(20)->setVisible(true); break;
+    case 11: f.Command4->setBold(true); break;
+    case 12: f.surface.SetPixel(845, 629, PaletteColor(0)); break;
+    case 13: m.name = QStringLiteral("<b>x</b>"), f.Label7->setCaption(QStringLiteral("名前：x")); break;
+    }
+    Checker c(t);
+    CheckWindow(f, m, c);
+    QVERIFY(!c.ok());
+    QVERIFY2(c.text().contains(expected), qPrintable(c.text()));
+}
+
+void TestRandomSession::randomSession() {
+    const long long events = EventCount();
+    const std::uint64_t seed = Seed();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto fake = std::make_unique<FakePrintServices>();
+    FakePrintServices* services = fake.get();
+    Form1 form(std::move(fake));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    previousHandler = qInstallMessageHandler(QuietHandler);
+    Session session(seed, services, form, dir.filePath(QStringLiteral("page.pdf")));
+    QString failure;
+    bool ok = true;
+    while (session.tally().events < events) {
+        if (!session.Step(&failure)) {
+            ok = false;
+            break;
+        }
+    }
+    qInstallMessageHandler(previousHandler);
+
+    const Tally& t = session.tally();
+    if (!ok) {
+        QString recent;
+        for (const QString& line : session.recent()) recent += QStringLiteral("\n    ") + line;
+        QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (replay with STAR_RANDOM_SEED=%1 "
+                                        "STAR_RANDOM_EVENTS=%3):\n  %4\n  last events:%5")
+                             .arg(seed)
+                             .arg(t.events - 1)
+                             .arg(t.events)
+                             .arg(failure, recent)));
+    }
+    qInfo("seed %llu: %lld events (%lld presses, %lld moves, %lld releases, %lld clicks of "
+          "which %lld on disabled controls, %lld presets, %lld prints, %lld PDF files; "
+          "%lld drag steps, %lld lines, %lld stroke segments), %lld invariant checks",
+          (unsigned long long)seed, t.events, t.presses, t.moves, t.releases, t.clicks,
+          t.disabledClicks, t.presets, t.prints, t.pdfs, t.dragSteps, t.lines, t.strokeSegments,
+          t.checks);
+}
+
+QTEST_MAIN(TestRandomSession)
+#include "tst_random_session.moc"
