@@ -1,0 +1,13 @@
+// A finger on the drawing surface acts as the left mouse button. Qt turns
+// an unhandled touch into left-button mouse events, but a finger has no
+// hover: its press comes without the move to the press point that a mouse
+// always makes first, so the eraser circle (which every move centres on the
+// pointer) would stay where the last stroke ended until the finger moved.
+// This supplies that move, so that touch and mouse reach the surface's
+// handlers as the same sequence of events.
+#pragma once
+
+class Gamen;
+
+// Called once by Form1's constructor, after the surface is built.
+void InstallTouchInput(Gamen* surface);
