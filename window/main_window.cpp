@@ -9,6 +9,7 @@
 #include "figure/angle_marks.h"
 #include "window/accessibility.h"
 #include "window/shortcuts.h"
+#include "window/touch_input.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ Form1::Form1(std::unique_ptr<PrintServices> services) : services_(std::move(serv
     BuildPanel();
     BuildReadouts();
     BuildSurface();
+    InstallTouchInput(gamen);
     ConnectHandlers();
     InstallShortcuts(*this);
     InstallAccessibility(*this);
