@@ -1,0 +1,58 @@
+#include "pointer_support.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTest>
+#include <QWidget>
+
+#include "window_support.h"
+#include "window/main_window.h"
+
+namespace pointer_support {
+
+void Mouse::Send(int type, Qt::MouseButton button, QPointF at) {
+    const QPointF local = at;  // the surface widget's pixels are surface pixels
+    QMouseEvent e(QEvent::Type(type), local, surface_->mapToGlobal(local), button, held_,
+                  Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+    QApplication::sendEvent(surface_, &e);
+}
+
+void Mouse::Press(Qt::MouseButton button, QPointF at) {
+    held_ |= button;
+    Send(QEvent::MouseButtonPress, button, at);
+}
+
+void Mouse::Release(Qt::MouseButton button, QPointF at) {
+    held_ &= ~Qt::MouseButtons(button);
+    Send(QEvent::MouseButtonRelease, button, at);
+}
+
+void Mouse::Move(QPointF to) { Send(QEvent::MouseMove, Qt::NoButton, to); }
+
+void Mouse::Drag(QPointF from, QPointF to, int steps) {
+    std::vector<QPointF> path;
+    for (int s = 1; s <= steps; ++s) path.push_back(from + (to - from) * (double(s) / steps));
+    DragPath(from, path);
+}
+
+void Mouse::DragPath(QPointF from, const std::vector<QPointF>& path) {
+    Press(Qt::LeftButton, from);
+    for (const QPointF& p : path) Move(p);
+    Release(Qt::LeftButton, path.empty() ? from : path.back());
+}
+
+void ClickBox(Form1& form, int k) { Click(form.Check1(k - 1)); }
+
+void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+std::vector<Rgb> Pixels(const Form1& form) {
+    const Rgb* bits = form.surface.bits();
+    return std::vector<Rgb>(bits, bits + std::size_t(form.surface.width()) * form.surface.height());
+}
+
+QImage Screen(Form1& form) { return window_support::GrabWindow(form); }
+
+Rgb ScreenPixel(const QImage& screen, int x, int y) { return window_support::SurfacePixel(screen, x, y); }
+
+}  // namespace pointer_support

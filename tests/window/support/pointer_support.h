@@ -1,0 +1,57 @@
+// Real mouse events on the drawing surface, in surface pixels, for the tool
+// tests. Each event is a QMouseEvent delivered through the application to
+// the surface widget, with the button that changed and the buttons held, so
+// that drags (moves with a button held), moves with no button, and presses
+// of the right or middle button during a left drag can all be sent.
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <Qt>
+#include <vector>
+
+#include "window/surface_image.h"
+
+class QWidget;
+class Form1;
+
+namespace pointer_support {
+
+
+// The pointer as the tests drive it: the buttons currently held.
+class Mouse {
+public:
+    explicit Mouse(QWidget* surface) : surface_(surface) {}
+
+    void Press(Qt::MouseButton button, QPointF at);
+    void Release(Qt::MouseButton button, QPointF at);
+    void Move(QPointF to);
+    // Left press at `from`, `steps` moves in equal parts to `to`, release.
+    void Drag(QPointF from, QPointF to, int steps = 4);
+    // Left press at `from`, moves through every point of `path`, release at
+    // the last one.
+    void DragPath(QPointF from, const std::vector<QPointF>& path);
+
+    Qt::MouseButtons held() const { return held_; }
+
+private:
+    void Send(int type, Qt::MouseButton button, QPointF at);
+    QWidget* surface_;
+    Qt::MouseButtons held_ = Qt::NoButton;
+};
+
+// Ticks or unticks slot box k (1..6) as a pupil's click does.
+void ClickBox(Form1& form, int k);
+
+// A pupil's click on a push button, option button or check box.
+void Click(QWidget* control);
+
+// Every pixel of the surface image.
+std::vector<Rgb> Pixels(const Form1& form);
+
+// The surface as the pupil sees it, image and overlays: a grab of the window
+// and the colour of surface pixel (x, y) in it.
+QImage Screen(Form1& form);
+Rgb ScreenPixel(const QImage& screen, int x, int y);
+
+}  // namespace pointer_support

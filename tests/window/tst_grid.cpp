@@ -1,0 +1,123 @@
+// The grid overlay: "方眼" shows and hides the 26 + 36 grey lines, in any
+// mode and across drags and refreshes; a reset hides it.
+#include <QtTest>
+
+#include "support/pointer_support.h"
+#include "support/window_support.h"
+#include "window/main_window.h"
+
+using pointer_support::Click;
+using pointer_support::Mouse;
+
+namespace {
+
+// 1 when all 62 grid lines are shown, 0 when all are hidden, -1 otherwise.
+int GridLines(const Form1& form) {
+    int shown = 0, total = 0;
+    for (const OverlayLineArray* a : {&form.gamen->Line2, &form.gamen->Line3})
+        for (int i = 0; i < a->count(); ++i, ++total) shown += (*a)(i)->isVisible() ? 1 : 0;
+    if (total != 26 + 36) return -1;
+    return shown == total ? 1 : shown == 0 ? 0 : -1;
+}
+
+void VerifyGrid(const Form1& form, bool shown) {
+    QCOMPARE(GridLines(form), shown ? 1 : 0);
+    QCOMPARE(form.grid.gridShown, shown ? 1 : 0);
+    QCOMPARE(form.Command4->bold(), shown);
+}
+
+// A pixel of the horizontal grid line y = 50, away from the star.
+Rgb GridPixel(Form1& form) { return pointer_support::ScreenPixel(pointer_support::Screen(form), 205, 50); }
+
+}  // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void twoPressesRestoreTheScreen();
+    void clickDecidesOnZeroExactly_data();
+    void clickDecidesOnZeroExactly();
+    void gridSurvivesDragsRefreshesAndModes();
+    void resetHidesTheGrid_data();
+    void resetHidesTheGrid();
+};
+
+void TestGrid::twoPressesRestoreTheScreen() {
+    auto form = window_support::MakeForm();
+    const QImage before = pointer_support::Screen(*form);
+    VerifyGrid(*form, false);
+
+    Click(form->Command4);
+    VerifyGrid(*form, true);
+    const QImage withGrid = pointer_support::Screen(*form);
+    QCOMPARE(pointer_support::ScreenPixel(withGrid, 205, 50), PaletteColor(7));
+    QCOMPARE(pointer_support::ScreenPixel(withGrid, 25 * 33, 300), PaletteColor(7));
+    QCOMPARE(pointer_support::ScreenPixel(withGrid, 205, 55), PaletteColor(15));
+    QVERIFY(withGrid != before);
+
+    Click(form->Command4);
+    VerifyGrid(*form, false);
+    QVERIFY(pointer_support::Screen(*form) == before);
+}
+
+void TestGrid::clickDecidesOnZeroExactly_data() {
+    QTest::addColumn<int>("gridShown");
+    QTest::addColumn<bool>("shows");
+    QTest::newRow("0 shows") << 0 << true;
+    QTest::newRow("1 hides") << 1 << false;
+    QTest::newRow("2 hides") << 2 << false;
+    QTest::newRow("-1 hides") << -1 << false;
+}
+
+void TestGrid::clickDecidesOnZeroExactly() {
+    QFETCH(int, gridShown);
+    QFETCH(bool, shows);
+    auto form = window_support::MakeForm();
+    if (gridShown != 0) Click(form->Command4);
+    form->grid.gridShown = gridShown;
+    Click(form->Command4);
+    VerifyGrid(*form, shows);
+}
+
+void TestGrid::gridSurvivesDragsRefreshesAndModes() {
+    auto form = window_support::MakeForm();
+    Mouse mouse(form->gamen);
+    Click(form->Command4);
+    mouse.Drag(QPointF(600, 200), QPointF(640, 250));
+    mouse.Press(Qt::RightButton, QPointF(300, 300));
+    mouse.Release(Qt::RightButton, QPointF(300, 300));
+    VerifyGrid(*form, true);
+    QCOMPARE(GridPixel(*form), PaletteColor(7));
+
+    Click(form->Command3);  // memo writing over the grid line y = 50
+    Click(form->Option1(4));
+    mouse.Drag(QPointF(180, 50), QPointF(230, 50));
+    QCOMPARE(form->surface.pixel(205, 50), PaletteColor(12));
+    QCOMPARE(GridPixel(*form), PaletteColor(7));
+    Click(form->Command5);  // line mode
+    VerifyGrid(*form, true);
+    Click(form->Command4);  // and off again in line mode
+    VerifyGrid(*form, false);
+    QCOMPARE(GridPixel(*form), PaletteColor(12));
+}
+
+void TestGrid::resetHidesTheGrid_data() {
+    QTest::addColumn<bool>("regular");
+    QTest::newRow("初期画面") << false;
+    QTest::newRow("星型正五角形") << true;
+}
+
+void TestGrid::resetHidesTheGrid() {
+    QFETCH(bool, regular);
+    auto form = window_support::MakeForm();
+    Click(form->Command4);
+    Click(regular ? form->Command7 : form->Command1);
+    VerifyGrid(*form, false);
+    QCOMPARE(GridPixel(*form), PaletteColor(15));
+    Click(form->Command4);
+    VerifyGrid(*form, true);
+    QCOMPARE(GridPixel(*form), PaletteColor(7));
+}
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"

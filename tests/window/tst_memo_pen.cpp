@@ -1,0 +1,248 @@
+// The memo pen and eraser: memo mode, the twelve pens, strokes drawn from
+// the last pointer position, and the eraser under untouched overlays.
+#include <QtTest>
+
+#include "support/pointer_support.h"
+#include "support/window_support.h"
+#include "window/main_window.h"
+
+using pointer_support::Click;
+using pointer_support::Mouse;
+
+namespace {
+
+// Length of the vertical run of `colour` through (x, y) on the image.
+int RunThrough(const Form1& form, int x, int y, Rgb colour) {
+    if (form.surface.pixel(x, y) != colour) return 0;
+    int top = y, bottom = y;
+    while (top > 0 && form.surface.pixel(x, top - 1) == colour) --top;
+    while (bottom + 1 < form.surface.height() && form.surface.pixel(x, bottom + 1) == colour) ++bottom;
+    return bottom - top + 1;
+}
+
+}  // namespace
+
+class TestMemoPen : public QObject {
+    Q_OBJECT
+private slots:
+    void memoStartSelectsThinRed_data();
+    void memoStartSelectsThinRed();
+    void penStrokes_data();
+    void penStrokes();
+    void strokeRunsFromPressPointThroughEachMove();
+    void nothingDrawnWithoutADraggedMove_data();
+    void nothingDrawnWithoutADraggedMove();
+    void thickEraserUnderUntouchedOverlays();
+    void memoOffKeepsDrawingUntilNextClear_data();
+    void memoOffKeepsDrawingUntilNextClear();
+};
+
+void TestMemoPen::memoStartSelectsThinRed_data() {
+    QTest::addColumn<bool>("fromLine");
+    QTest::addColumn<int>("pen");  // Option1 chosen during an earlier memo session, -1 none
+    QTest::newRow("first start") << false << -1;
+    QTest::newRow("after the thick eraser") << false << 7;
+    QTest::newRow("after thick yellow") << false << 5;
+    QTest::newRow("after thin purple") << false << 9;
+    QTest::newRow("from line mode with blue chosen") << true << 7;
+}
+
+void TestMemoPen::memoStartSelectsThinRed() {
+    QFETCH(bool, fromLine);
+    QFETCH(int, pen);
+    auto form = window_support::MakeForm();
+    if (pen >= 0) {
+        Click(form->Command3);
+        Click(form->Option1(pen));
+        Click(form->Command3);
+        QVERIFY(form->Option1(pen)->isChecked());  // memo off keeps the pen selected
+    }
+    if (fromLine) {
+        Click(form->Command5);
+        Click(form->Option2(2));
+    }
+
+    Click(form->Command3);
+    QVERIFY(form->Option1(0)->isChecked());
+    QCOMPARE(form->memo.memoColor, 12);
+    QCOMPARE(form->surface.penWidth(), 3);
+    QVERIFY(!form->gamen->Shape1.isVisible());
+    for (OptionButton* o : form->Option1) QVERIFY(o->isEnabled());
+    for (OptionButton* o : form->Option2) {
+        QVERIFY(!o->isEnabled());
+        QVERIFY(!o->isChecked());
+    }
+    QVERIFY(form->Command3->bold());
+    QVERIFY(!form->Command5->bold());
+}
+
+void TestMemoPen::penStrokes_data() {
+    QTest::addColumn<int>("pen");
+    QTest::addColumn<int>("palette");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("cursor");  // width of the eraser circle, 0 hidden
+    QTest::newRow("0 赤 細字") << 0 << 12 << 3 << 0;
+    QTest::newRow("1 黄 細字") << 1 << 14 << 3 << 0;
+    QTest::newRow("2 青 細字") << 2 << 9 << 3 << 0;
+    QTest::newRow("3 消しゴム 細字") << 3 << 15 << 15 << 15;
+    QTest::newRow("4 赤 太字") << 4 << 12 << 6 << 0;
+    QTest::newRow("5 黄 太字") << 5 << 14 << 6 << 0;
+    QTest::newRow("6 青 太字") << 6 << 9 << 6 << 0;
+    QTest::newRow("7 消しゴム 太字") << 7 << 15 << 25 << 25;
+    QTest::newRow("8 緑 細字") << 8 << 10 << 3 << 0;
+    QTest::newRow("9 紫 細字") << 9 << 13 << 3 << 0;
+    QTest::newRow("10 緑 太字") << 10 << 10 << 6 << 0;
+    QTest::newRow("11 紫 太字") << 11 << 13 << 6 << 0;
+}
+
+// Each pen paints its colour in its width; the erasers also show the
+// cursor circle at their width, and any other pen hides it at once.
+void TestMemoPen::penStrokes() {
+    QFETCH(int, pen);
+    QFETCH(int, palette);
+    QFETCH(int, width);
+    QFETCH(int, cursor);
+    auto form = window_support::MakeForm();
+    Mouse mouse(form->gamen);
+    Click(form->Command3);
+    Click(form->Option1(7));  // the circle is shown before the choice
+    // A wide grey band, no pen's colour, for the white of the erasers to
+    // show against.
+    form->surface.setPenWidth(60);
+    form->surface.DrawLine(200, 330, 400, 330, PaletteColor(8));
+
+    Click(form->Option1(pen));
+    QCOMPARE(form->memo.memoColor, palette);
+    QCOMPARE(form->surface.penWidth(), width);
+    QCOMPARE(form->gamen->Shape1.isVisible(), cursor != 0);
+    if (cursor != 0) QCOMPARE(form->gamen->Shape1.width(), double(cursor));
+
+    mouse.Drag(QPointF(250, 330), QPointF(350, 330), 5);
+    const int run = RunThrough(*form, 300, 330, PaletteColor(palette));
+    // Round-ended strokes of even width may take one more pixel row.
+    QVERIFY2(run == width || run == width + 1, qPrintable(QString::number(run)));
+}
+
+void TestMemoPen::strokeRunsFromPressPointThroughEachMove() {
+    auto form = window_support::MakeForm();
+    Mouse mouse(form->gamen);
+    Click(form->Command3);
+    const Rgb red = PaletteColor(12);
+    mouse.Press(Qt::LeftButton, QPointF(300, 300));
+    QCOMPARE(form->surface.pixel(300, 300), PaletteColor(15));  // nothing at the press
+    QCOMPARE(form->memo.penDown, 1);
+    mouse.Move(QPointF(340, 300));
+    QCOMPARE(form->surface.pixel(300, 300), red);
+    QCOMPARE(form->surface.pixel(320, 300), red);
+    mouse.Move(QPointF(340, 360));
+    QCOMPARE(form->surface.pixel(340, 330), red);
+    // The release adds no segment of its own.
+    mouse.Release(Qt::LeftButton, QPointF(280, 360));
+    QCOMPARE(form->memo.penDown, 0);
+    QCOMPARE(form->surface.pixel(310, 360), PaletteColor(15));
+}
+
+void TestMemoPen::nothingDrawnWithoutADraggedMove_data() {
+    QTest::addColumn<bool>("strokeFirst");
+    QTest::addColumn<QPointF>("release");  // press at (300, 300); null: no press
+    QTest::newRow("press and release") << false << QPointF(300, 300);
+    QTest::newRow("press, release elsewhere") << false << QPointF(360, 320);
+    QTest::newRow("moves with no button") << false << QPointF();
+    QTest::newRow("moves after a finished stroke") << true << QPointF();
+}
+
+void TestMemoPen::nothingDrawnWithoutADraggedMove() {
+    QFETCH(bool, strokeFirst);
+    QFETCH(QPointF, release);
+    auto form = window_support::MakeForm();
+    Mouse mouse(form->gamen);
+    Click(form->Command3);
+    Click(form->Option1(4));  // thick red
+    if (strokeFirst) mouse.Drag(QPointF(200, 300), QPointF(260, 320));
+    const std::vector<Rgb> before = pointer_support::Pixels(*form);
+
+    if (!release.isNull()) {
+        mouse.Press(Qt::LeftButton, QPointF(300, 300));
+        mouse.Release(Qt::LeftButton, release);
+    }
+    for (const QPointF p : {QPointF(310, 300), QPointF(350, 340), QPointF(300, 380)}) mouse.Move(p);
+    QCOMPARE(form->memo.penDown, 0);
+    QVERIFY(pointer_support::Pixels(*form) == before);
+}
+
+// The thick eraser paints white 25 pixels wide over pen strokes and tip
+// marks; the edges, letters, grid and straight lines stay on the screen,
+// and the erased marks come back at the next right-press refresh.
+void TestMemoPen::thickEraserUnderUntouchedOverlays() {
+    auto form = window_support::MakeForm();
+    Mouse mouse(form->gamen);
+    Click(form->Command5);
+    mouse.Drag(QPointF(200, 320), QPointF(360, 320));  // a straight line, black
+    Click(form->Command4);                             // the grid
+    Click(form->Command3);
+    Click(form->Option1(4));
+    for (int y = 280; y <= 320; y += 4) mouse.Drag(QPointF(200, y), QPointF(360, y), 2);
+    QCOMPARE(form->surface.pixel(300, 300), PaletteColor(12));
+
+    Click(form->Option1(7));
+    const OverlayCircle& cursor = form->gamen->Shape1;
+    QVERIFY(cursor.isVisible());
+    QCOMPARE(cursor.width(), 25.0);
+    mouse.Move(QPointF(200, 300));
+    QCOMPARE(cursor.left(), 187.5);
+    QCOMPARE(cursor.top(), 283.5);
+    mouse.Drag(QPointF(200, 300), QPointF(360, 300), 8);
+    mouse.Drag(QPointF(560, 203), QPointF(620, 203), 3);  // across C's mark, seed (591, 203)
+
+    const int run = RunThrough(*form, 300, 300, PaletteColor(15));
+    QCOMPARE(run, 25);
+    QCOMPARE(form->surface.pixel(300, 300 - 13), PaletteColor(12));
+    QCOMPARE(form->surface.pixel(591, 203), PaletteColor(15));
+
+    // On the screen, the overlays stand above the erased image: the edge A-B
+    // (through (275, 300)), the grid line x = 325 and the straight line.
+    const QImage screen = pointer_support::Screen(*form);
+    QCOMPARE(pointer_support::ScreenPixel(screen, 275, 300), PaletteColor(0));
+    QCOMPARE(pointer_support::ScreenPixel(screen, 325, 295), PaletteColor(7));
+    QCOMPARE(pointer_support::ScreenPixel(screen, 230, 320), PaletteColor(0));
+    QCOMPARE(pointer_support::ScreenPixel(screen, 310, 305), PaletteColor(15));
+    QCOMPARE(form->gamen->Line4(0)->x2(), 360.0);
+    QCOMPARE(form->gamen->Line1(0)->x2(), 150.0);
+
+    mouse.Press(Qt::RightButton, QPointF(600, 400));
+    mouse.Release(Qt::RightButton, QPointF(600, 400));
+    QCOMPARE(form->surface.pixel(591, 203), PaletteColor(13));
+    QCOMPARE(form->surface.pixel(300, 290), PaletteColor(15));
+}
+
+void TestMemoPen::memoOffKeepsDrawingUntilNextClear_data() {
+    QTest::addColumn<int>("nonClear");
+    QTest::newRow("nonClear unticked: the first drag wipes it") << 0;
+    QTest::newRow("nonClear ticked: it stays") << 1;
+}
+
+void TestMemoPen::memoOffKeepsDrawingUntilNextClear() {
+    QFETCH(int, nonClear);
+    auto form = window_support::MakeForm();
+    Mouse mouse(form->gamen);
+    if (nonClear) Click(form->Check3);
+    Click(form->Command3);
+    Click(form->Option1(10));  // thick green
+    mouse.Drag(QPointF(300, 300), QPointF(380, 300));
+    Click(form->Command3);
+
+    QCOMPARE(form->memo.memoMode, 0);
+    QVERIFY(!form->Command3->bold());
+    QVERIFY(form->Option1(10)->isChecked());
+    for (OptionButton* o : form->Option1) QVERIFY(!o->isEnabled());
+    QCOMPARE(form->surface.pixel(340, 300), PaletteColor(10));
+    // Moves and presses away from the tips draw nothing now.
+    mouse.Drag(QPointF(300, 350), QPointF(380, 350));
+    QCOMPARE(form->surface.pixel(340, 350), PaletteColor(15));
+
+    mouse.Drag(QPointF(600, 200), QPointF(610, 215));
+    QCOMPARE(form->surface.pixel(340, 300), nonClear ? PaletteColor(10) : PaletteColor(15));
+}
+
+QTEST_MAIN(TestMemoPen)
+#include "tst_memo_pen.moc"
