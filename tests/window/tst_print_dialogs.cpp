@@ -44,7 +44,16 @@ void FillPage(QPainter& painter, const QRect& page) {
 
 class TestPrintDialogs : public QObject {
     Q_OBJECT
+    QTemporaryDir noPrintSystem_;
+
 private slots:
+    // No print system for this process: CUPS is looked for at a socket that
+    // does not exist, whatever the machine has.
+    void initTestCase() {
+        QVERIFY(noPrintSystem_.isValid());
+        qputenv("CUPS_SERVER", QFile::encodeName(noPrintSystem_.filePath(QStringLiteral("cups.sock"))));
+    }
+    void printerPathWithoutPrintSystemFails();
     void nameDialog_data();
     void nameDialog();
     void question_data();
@@ -56,6 +65,17 @@ private slots:
     void dialogTextTurnsCarriageReturnsIntoBreaks_data();
     void dialogTextTurnsCarriageReturnsIntoBreaks();
 };
+
+void TestPrintDialogs::printerPathWithoutPrintSystemFails() {
+    SystemPrintServices services;
+    QVERIFY(!services.HasDefaultPrinter());
+    bool painted = false;
+    QString error;
+    QVERIFY(!services.PrintOnDefaultPrinter(
+        QStringLiteral("job"), [&](QPainter&, const QRect&) { painted = true; }, &error));
+    QVERIFY(!painted);
+    QVERIFY(error.contains(QStringLiteral("プリンター")));
+}
 
 void TestPrintDialogs::nameDialog_data() {
     QTest::addColumn<QString>("typed");
