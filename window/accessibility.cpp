@@ -2,6 +2,8 @@
 // and the hooks of the surface's keys and focus frame.
 #include "window/accessibility.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QMoveEvent>
 #include <QObject>
@@ -92,6 +94,20 @@ void SetTabOrder(Form1& f) {
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+// Qt keeps only the focused member of an exclusive group of option buttons
+// in the Tab chain. The window's seventeen option buttons are one group that
+// spans two tools, so a visit to a line colour would take every memo pen out
+// of the chain. Here every option button stays a Tab stop of its own;
+// disabled ones are skipped by Tab as always. The group's own list is used,
+// as it only ever holds live buttons.
+void KeepOptionsInTabChain(Form1& f) {
+    QObject::connect(qApp, &QApplication::focusChanged, &f, [](QWidget*, QWidget* now) {
+        auto* option = qobject_cast<OptionButton*>(now);
+        if (!option || !option->group()) return;
+        for (QAbstractButton* b : option->group()->buttons()) b->setFocusPolicy(Qt::StrongFocus);
+    });
+}
+
 // Keeps the focus frame with the chosen tip's letter: whenever a letter
 // moves (a drag by keys or by the pointer, a reset), the frame's old and
 // new places are repainted.
@@ -123,6 +139,7 @@ void InstallAccessibility(Form1& form) {
     NameControls(form);
     DescribeControls(form);
     SetTabOrder(form);
+    KeepOptionsInTabChain(form);
     form.gamen->KeyDown = [&form](int key, Qt::KeyboardModifiers m) { form.gamen_KeyDown(key, m); };
     form.gamen->FocusFrame = [&form] { return form.KeyTipFrame(); };
     new LetterWatch(form);

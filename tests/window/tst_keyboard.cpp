@@ -1,0 +1,485 @@
+// The whole window by keyboard: Tab reaches the controls in reading order,
+// Space runs their Click handlers, and on the focused surface the letters
+// A..E choose a tip that the arrow keys move through the pointer's drag
+// step. The chosen tip's frame is a screen-only cue. Keys go through the
+// window system to the focused widget of an active window (the initial
+// star: A (400,100), B (150,500), C (600,200), D (100,250), E (650,550)).
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+#include "figure/calc_angles.h"
+#include "output/print_page.h"
+#include "support/window_support.h"
+#include "tools/line_tool.h"
+#include "window/main_window.h"
+
+namespace {
+
+// A mouse on the surface: real mouse events in surface pixels, delivered
+// through the application, with the buttons held.
+class Mouse {
+public:
+    explicit Mouse(QWidget* surface) : surface_(surface) {}
+    void Press(QPointF at) {
+        held_ = Qt::LeftButton;
+        Send(QEvent::MouseButtonPress, Qt::LeftButton, at);
+    }
+    void Move(QPointF to) { Send(QEvent::MouseMove, Qt::NoButton, to); }
+    void Release(QPointF at) {
+        held_ = Qt::NoButton;
+        Send(QEvent::MouseButtonRelease, Qt::LeftButton, at);
+    }
+    // Left press at `from`, a move to every point of `path`, release.
+    void DragPath(QPointF from, const std::vector<QPointF>& path) {
+        Press(from);
+        for (const QPointF& p : path) Move(p);
+        Release(path.empty() ? from : path.back());
+    }
+    void Drag(QPointF from, QPointF to) {
+        DragPath(from, {(from + to) / 2, to});
+    }
+
+private:
+    void Send(QEvent::Type type, Qt::MouseButton button, QPointF at) {
+        QMouseEvent e(type, at, surface_->mapToGlobal(at), button, held_, Qt::NoModifier);
+        QApplication::sendEvent(surface_, &e);
+    }
+    QWidget* surface_;
+    Qt::MouseButtons held_ = Qt::NoButton;
+};
+
+void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+std::vector<Rgb> Pixels(const Form1& f) {
+    const Rgb* bits = f.surface.bits();
+    return std::vector<Rgb>(bits, bits + std::size_t(f.surface.width()) * f.surface.height());
+}
+
+// The surface with its overlays, as a render.
+QImage Surface(Form1& f) {
+    return f.gamen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// `count` presses of one key.
+struct KeyRun {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int count;
+};
+using KeyRuns = std::vector<KeyRun>;
+
+std::unique_ptr<Form1> StartActive() {
+    auto form = window_support::MakeForm();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
+    return form;
+}
+
+void Key(Form1& f, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(f.windowHandle(), key, modifiers);
+}
+
+void Keys(Form1& f, const KeyRuns& runs) {
+    for (const KeyRun& r : runs)
+        for (int i = 0; i < r.count; ++i) Key(f, r.key, r.modifiers);
+}
+
+// The displacement of one press of an arrow key, as the keys should move.
+QPointF Displacement(const KeyRun& r) {
+    const double step = (r.modifiers & Qt::ShiftModifier) ? 10 : 1;
+    switch (r.key) {
+    case Qt::Key_Left: return {-step, 0};
+    case Qt::Key_Right: return {step, 0};
+    case Qt::Key_Up: return {0, -step};
+    case Qt::Key_Down: return {0, step};
+    default: return {0, 0};
+    }
+}
+
+// Runs the queued work of the window, including its repaints.
+void Settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The window as the screen shows it now (its backing store), in window
+// pixels.
+QImage OnScreen(Form1& f) {
+    Settle();
+    return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The bounding rectangle of the pixels where a and b differ.
+QRect Differences(const QImage& a, const QImage& b) {
+    QRect r;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// The chosen tip's frame in window pixels, as far as the surface shows it.
+QRect FrameOnWindow(const Form1& f) {
+    return f.KeyTipFrame().intersected(f.gamen->rect()).translated(window_support::kSurfaceOrigin);
+}
+
+// Everything of the figure that the drag step changes.
+struct FigureView {
+    std::vector<double> numbers;  // tips, letters, outline ends
+    ReadoutTexts shown;
+    std::vector<Rgb> pixels;
+    QImage screen;  // the surface with its overlays
+
+    static FigureView Of(Form1& f) {
+        FigureView v;
+        for (int i = 0; i < 5; ++i) {
+            const Vertex& t = f.star.Tip(i);
+            const OverlayLine* l = f.gamen->Line1(i);
+            v.numbers.insert(v.numbers.end(), {t.x, t.y, f.Label2(i)->left(), f.Label2(i)->top(),
+                                               l->x1(), l->y1(), l->x2(), l->y2()});
+        }
+        for (int i = 0; i < 6; ++i) v.shown[std::size_t(i)] = f.Label5(i)->caption().toStdString();
+        v.pixels = Pixels(f);
+        Settle();
+        v.screen = Surface(f);
+        return v;
+    }
+};
+
+void CompareFigures(const FigureView& keys, const FigureView& mouse) {
+    QCOMPARE(keys.numbers, mouse.numbers);
+    QCOMPARE(keys.shown, mouse.shown);
+    QVERIFY2(keys.pixels == mouse.pixels, "the surface images differ");
+    QCOMPARE(keys.screen, mouse.screen);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(KeyRuns)
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+private slots:
+    void tabFollowsTheReadingOrder_data();
+    void tabFollowsTheReadingOrder();
+    void spaceOnInitialScreenResetsTheStar();
+    void spaceOnACheckBoxRunsItsClickOnce();
+    void spaceOnASlotBoxRemovesItsLine();
+    void spaceOnAnOptionButtonChoosesItsColour();
+    void arrowsTakeTheDragStepOfTheMouse_data();
+    void arrowsTakeTheDragStepOfTheMouse();
+    void keysDuringAMouseDragAddToIt();
+    void keysDoNothing_data();
+    void keysDoNothing();
+    void focusFrameIsOnTheScreenOnly();
+};
+
+// ---- Tab and Space over the controls ----
+
+void TestKeyboard::tabFollowsTheReadingOrder_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("afterLineColours");
+    QTest::newRow("start-up: every option disabled") << QStringLiteral("none") << false;
+    QTest::newRow("line mode: the line colours") << QStringLiteral("line") << false;
+    QTest::newRow("memo mode: the memo pens") << QStringLiteral("memo") << false;
+    // All seventeen option buttons are one exclusive group: focusing one
+    // must not take the others out of the Tab chain.
+    QTest::newRow("memo mode after a visit to the line colours")
+        << QStringLiteral("memo") << true;
+}
+
+void TestKeyboard::tabFollowsTheReadingOrder() {
+    QFETCH(QString, mode);
+    QFETCH(bool, afterLineColours);
+    auto form = StartActive();
+    QVERIFY(form);
+    Form1& f = *form;
+    if (afterLineColours) {
+        Click(f.Command5);
+        for (int i = 0; i < 3; ++i) Key(f, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.Option2(2));  // 青
+        Key(f, Qt::Key_Space);
+        QCOMPARE(f.line.lineColor, 9);
+    }
+    if (mode == QLatin1String("line")) Click(f.Command5);
+    if (mode == QLatin1String("memo")) Click(f.Command3);
+
+    // By place: the top row from the left, each block of options and boxes
+    // row by row; the right-hand column from the top; the surface.
+    std::vector<QWidget*> expected = {f.Command5};
+    if (mode == QLatin1String("line"))
+        for (int i : {0, 4, 2, 1, 3}) expected.push_back(f.Option2(i));  // 赤 黄 青 緑 黒
+    for (int i = 0; i < 6; ++i) expected.push_back(f.Check1(i));
+    expected.push_back(f.Command3);
+    if (mode == QLatin1String("memo"))
+        for (int i : {4, 5, 6, 10, 11, 7, 0, 1, 2, 8, 9, 3}) expected.push_back(f.Option1(i));
+    for (QWidget* w : std::initializer_list<QWidget*>{f.Command1, f.Command4, f.Command7,
+                                                      f.Check2(0), f.Check2(1), f.Check3,
+                                                      f.Command6, f.Command2, f.gamen})
+        expected.push_back(w);
+
+    f.Command5->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> seen = {QApplication::focusWidget()};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        Key(f, Qt::Key_Tab);
+        seen.push_back(QApplication::focusWidget());
+    }
+    expected.push_back(f.Command5);  // round to the start
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        QVERIFY2(seen[i] == expected[i],
+                 qPrintable(QStringLiteral("stop %1: %2 instead of %3")
+                                .arg(i)
+                                .arg(seen[i] ? seen[i]->accessibleName() : QStringLiteral("none"),
+                                     expected[i]->accessibleName())));
+
+    // Shift+Tab goes back the same way.
+    Key(f, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.gamen);
+    Key(f, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.Command2);
+}
+
+void TestKeyboard::spaceOnInitialScreenResetsTheStar() {
+    auto form = StartActive();
+    QVERIFY(form);
+    Form1& f = *form;
+    const FigureView initial = FigureView::Of(f);
+    Mouse(f.gamen).Drag(QPointF(600, 200), QPointF(660, 260));
+    QCOMPARE(f.star.Tip('C').x, 660.0);
+
+    f.Command1->setFocus(Qt::TabFocusReason);
+    Key(f, Qt::Key_Space);
+    CompareFigures(FigureView::Of(f), initial);
+}
+
+void TestKeyboard::spaceOnACheckBoxRunsItsClickOnce() {
+    auto form = StartActive();
+    QVERIFY(form);
+    Form1& f = *form;
+    QSignalSpy clicks(f.Check2(0), &CheckBox::Click);
+    f.Check2(0)->setFocus(Qt::TabFocusReason);
+
+    Key(f, Qt::Key_Space);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(f.Check2(0)->value(), 1);
+    QCOMPARE(f.readout.anglesShown, 1);  // a second run would have hidden them again
+    for (int i = 0; i <= 4; ++i) QVERIFY(f.Label5(i)->isVisible());
+    QVERIFY(!f.Label5(5)->isVisible());
+
+    Key(f, Qt::Key_Space);
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(f.readout.anglesShown, 0);
+    for (int i = 0; i <= 4; ++i) QVERIFY(!f.Label5(i)->isVisible());
+}
+
+void TestKeyboard::spaceOnASlotBoxRemovesItsLine() {
+    auto form = StartActive();
+    QVERIFY(form);
+    Form1& f = *form;
+    Click(f.Command5);
+    Mouse(f.gamen).Drag(QPointF(100, 400), QPointF(300, 420));
+    QCOMPARE(f.Check1(0)->value(), 1);
+    QCOMPARE(f.gamen->Line4(0)->x1(), 100.0);
+
+    QSignalSpy clicks(f.Check1(0), &CheckBox::Click);
+    f.Check1(0)->setFocus(Qt::TabFocusReason);
+    Key(f, Qt::Key_Space);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(f.Check1(0)->value(), 0);
+    QCOMPARE(f.gamen->Line4(0)->x1(), kParkedX);
+    QCOMPARE(f.gamen->Line4(0)->x2(), kParkedX);
+}
+
+void TestKeyboard::spaceOnAnOptionButtonChoosesItsColour() {
+    auto form = StartActive();
+    QVERIFY(form);
+    Form1& f = *form;
+    Click(f.Command5);  // line mode selects 黒
+    QCOMPARE(f.line.lineColor, 0);
+    QSignalSpy clicks(f.Option2(0), &OptionButton::Click);
+    f.Option2(0)->setFocus(Qt::TabFocusReason);
+    Key(f, Qt::Key_Space);
+    QCOMPARE(clicks.count(), 1);
+    QVERIFY(f.Option2(0)->isChecked());
+    QCOMPARE(f.line.lineColor, 12);  // 赤
+}
+
+// ---- the surface's keys ----
+
+void TestKeyboard::arrowsTakeTheDragStepOfTheMouse_data() {
+    QTest::addColumn<char>("tip");
+    QTest::addColumn<KeyRuns>("keys");
+    QTest::addColumn<bool>("nonClear");
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
+    QTest::newRow("C: Right x40, Up x30")
+        << 'C' << KeyRuns{{Qt::Key_Right, none, 40}, {Qt::Key_Up, none, 30}} << false;
+    QTest::newRow("C: Shift+Right x4, Shift+Up x3")
+        << 'C' << KeyRuns{{Qt::Key_Right, shift, 4}, {Qt::Key_Up, shift, 3}} << false;
+    QTest::newRow("E: Left x25, Shift+Down, Down x3")
+        << 'E' << KeyRuns{{Qt::Key_Left, none, 25}, {Qt::Key_Down, shift, 1}, {Qt::Key_Down, none, 3}}
+        << false;
+    QTest::newRow("nonClear: the trail of A, Up x6, Shift+Left x2")
+        << 'A' << KeyRuns{{Qt::Key_Up, none, 6}, {Qt::Key_Left, shift, 2}} << true;
+}
+
+// The keyboard's window takes the keys; a second window takes a mouse drag
+// through the same points, one move per key press.
+void TestKeyboard::arrowsTakeTheDragStepOfTheMouse() {
+    QFETCH(char, tip);
+    QFETCH(KeyRuns, keys);
+    QFETCH(bool, nonClear);
+    auto mouseForm = window_support::MakeForm();
+    auto keyForm = StartActive();
+    QVERIFY(keyForm);
+    Form1& byKeys = *keyForm;
+    Form1& byMouse = *mouseForm;
+    if (nonClear) {
+        Click(byKeys.Check3);
+        Click(byMouse.Check3);
+    }
+
+    byKeys.gamen->setFocus(Qt::TabFocusReason);
+    QVERIFY(byKeys.gamen->hasFocus());
+    Key(byKeys, Qt::Key(Qt::Key_A + (tip - 'A')));
+    QCOMPARE(byKeys.keyboard.keyTip, tip - 'A' + 1);
+    Keys(byKeys, keys);
+
+    const Vertex start = byMouse.star.Tip(tip);
+    QPointF at(start.x, start.y);
+    std::vector<QPointF> path;
+    for (const KeyRun& r : keys)
+        for (int i = 0; i < r.count; ++i) path.push_back(at += Displacement(r));
+    Mouse(byMouse.gamen).DragPath(QPointF(start.x, start.y), path);
+
+    // Where the tip ended, independently of both windows.
+    QCOMPARE(byKeys.star.Tip(tip).x, at.x());
+    QCOMPARE(byKeys.star.Tip(tip).y, at.y());
+    CompareFigures(FigureView::Of(byKeys), FigureView::Of(byMouse));
+}
+
+// A key press is no pointer move: the pointer's next move measures from
+// where the pointer really was.
+void TestKeyboard::keysDuringAMouseDragAddToIt() {
+    auto form = StartActive();
+    QVERIFY(form);
+    Form1& f = *form;
+    // A click on the surface gives it the focus (here away from every tip).
+    QTest::mouseClick(f.gamen, Qt::LeftButton, Qt::NoModifier, QPoint(20, 600));
+    QVERIFY(f.gamen->hasFocus());
+    Key(f, Qt::Key_C);
+    Mouse mouse(f.gamen);
+    mouse.Press(QPointF(600, 200));  // grabs C
+    mouse.Move(QPointF(610, 200));
+    Key(f, Qt::Key_Right);
+    Key(f, Qt::Key_Down, Qt::ShiftModifier);
+    mouse.Move(QPointF(620, 205));
+    mouse.Release(QPointF(620, 205));
+    QCOMPARE(f.star.Tip('C').x, 600.0 + 10 + 1 + 10);
+    QCOMPARE(f.star.Tip('C').y, 200.0 + 10 + 5);
+    QCOMPARE(f.pointer.lastX, 620.0f);
+    QCOMPARE(f.pointer.lastY, 205.0f);
+}
+
+void TestKeyboard::keysDoNothing_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("chooseC");
+    QTest::addColumn<KeyRuns>("keys");
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
+    const KeyRuns letterAndArrows = {{Qt::Key_D, none, 1},
+                                     {Qt::Key_Right, none, 5},
+                                     {Qt::Key_Up, shift, 2},
+                                     {Qt::Key_Left, none, 1}};
+    QTest::newRow("memo mode") << QStringLiteral("memo") << true << letterAndArrows;
+    QTest::newRow("line mode") << QStringLiteral("line") << true << letterAndArrows;
+    QTest::newRow("no tip chosen")
+        << QStringLiteral("none") << false
+        << KeyRuns{{Qt::Key_Right, none, 3}, {Qt::Key_Down, shift, 1}};
+    QTest::newRow("with Ctrl or Alt")
+        << QStringLiteral("none") << true
+        << KeyRuns{{Qt::Key_Right, Qt::ControlModifier, 2},
+                   {Qt::Key_Up, Qt::AltModifier, 2},
+                   {Qt::Key_D, Qt::ControlModifier, 1}};
+}
+
+void TestKeyboard::keysDoNothing() {
+    QFETCH(QString, mode);
+    QFETCH(bool, chooseC);
+    QFETCH(KeyRuns, keys);
+    auto form = StartActive();
+    QVERIFY(form);
+    Form1& f = *form;
+    f.gamen->setFocus(Qt::TabFocusReason);
+    if (chooseC) Key(f, Qt::Key_C);
+    CommandButton* modeButton = mode == QLatin1String("memo")   ? f.Command3
+                                : mode == QLatin1String("line") ? f.Command5
+                                                                : nullptr;
+    if (modeButton) Click(modeButton);
+    f.gamen->setFocus(Qt::TabFocusReason);
+    QVERIFY(f.gamen->hasFocus());
+    const FigureView before = FigureView::Of(f);
+    const int chosen = f.keyboard.keyTip;
+    QCOMPARE(chosen, chooseC ? 3 : 0);
+
+    Keys(f, keys);
+    CompareFigures(FigureView::Of(f), before);
+    QCOMPARE(f.keyboard.keyTip, chosen);
+
+    // The same keys work again once the tool is off.
+    if (!modeButton) return;
+    Click(modeButton);
+    f.gamen->setFocus(Qt::TabFocusReason);
+    Key(f, Qt::Key_Right);
+    QCOMPARE(f.star.Tip('C').x, 601.0);
+}
+
+// The frame shows on the screen while the surface has the focus, around the
+// chosen letter wherever it goes, and nowhere else: not on the surface
+// image, not in a render of the window (what printing draws), not after the
+// focus has left.
+void TestKeyboard::focusFrameIsOnTheScreenOnly() {
+    auto form = StartActive();
+    QVERIFY(form);
+    Form1& f = *form;
+    f.gamen->setFocus(Qt::TabFocusReason);
+    const std::vector<Rgb> image = Pixels(f);
+    QCOMPARE(Differences(OnScreen(f), window_support::GrabWindow(f)), QRect());
+
+    Key(f, Qt::Key_C);
+    QImage screen = OnScreen(f);
+    const QImage render = window_support::GrabWindow(f);
+    const QRect frame = FrameOnWindow(f);
+    QVERIFY(!frame.isEmpty());
+    QCOMPARE(Differences(screen, render), frame);
+    const QRgb highlight = f.gamen->palette().color(QPalette::Highlight).rgb();
+    QCOMPARE(screen.pixel(frame.center().x(), frame.top()), highlight);
+    QCOMPARE(screen.pixel(frame.left(), frame.center().y()), highlight);
+    QVERIFY(Pixels(f) == image);
+    QCOMPARE(WindowImage(f, 1).convertToFormat(QImage::Format_RGB32), render);
+
+    // It follows the letter, by keys and by the pointer, and leaves nothing
+    // behind.
+    Key(f, Qt::Key_Right, Qt::ShiftModifier);
+    Key(f, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(Differences(OnScreen(f), window_support::GrabWindow(f)), FrameOnWindow(f));
+    Mouse(f.gamen).Drag(QPointF(610, 210), QPointF(500, 300));
+    QVERIFY(f.gamen->hasFocus());
+    QCOMPARE(Differences(OnScreen(f), window_support::GrabWindow(f)), FrameOnWindow(f));
+    Key(f, Qt::Key_E);
+    QCOMPARE(Differences(OnScreen(f), window_support::GrabWindow(f)), FrameOnWindow(f));
+
+    // Gone with the focus, back with it.
+    Key(f, Qt::Key_Tab);
+    QVERIFY(!f.gamen->hasFocus());
+    QCOMPARE(Differences(OnScreen(f), window_support::GrabWindow(f)), QRect());
+    Key(f, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(f.gamen->hasFocus());
+    QCOMPARE(Differences(OnScreen(f), window_support::GrabWindow(f)), FrameOnWindow(f));
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
