@@ -26,9 +26,12 @@ done
 work=$(mktemp -d /tmp/star-print-cups.XXXXXX)
 # The scheduler's filters run as user lp and must reach its spool inside.
 chmod 755 "$work"
+pdf=""
 cleanup() {
     x11_stop
     cups_stop
+    # The delivered page is this test's own; leave the folder as it was.
+    [ -n "$pdf" ] && rm -f "$pdf"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -57,7 +60,6 @@ name="Taro Yamada"
 print_with_name "$name" || exit 1
 
 # The job's PDF: the newest file that appeared after the marker.
-pdf=""
 for i in $(seq 1 600); do
     pdf=$(find "$out" -maxdepth 1 -name '*.pdf' -newer "$work/marker" -printf '%T@ %p\n' 2>/dev/null |
           sort -n | tail -n 1 | cut -d' ' -f2-)
