@@ -10,6 +10,8 @@
 #
 # Source it from bash.
 
+# The scheduler and lpadmin live in sbin, which a plain PATH may lack.
+PATH="$PATH:/usr/sbin:/sbin"
 CUPS_PDF_PPD=lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
 cups_pid=""
 cups_dir=""
@@ -21,7 +23,7 @@ cups_check_usable() {
     fi
     local tool
     for tool in cupsd lpadmin lpstat cupsenable cupsaccept; do
-        if ! command -v "$tool" >/dev/null 2>&1 && [ ! -x "/usr/sbin/$tool" ]; then
+        if ! command -v "$tool" >/dev/null 2>&1; then
             echo "skipped: $tool is not installed (package cups)" >&2
             return 1
         fi
