@@ -50,7 +50,9 @@ void DescribeControls(Form1& f) {
     for (OptionButton* o : f.Option2) o->setAccessibleDescription(QStringLiteral("直線の色"));
     // The memo pens' rows are labelled by Label4 "太字" (upper) and "細字".
     for (OptionButton* o : f.Option1) {
-        const Label* row = o->y() < f.Label4(1)->y() ? f.Label4(0) : f.Label4(1);
+        const auto distance = [o](const Label* l) { return std::abs(o->y() - l->y()); };
+        const Label* row =
+            distance(f.Label4(0)) <= distance(f.Label4(1)) ? f.Label4(0) : f.Label4(1);
         o->setAccessibleDescription(QStringLiteral("メモ ") + row->caption());
     }
     for (int i = 0; i < f.Check1.count(); ++i)

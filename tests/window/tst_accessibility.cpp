@@ -1,0 +1,212 @@
+// What a screen reader reads from the window, through QAccessible: every
+// control by its caption, option buttons of the same caption told apart,
+// the readout rows as sentences with their current values (also while they
+// are hidden), and the surface's five tip positions.
+#include <QAccessible>
+#include <QtTest>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "figure/calc_angles.h"
+#include "support/window_support.h"
+#include "window/main_window.h"
+
+namespace {
+
+QString Name(QObject* o) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o);
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("(no interface)");
+}
+
+QString Description(QObject* o) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o);
+    return iface ? iface->text(QAccessible::Description) : QStringLiteral("(no interface)");
+}
+
+QStringList Sentences(Form1& f) {
+    QStringList s;
+    for (int i = 0; i < 6; ++i) s << Name(f.Label5(i));
+    return s;
+}
+
+// The sentences a window with `star`'s tips should read.
+QStringList SentencesFor(StarFigure star) {
+    ReadoutTexts texts;
+    ::CalcAngles(star, texts);
+    const char* captions[6] = {"∠Ａ", "∠Ｂ", "∠Ｃ", "∠Ｄ", "∠Ｅ", "合計"};
+    QStringList s;
+    for (int i = 0; i < 6; ++i)
+        s << QStringLiteral("%1 %2 度")
+                 .arg(QString::fromUtf8(captions[i]),
+                      QString::fromStdString(texts[std::size_t(i)]).trimmed());
+    return s;
+}
+
+void SendMouse(QWidget* surface, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+    QMouseEvent e(type, at, surface->mapToGlobal(at),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(surface, &e);
+}
+
+void MouseDrag(Form1& f, QPointF from, QPointF to) {
+    SendMouse(f.gamen, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(f.gamen, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    SendMouse(f.gamen, QEvent::MouseMove, to, Qt::LeftButton);
+    SendMouse(f.gamen, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+void Key(Form1& f, Qt::Key key, int times = 1) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(f.gamen, key);
+}
+
+}  // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsAreNamedByTheirCaptions();
+    void captionsOfTheLayout_data();
+    void captionsOfTheLayout();
+    void optionButtonsOfOneCaptionAreToldApart();
+    void readoutSentences_data();
+    void readoutSentences();
+    void surfaceDescriptionListsTheTips_data();
+    void surfaceDescriptionListsTheTips();
+};
+
+void TestAccessibility::controlsAreNamedByTheirCaptions() {
+    auto form = window_support::MakeForm();
+    const QList<QAbstractButton*> buttons = form->findChildren<QAbstractButton*>();
+    QCOMPARE(buttons.size(), 7 + 6 + 2 + 1 + 12 + 5);
+    for (QAbstractButton* b : buttons) {
+        QVERIFY(!b->text().isEmpty());
+        QCOMPARE(Name(b), b->text());
+    }
+}
+
+void TestAccessibility::captionsOfTheLayout_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Command1") << QStringLiteral("Command1") << QStringLiteral("初期画面");
+    QTest::newRow("Command7") << QStringLiteral("Command7") << QStringLiteral("星型正五角形");
+    QTest::newRow("Check2(0)") << QStringLiteral("Check2(0)") << QStringLiteral("angle");
+    QTest::newRow("Check3") << QStringLiteral("Check3") << QStringLiteral("nonClear");
+    QTest::newRow("Check1(5)") << QStringLiteral("Check1(5)") << QStringLiteral("6");
+    QTest::newRow("Option1(7)") << QStringLiteral("Option1(7)") << QStringLiteral("消しゴム");
+    QTest::newRow("Option2(3)") << QStringLiteral("Option2(3)") << QStringLiteral("黒");
+    QTest::newRow("Label1") << QStringLiteral("Label1") << QStringLiteral("星形の先端の角");
+    QTest::newRow("Label3(5)") << QStringLiteral("Label3(5)") << QStringLiteral("合計");
+    QTest::newRow("Label2(3)") << QStringLiteral("Label2(3)") << QStringLiteral("D");
+}
+
+void TestAccessibility::captionsOfTheLayout() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    auto form = window_support::MakeForm();
+    Form1& f = *form;
+    const std::map<QString, QObject*> controls = {
+        {QStringLiteral("Command1"), f.Command1}, {QStringLiteral("Command7"), f.Command7},
+        {QStringLiteral("Check2(0)"), f.Check2(0)}, {QStringLiteral("Check3"), f.Check3},
+        {QStringLiteral("Check1(5)"), f.Check1(5)}, {QStringLiteral("Option1(7)"), f.Option1(7)},
+        {QStringLiteral("Option2(3)"), f.Option2(3)}, {QStringLiteral("Label1"), f.Label1},
+        {QStringLiteral("Label3(5)"), f.Label3(5)}, {QStringLiteral("Label2(3)"), f.Label2(3)},
+    };
+    QCOMPARE(Name(controls.at(control)), name);
+}
+
+// "赤" stands on three buttons, "黄", "青", "緑" likewise, "紫" and "消しゴム"
+// on two: the description says which tool and row each belongs to.
+void TestAccessibility::optionButtonsOfOneCaptionAreToldApart() {
+    auto form = window_support::MakeForm();
+    Form1& f = *form;
+    std::set<QString> seen;
+    for (const ControlArray<OptionButton>* options : {&f.Option1, &f.Option2})
+        for (OptionButton* o : *options) {
+            const QString spoken = Name(o) + QStringLiteral(" / ") + Description(o);
+            QVERIFY2(seen.insert(spoken).second, qPrintable(spoken));
+        }
+    QCOMPARE(Description(f.Option2(0)), QStringLiteral("直線の色"));
+    QCOMPARE(Description(f.Option1(4)), QStringLiteral("メモ 太字"));  // upper 赤
+    QCOMPARE(Description(f.Option1(0)), QStringLiteral("メモ 細字"));  // lower 赤
+}
+
+void TestAccessibility::readoutSentences_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("expected");
+    StarFigure moved;
+    moved.Apply(InitialStar);
+    moved.C.x += 40;
+    moved.C.y -= 30;
+    QTest::newRow("start-up")
+        << QStringLiteral("none")
+        << QStringList{QStringLiteral("∠Ａ 61 度"), QStringLiteral("∠Ｂ 24 度"),
+                       QStringLiteral("∠Ｃ 28 度"), QStringLiteral("∠Ｄ 34 度"),
+                       QStringLiteral("∠Ｅ 32 度"), QStringLiteral("合計 180 度")};
+    QTest::newRow("星型正五角形")
+        << QStringLiteral("regular")
+        << QStringList{QStringLiteral("∠Ａ 36 度"), QStringLiteral("∠Ｂ 36 度"),
+                       QStringLiteral("∠Ｃ 36 度"), QStringLiteral("∠Ｄ 36 度"),
+                       QStringLiteral("∠Ｅ 36 度"), QStringLiteral("合計 180 度")};
+    QTest::newRow("a mouse drag of C by (+40, -30)")
+        << QStringLiteral("mouse") << SentencesFor(moved);
+    QTest::newRow("C, Right x40, Up x30") << QStringLiteral("keys") << SentencesFor(moved);
+}
+
+// The readouts stay hidden throughout: their sentences follow the figure
+// all the same.
+void TestAccessibility::readoutSentences() {
+    QFETCH(QString, action);
+    QFETCH(QStringList, expected);
+    auto form = window_support::MakeForm();
+    Form1& f = *form;
+    if (action == QLatin1String("regular")) QTest::mouseClick(f.Command7, Qt::LeftButton);
+    if (action == QLatin1String("mouse")) MouseDrag(f, QPointF(600, 200), QPointF(640, 170));
+    if (action == QLatin1String("keys")) {
+        Key(f, Qt::Key_C);
+        Key(f, Qt::Key_Right, 40);
+        Key(f, Qt::Key_Up, 30);
+    }
+    QCOMPARE(Sentences(f), expected);
+    for (int i = 0; i < 6; ++i) QVERIFY(!f.Label5(i)->isVisible());
+
+    // Shown, the rows read the same.
+    QTest::mouseClick(f.Check2(0), Qt::LeftButton);
+    QTest::mouseClick(f.Check2(1), Qt::LeftButton);
+    for (int i = 0; i < 6; ++i) QVERIFY(f.Label5(i)->isVisible());
+    QCOMPARE(Sentences(f), expected);
+}
+
+void TestAccessibility::surfaceDescriptionListsTheTips_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("expected");
+    const QString others = QStringLiteral("Ａ (400, 100)、Ｂ (150, 500)、%1、D (100, 250)、Ｅ (650, 550)");
+    QTest::newRow("start-up")
+        << QStringLiteral("none") << QStringLiteral("頂点 ") + others.arg(QStringLiteral("Ｃ (600, 200)"));
+    QTest::newRow("keys C, Right x3")
+        << QStringLiteral("keys")
+        << QStringLiteral("頂点 ") + others.arg(QStringLiteral("Ｃ (603, 200)")) +
+               QStringLiteral("。矢印キーで動かす頂点 Ｃ");
+    // Pointer positions may have fractions; the description rounds half up.
+    QTest::newRow("mouse drag of C to (610.5, 199.6)")
+        << QStringLiteral("mouse")
+        << QStringLiteral("頂点 ") + others.arg(QStringLiteral("Ｃ (611, 200)"));
+}
+
+void TestAccessibility::surfaceDescriptionListsTheTips() {
+    QFETCH(QString, action);
+    QFETCH(QString, expected);
+    auto form = window_support::MakeForm();
+    Form1& f = *form;
+    if (action == QLatin1String("keys")) {
+        Key(f, Qt::Key_C);
+        Key(f, Qt::Key_Right, 3);
+    }
+    if (action == QLatin1String("mouse")) MouseDrag(f, QPointF(600, 200), QPointF(610.5, 199.6));
+    QCOMPARE(Name(f.gamen), QStringLiteral("星形の図"));
+    QCOMPARE(Description(f.gamen), expected);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
