@@ -76,6 +76,9 @@ Form1::Form1(std::unique_ptr<PrintServices> services) : services_(std::move(serv
 Form1::~Form1() {
     // The image outlives nothing that listens to it.
     surface.setChangeListener({});
+    // The controls go first, while the state that their handlers use still
+    // exists: a notification raised while they are taken down finds it whole.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
 }
 
 void Form1::BuildPanel() {
