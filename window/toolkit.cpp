@@ -63,15 +63,11 @@ void OptionButton::Select() {
     emit Click();
 }
 
-OptionGroup::OptionGroup(QObject* owner) : group_(new QButtonGroup(owner)) {
-    group_->setExclusive(true);
-}
+OptionGroup::OptionGroup(QObject* owner) : QButtonGroup(owner) { setExclusive(true); }
 
-void OptionGroup::Add(OptionButton* b) { group_->addButton(b); }
+void OptionGroup::Add(OptionButton* b) { addButton(b); }
 
-OptionButton* OptionGroup::selected() const {
-    return qobject_cast<OptionButton*>(group_->checkedButton());
-}
+OptionButton* OptionGroup::selected() const { return qobject_cast<OptionButton*>(checkedButton()); }
 
 CommandButton::CommandButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {}

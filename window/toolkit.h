@@ -8,6 +8,7 @@
 //  - push buttons with a bold face on or off.
 #pragma once
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +16,6 @@
 #include <functional>
 #include <vector>
 
-class QButtonGroup;
 
 // Members by index; the array does not own them (Qt parents do).
 template <class T>
@@ -55,14 +55,12 @@ signals:
 };
 
 // The window's one exclusive group of option buttons.
-class OptionGroup {
+// Owned by `owner` like any QObject child, so it lives as long as the window.
+class OptionGroup : public QButtonGroup {
 public:
     explicit OptionGroup(QObject* owner);
     void Add(OptionButton* b);
     OptionButton* selected() const;
-
-private:
-    QButtonGroup* group_;
 };
 
 class CommandButton : public QPushButton {
