@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The program as a desktop program: --version and --help print and end with
+# status 0, any other argument is ignored (none reaches the toolkit), and
+# `cmake --install` lays out the program, the menu entry, the metainfo and
+# the icon where the desktop looks for them, all valid.
+# Usage: package.sh <applet binary in its build folder>
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/x11.sh"
+binary=${1:?usage: package.sh <applet binary>}
+build=$(cd "$(dirname "$binary")" && pwd)
+app_id=net.velmora.StarAngles
+work=$(mktemp -d)
+trap 'x11_stop; rm -rf "$work"' EXIT
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+# ---- installation into a private prefix ----
+if ! cmake --install "$build" --prefix "$work/usr" >"$work/install.log" 2>&1; then
+    cat "$work/install.log" >&2
+    echo "FAIL: cmake --install failed" >&2
+    exit 1
+fi
+desktop="$work/usr/share/applications/$app_id.desktop"
+metainfo="$work/usr/share/metainfo/$app_id.metainfo.xml"
+icon="$work/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+for f in "$work/usr/bin/star-angles" "$desktop" "$metainfo" "$icon"; do
+    [ -e "$f" ] && ok "installed ${f#"$work"/}" || fail "cmake --install did not install ${f#"$work"/}"
+done
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" && ok "desktop entry valid" || fail "desktop entry invalid"
+else
+    echo "note: desktop-file-validate not installed (package desktop-file-utils)" >&2
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" >"$work/as.log" 2>&1 && ok "metainfo valid" ||
+        { cat "$work/as.log" >&2; fail "metainfo invalid"; }
+else
+    echo "note: appstreamcli not installed (package appstream)" >&2
+fi
+# The desktop entry, the metainfo and the icon name one another.
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry Name)" = "多角形と角" ] || fail "desktop Name is '$(entry Name)'"
+[ -n "$(entry 'Name\[en\]')" ] || fail "desktop entry has no English name"
+[ "$(entry Categories)" = "Education;Math;" ] || fail "desktop Categories is '$(entry Categories)'"
+[ "$(entry Icon)" = "$app_id" ] || fail "desktop Icon is '$(entry Icon)', the icon is $app_id.svg"
+[ -x "$work/usr/bin/$(entry Exec)" ] || fail "desktop Exec '$(entry Exec)' is not the installed program"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $app_id.desktop"
+grep -q "<binary>star-angles</binary>" "$metainfo" || fail "the metainfo does not provide star-angles"
+grep -q '<svg' "$icon" || fail "the icon is not an SVG image"
+
+# ---- --version and --help ----
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+# Each case: arguments | what the first line of the output must be (a
+# regular expression).
+while IFS='|' read -r args first; do
+    # shellcheck disable=SC2086
+    out=$("$binary" $args 2>"$work/stderr")
+    status=$?
+    if [ "$status" -ne 0 ]; then
+        fail "'$args' ended with status $status"
+    elif ! head -n 1 <<<"$out" | grep -Eq -- "$first"; then
+        fail "'$args' printed '$(head -n 1 <<<"$out")', expected /$first/"
+    elif [ -s "$work/stderr" ]; then
+        fail "'$args' wrote on standard error: $(cat "$work/stderr")"
+    else
+        ok "'$args' printed '$(head -n 1 <<<"$out")' and ended with status 0"
+    fi
+done <<CASES
+--version|^star-angles ${release//./\\.}\$
+--help|^使い方: star-angles
+-h|^使い方: star-angles
+--bogus --help --version|^使い方: star-angles
+-platform nonexistent --version|^star-angles ${release//./\\.}\$
+CASES
+out=$("$binary" --help)
+for word in --version --help Ctrl+P Ctrl+Q; do
+    grep -qF -- "$word" <<<"$out" || fail "--help does not mention $word"
+done
+# An answer that cannot be written is a failure, not a success.
+if [ -w /dev/full ]; then
+    "$binary" --version >/dev/full 2>/dev/null && fail "--version into a full device ended with status 0" ||
+        ok "--version into a full device fails"
+fi
+
+# ---- any other argument is ignored ----
+# With arguments that the toolkit would act on (a missing platform, a window
+# title, a mirrored layout), the window still opens with its own caption; and
+# after "--", --version is an ignored argument too.
+if x11_check_usable && x11_start; then
+    for args in "--bogus -platform nonexistent -qwindowtitle Other -reverse" "-- --version"; do
+        # shellcheck disable=SC2086
+        "$binary" $args >"$work/app.log" 2>&1 &
+        app_pid=$!
+        if app_window=$(app_find_window '.' 30); then
+            caption=$(xdotool getwindowname "$app_window")
+            if [ "$caption" = "多角形と角 (by Velmora)" ]; then
+                ok "'$args' ignored: the window opened as '$caption'"
+            else
+                fail "'$args': the window's caption is '$caption'"
+            fi
+        else
+            cat "$work/app.log" >&2
+            fail "'$args': the window did not open"
+        fi
+        kill "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+        app_pid=""
+    done
+else
+    echo "note: no X server for the ignored-argument cases" >&2
+fi
+
+[ "$failures" -eq 0 ]
