@@ -69,6 +69,10 @@ double EdgeDirection(const Vertex& p, const Vertex& q, double current) {
     double direction = current;
     if (q.x > p.x) {
         const double base = ScaledDegrees(std::atan((p.y - q.y) / (q.x - p.x)));
+        // Both tips infinitely far at the same infinity "have the same
+        // height", but their quotient is undefined, and the reverse
+        // direction (case 2) keeps its value: so does this one.
+        if (std::isnan(base)) return current;
         if (q.y == p.y) direction = 0;                 // 1a
         else if (q.y < p.y) direction = base;          // 1b
         else if (q.y > p.y) direction = base + 360;    // 1c

@@ -1,10 +1,22 @@
 // libFuzzer harness: arbitrary tip coordinates, including NaN, infinities
 // and huge values, through CalcAngles and DrawAngleMarks on a surface image.
 //
-// Input: a sequence of 8-byte chunks. The first ten set the tips of the
-// initial star (A.x, A.y, ... E.x, E.y); each later chunk of 24 bytes is a
-// drag of one tip by (dx, dy). A chunk's first byte picks how the value is
-// made, so that special values are common rather than rare.
+// Input, read front to back (bytes past the end read as 0):
+//   - one byte: the surface's pen width before marking (1 to 32);
+//   - ten values: A.x, A.y, ... E.x, E.y, put in place of the initial
+//     star's tips after start-up has computed its directions;
+//   - then up to 63 drag steps, each a byte choosing the tip, two values
+//     (dx, dy) added to it, and a byte whose low bit clears the surface
+//     first, as a drag step without "nonClear" does.
+// A value starts with a byte that picks how it is made, so that the special
+// values (NaN, infinities, 1e308, denormals, exact halves, far off the
+// surface) are common rather than rare.
+//
+// After every step: the six readouts are one space and digits, each tip
+// reads 0 to 360 and the total an odd multiple of 180 up to 1620; every
+// direction is a number from 0 to 360; the pen width is back and the fill
+// mode transparent. Before every clear and at the end: no black pixel is
+// left on the image, since the marks' black outline is always painted over.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +38,7 @@ public:
     std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
 
     double Value() {
-        switch (Byte() % 12) {
+        switch (Byte() % 14) {
         case 0: return std::numeric_limits<double>::quiet_NaN();
         case 1: return std::numeric_limits<double>::infinity();
         case 2: return -std::numeric_limits<double>::infinity();
@@ -35,7 +47,9 @@ public:
         case 5: return std::numeric_limits<double>::denorm_min();
         case 6: return double(std::int16_t(Byte() | (Byte() << 8)));  // on or near the surface
         case 7: return double(std::int16_t(Byte() | (Byte() << 8))) / 8.0;  // fractional
-        case 8: return 1e7 * double(std::int8_t(Byte()));
+        case 8: return 1e7 * double(std::int8_t(Byte()));  // far off, as far as a pointer goes
+        case 9: return double(std::int16_t(Byte() | (Byte() << 8))) + 0.5;  // exact halves
+        case 10: return std::ldexp(1.0, int(Byte() % 80)) * (Byte() & 1 ? -1 : 1);  // near 2^31, 2^63
         default: {
             double v = 0;
             unsigned char raw[sizeof v] = {};
@@ -52,16 +66,54 @@ private:
     std::size_t pos_ = 0;
 };
 
-bool ValidReadout(const std::string& text, long long lo, long long hi) {
-    if (text.size() < 2 || text[0] != ' ') return false;
+// One space, then at least one digit and nothing else; the value, or -1.
+long long ReadoutNumber(const std::string& text) {
+    if (text.size() < 2 || text.size() > 19 || text[0] != ' ') return -1;
     for (std::size_t i = 1; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    const long long v = std::atoll(text.c_str() + 1);
-    return v >= lo && v <= hi;
+        if (text[i] < '0' || text[i] > '9') return -1;
+    return std::atoll(text.c_str() + 1);
 }
 
 void Check(bool ok) {
     if (!ok) std::abort();
+}
+
+void CheckReadouts(const ReadoutTexts& texts) {
+    for (int i = 0; i < 5; ++i) {
+        const long long v = ReadoutNumber(texts[std::size_t(i)]);
+        Check(v >= 0 && v <= 360);
+    }
+    const long long total = ReadoutNumber(texts[5]);
+    Check(total == 180 || total == 540 || total == 900 || total == 1260 || total == 1620);
+}
+
+void CheckDirections(const StarFigure& s) {
+    for (double d : {s.dirAB, s.dirAE, s.dirBA, s.dirBC, s.dirCB, s.dirCD, s.dirDC, s.dirDE,
+                     s.dirED, s.dirEA})
+        Check(d >= 0 && d <= 360);  // also false for NaN
+}
+
+// The scan of every pixel is the harness's own work, so it is kept out of
+// the coverage feedback and the sanitizers' load checks, which would make
+// it the slowest part of every run; the pixels are read through bits(), a
+// range the image owns for its whole life.
+__attribute__((no_sanitize("address", "undefined", "coverage"))) bool HasBlack(const Rgb* p,
+                                                                              std::size_t n) {
+    const Rgb black = PaletteColor(0);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const bool hit = (p[i] == black) | (p[i + 1] == black) | (p[i + 2] == black) |
+                         (p[i + 3] == black) | (p[i + 4] == black) | (p[i + 5] == black) |
+                         (p[i + 6] == black) | (p[i + 7] == black);
+        if (hit) return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] == black) return true;
+    return false;
+}
+
+void CheckNoBlack(const SurfaceImage& image) {
+    Check(!HasBlack(image.bits(), std::size_t(image.width()) * std::size_t(image.height())));
 }
 
 }  // namespace
@@ -69,31 +121,36 @@ void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static SurfaceImage image;
     Reader in(data, size);
+    const int penWidth = 1 + in.Byte() % 32;
+    // The star as start-up leaves it: the initial star with its directions
+    // computed, so that every edge's two directions form a reverse pair.
+    // Only then do the tips go anywhere.
     StarFigure star;
+    ReadoutTexts texts;
     star.Apply(InitialStar);
+    CalcAngles(star, texts);
     for (int i = 0; i < 5 && in.more(); ++i) {
         star.Tip(i).x = in.Value();
         star.Tip(i).y = in.Value();
     }
-    ReadoutTexts texts;
-    image.setPenWidth(3);
+    image.setPenWidth(penWidth);
     image.Clear();
     for (int step = 0; step < 64; ++step) {
         CalcAngles(star, texts);
-        for (int i = 0; i < 5; ++i) Check(ValidReadout(texts[std::size_t(i)], 0, 360));
+        CheckReadouts(texts);
+        CheckDirections(star);
         DrawAngleMarks(star, texts, image);
-        Check(image.penWidth() == 3);
+        Check(image.penWidth() == penWidth);
         Check(image.fillMode() == FillMode::Transparent);
         if (!in.more()) break;
         Vertex& tip = star.DragTip(1 + in.Byte() % 5);
         tip.x += in.Value();
         tip.y += in.Value();
-        if (in.Byte() & 1) image.Clear();
+        if (in.Byte() & 1) {
+            CheckNoBlack(image);
+            image.Clear();
+        }
     }
-    // Only the marks' temporary outlines are ever black, and each is painted
-    // over in white before DrawAngleMarks returns.
-    const Rgb black = PaletteColor(0);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) Check(image.pixel(x, y) != black);
+    CheckNoBlack(image);
     return 0;
 }
