@@ -164,6 +164,37 @@ long long SteepColumn(long long d) {
     return x;
 }
 
+// The minor-axis offset of step i of a one-pixel line whose major axis runs
+// `major` steps: floor((2 * minor * i + major) / (2 * major)).
+//
+// Lines of fewer than 2^15 steps take it as a multiply-high by the rounded-up
+// reciprocal of the divisor. That is exact while numerator and divisor stay
+// below 2^32: the reciprocal's excess adds less than 2^-32 to a quotient
+// whose fraction is at most 1 - 1/divisor. Longer lines divide.
+constexpr int kShortLine = 1 << 15;
+
+struct MinorByReciprocal {
+    __extension__ typedef unsigned __int128 Wide;
+    std::uint64_t reciprocal, twiceMinor, major;
+    MinorByReciprocal(int major_, int minor_)
+        : reciprocal(major_ > 0 ? ~std::uint64_t(0) / (2 * std::uint64_t(major_)) + 1 : 0),
+          twiceMinor(2 * std::uint64_t(minor_)),
+          major(std::uint64_t(major_)) {}
+    std::ptrdiff_t operator()(int i) const {
+        const Wide n = Wide(twiceMinor * std::uint64_t(i) + major);
+        return std::ptrdiff_t((n * reciprocal) >> 64);
+    }
+};
+
+struct MinorByDivision {
+    std::uint64_t twiceMinor, major;
+    MinorByDivision(int major_, int minor_)
+        : twiceMinor(2 * std::uint64_t(minor_)), major(std::uint64_t(major_)) {}
+    std::ptrdiff_t operator()(int i) const {
+        return std::ptrdiff_t((twiceMinor * std::uint64_t(i) + major) / (2 * major));
+    }
+};
+
 }  // namespace
 
 SurfaceImage::SurfaceImage(int width, int height)
@@ -210,10 +241,16 @@ void SurfaceImage::RestoreTile(int index) {
     const int x0 = (index % tilesX_) * kTile, y0 = (index / tilesX_) * kTile;
     const int x1 = std::min(width_, x0 + kTile), y1 = std::min(height_, y0 + kTile);
     const std::size_t stride = std::size_t(width_), count = std::size_t(x1 - x0);
+    const Rgb white = PaletteColor(15);
     for (int y = y0; y < y1; ++y) {
         const std::size_t at = std::size_t(y) * stride + std::size_t(x0);
-        // A full tile row is a constant-size copy, which the compiler inlines.
-        if (count == kTile)
+        // A full tile row is a constant-size store or copy, which the
+        // compiler inlines; a white background is not even read.
+        if (whiteBackground_ && count == kTile)
+            std::fill_n(&pixels_[at], kTile, white);
+        else if (whiteBackground_)
+            std::fill_n(&pixels_[at], count, white);
+        else if (count == kTile)
             std::memcpy(&pixels_[at], &background_[at], sizeof(Rgb) * kTile);
         else
             std::memcpy(&pixels_[at], &background_[at], sizeof(Rgb) * count);
@@ -237,6 +274,8 @@ void SurfaceImage::ClearAll() {
 // The image now equals its background, so nothing is left for Clear to undo.
 void SurfaceImage::MakeBackground() {
     background_ = pixels_;
+    whiteBackground_ = std::all_of(background_.begin(), background_.end(),
+                                   [](Rgb c) { return c == PaletteColor(15); });
     ForgetPainted();
 }
 
@@ -318,25 +357,43 @@ void SurfaceImage::DrawLine(double x1, double y1, double x2, double y2, Rgb colo
     ThickLine(ax, ay, bx, by, radius, color);
 }
 
-// Bresenham between two pixels of the image, 8-connected.
+// Bresenham between two pixels of the image, 8-connected: one pixel per step
+// of the longer (major) axis. On step i the shorter (minor) axis has moved
+// floor((2 * minor * i + major) / (2 * major)) pixels, which is where the
+// error-term walk puts it, ties included. That offset is computed from i
+// alone, so the steps do not wait on one another, and the tiles are marked
+// once per tile the line crosses rather than per pixel.
 void SurfaceImage::ThinLine(int x0, int y0, int x1, int y1, Rgb color) {
-    int x = x0, y = y0;
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    // Locals, so that the pixel stores do not make the compiler reload them.
-    Rgb* const pixels = pixels_.data();
-    const int stride = width_, tilesX = tilesX_;
-    int tile = -1;
-    for (;;) {
-        pixels[y * stride + x] = color;
-        const int t = (y / kTile) * tilesX + x / kTile;
-        if (t != tile) MarkTile(tile = t);
-        if (x == x1 && y == y1) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) err += dy, x += sx;
-        if (e2 <= dx) err += dx, y += sy;
-    }
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    const bool flat = dx >= dy;  // x is the major axis
+    const int steps = flat ? dx : dy, minorSteps = flat ? dy : dx;
+    const std::ptrdiff_t stride = width_;
+    const std::ptrdiff_t majorStep = flat ? sx : sy * stride;
+    const std::ptrdiff_t minorStep = flat ? sy * stride : sx;
+    Rgb* const first = pixels_.data() + std::ptrdiff_t(y0) * stride + x0;
+    const int major0 = flat ? x0 : y0, minor0 = flat ? y0 : x0;
+    const int majorSign = flat ? sx : sy, minorSign = flat ? sy : sx;
+
+    auto draw = [&](auto minor) {
+        for (int i = 0; i <= steps; ++i) first[i * majorStep + minor(i) * minorStep] = color;
+        // Runs of steps whose major coordinate stays in one tile; within a
+        // run the minor coordinate takes every value between its ends.
+        for (int i = 0; i <= steps;) {
+            const int m = major0 + majorSign * i;
+            const int toTileEdge = majorSign > 0 ? kTile - 1 - m % kTile : m % kTile;
+            const int last = std::min(steps, i + toTileEdge);
+            const int a = (minor0 + minorSign * int(minor(i))) / kTile;
+            const int b = (minor0 + minorSign * int(minor(last))) / kTile;
+            for (int t = std::min(a, b); t <= std::max(a, b); ++t)
+                MarkTile(flat ? t * tilesX_ + m / kTile : (m / kTile) * tilesX_ + t);
+            i = last + 1;
+        }
+    };
+    if (steps < kShortLine)
+        draw(MinorByReciprocal(steps, minorSteps));
+    else
+        draw(MinorByDivision(steps, minorSteps));
 }
 
 // The pixels whose centres lie within `radius` of the segment, row by row.
@@ -402,18 +459,26 @@ void SurfaceImage::ThinCircle(long long cx, long long cy, long long r, Rgb color
 }
 
 // The same pixels as ThinCircle, for a circle that lies wholly on the image:
-// one walk along the octant, each point mirrored eight ways.
+// one walk along the octant, each point mirrored eight ways. Each of the
+// eight arcs remembers the tile of its last pixel, so a tile is marked only
+// when an arc enters it.
 void SurfaceImage::WholeCircle(int cx, int cy, int r, Rgb color) {
     const long long r2 = static_cast<long long>(r) * r;
+    Rgb* const centre = pixels_.data() + std::ptrdiff_t(cy) * width_ + cx;
+    const std::ptrdiff_t stride = width_;
+    int lastTile[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    auto plot = [&](int arc, int dx, int dy) {
+        centre[dy * stride + dx] = color;
+        const int tile = ((cy + dy) / kTile) * tilesX_ + (cx + dx) / kTile;
+        if (tile != lastTile[arc]) MarkTile(lastTile[arc] = tile);
+    };
     long long x = r;
     for (long long k = 0;; ++k) {
         while (x > 0 && x * (x - 1) >= r2 - k * k) --x;  // x = X(k)
         if (k > x) break;
         const int a = int(x), b = int(k);
-        Plot(cx + a, cy + b, color), Plot(cx - a, cy + b, color);
-        Plot(cx + a, cy - b, color), Plot(cx - a, cy - b, color);
-        Plot(cx + b, cy + a, color), Plot(cx - b, cy + a, color);
-        Plot(cx + b, cy - a, color), Plot(cx - b, cy - a, color);
+        plot(0, a, b), plot(1, -a, b), plot(2, a, -b), plot(3, -a, -b);
+        plot(4, b, a), plot(5, -b, a), plot(6, b, -a), plot(7, -b, -a);
     }
 }
 
@@ -441,10 +506,6 @@ void SurfaceImage::Ring(long long cx, long long cy, double radius, double half, 
 
 // ---- flood fill -------------------------------------------------------------
 
-bool SurfaceImage::Open(std::size_t at, Rgb border) const {
-    return pixels_[at] != border && visited_[at] != visitStamp_;
-}
-
 void SurfaceImage::NextVisitStamp() {
     if (visited_.size() != pixels_.size()) {
         visited_.assign(pixels_.size(), 0);
@@ -456,45 +517,60 @@ void SurfaceImage::NextVisitStamp() {
     }
 }
 
-// Pushes one seed for every run of open pixels of row y within [x0, x1].
-void SurfaceImage::PushRuns(int y, int x0, int x1, Rgb border) {
-    const std::size_t rowAt = std::size_t(y) * std::size_t(width_);
-    bool inRun = false;
-    for (int x = x0; x <= x1; ++x) {
-        const bool open = Open(rowAt + std::size_t(x), border);
-        if (open && !inRun) fillStack_.push_back(std::int32_t(rowAt + std::size_t(x)));
-        inRun = open;
-    }
-}
-
-// Scanline fill in three stages per seed: widen the seed to its run of
-// open pixels, paint the run, and push the runs that touch it in the rows
-// above and below. "Open" means not of the border colour and not yet
+// Scanline fill (Heckbert's seed fill). The stack holds segments: a run
+// [left, right] of row y - dy that has been painted, whose neighbours in
+// row y are still to be explored. Exploring a row paints its open runs
+// that touch the segment, pushes them on for the row beyond, and pushes back
+// the parts that reach past the segment's ends, which may leak round into
+// the row it came from. "Open" means not of the border colour and not yet
 // visited in this fill, so pixels that already have the fill colour are
-// still found, and every pixel is painted once.
+// still found, and each pixel is painted once and looked at about twice.
 bool SurfaceImage::FloodFill(int x, int y, Rgb border) {
     if (fillMode_ != FillMode::Solid || !contains(x, y)) return false;
-    const std::size_t seed = std::size_t(y) * std::size_t(width_) + std::size_t(x);
-    if (pixels_[seed] == border) return false;
+    if (pixel(x, y) == border) return false;
     NextVisitStamp();
     fillStack_.clear();
-    fillStack_.push_back(std::int32_t(seed));
+    auto push = [this](int row, int left, int right, int dy) {
+        if (row + dy < 0 || row + dy >= height_) return;
+        fillStack_.insert(fillStack_.end(), {row + dy, left, right, dy});
+    };
+    Rgb* const pixels = pixels_.data();
+    std::uint8_t* const visited = visited_.data();
+    const std::uint8_t stamp = visitStamp_;
+    const Rgb fill = fillColor_;
+    const int w = width_;
+    push(y, x, x, 1);       // explores the row below the seed's
+    push(y + 1, x, x, -1);  // explores the seed's own row first
     while (!fillStack_.empty()) {
-        const std::size_t at = std::size_t(fillStack_.back());
-        fillStack_.pop_back();
-        if (!Open(at, border)) continue;
-        const int ry = int(at / std::size_t(width_));
-        const std::size_t rowAt = std::size_t(ry) * std::size_t(width_);
-        int left = int(at - rowAt), right = left;
-        while (left > 0 && Open(rowAt + std::size_t(left - 1), border)) --left;
-        while (right < width_ - 1 && Open(rowAt + std::size_t(right + 1), border)) ++right;
-        for (int px = left; px <= right; ++px) {
-            pixels_[rowAt + std::size_t(px)] = fillColor_;
-            visited_[rowAt + std::size_t(px)] = visitStamp_;
+        const std::size_t top = fillStack_.size() - 4;
+        const int row = fillStack_[top], x1 = fillStack_[top + 1], x2 = fillStack_[top + 2],
+                  dy = fillStack_[top + 3];
+        fillStack_.resize(top);
+        Rgb* const line = pixels + std::ptrdiff_t(row) * w;
+        std::uint8_t* const seen = visited + std::ptrdiff_t(row) * w;
+        auto open = [&](int px) { return line[px] != border && seen[px] != stamp; };
+        auto paint = [&](int px) { line[px] = fill, seen[px] = stamp; };
+        int px = x1;
+        for (; px >= 0 && open(px); --px) paint(px);
+        // x1 itself closed: nothing joins the segment's left end.
+        bool closed = px == x1;
+        int left = px + 1;
+        if (!closed) {
+            if (left < x1) push(row, left, x1 - 1, -dy);  // leak on the left
+            px = x1 + 1;
         }
-        MarkSpan(ry, left, right);
-        if (ry > 0) PushRuns(ry - 1, left, right, border);
-        if (ry < height_ - 1) PushRuns(ry + 1, left, right, border);
+        do {
+            if (!closed) {
+                for (; px < w && open(px); ++px) paint(px);
+                MarkSpan(row, left, px - 1);
+                push(row, left, px - 1, dy);
+                if (px > x2 + 1) push(row, x2 + 1, px - 1, -dy);  // leak on the right
+            }
+            closed = false;
+            for (++px; px <= x2 && !open(px); ++px) {
+            }
+            left = px;
+        } while (px <= x2);
     }
     return true;
 }

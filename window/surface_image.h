@@ -111,9 +111,7 @@ private:
     void ThinCircle(long long cx, long long cy, long long r, Rgb color);
     void WholeCircle(int cx, int cy, int r, Rgb color);  // circle wholly on the image
     void Ring(long long cx, long long cy, double radius, double half, Rgb color);
-    bool Open(std::size_t at, Rgb border) const;  // fillable and not yet visited
     void NextVisitStamp();
-    void PushRuns(int y, int x0, int x1, Rgb border);
 
     int width_, height_;
     int tilesX_, tilesY_;
@@ -122,6 +120,9 @@ private:
     FillMode fillMode_ = FillMode::Transparent;
     std::vector<Rgb> pixels_;
     std::vector<Rgb> background_;
+    // True while every background pixel is white, so that a clear can fill
+    // instead of copying.
+    bool whiteBackground_ = true;
     std::vector<std::uint8_t> painted_;  // per tile
     std::vector<int> paintedList_;
     std::vector<std::uint8_t> changed_;  // per tile
