@@ -98,10 +98,20 @@ void Label::setCaption(const QString& text) {
     if (autoSize_) Fit();
 }
 
+// A letter follows its tip wherever it is dragged; far beyond the window
+// the widget stops at a distance where it is still out of sight, so that
+// the whole-pixel place never overflows.
+static int WidgetCoordinate(double v) {
+    constexpr double kFar = 1 << 24;
+    if (!(v > -kFar)) return -int(kFar);  // also not a number
+    if (v > kFar) return int(kFar);
+    return int(std::lround(v));
+}
+
 void Label::setLeftTop(double left, double top) {
     left_ = left;
     top_ = top;
-    move(int(std::lround(left)), int(std::lround(top)));
+    move(WidgetCoordinate(left), WidgetCoordinate(top));
 }
 
 // Takes the size of the text in the current font. A right-aligned label

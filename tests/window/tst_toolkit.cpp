@@ -58,6 +58,8 @@ private slots:
     void overlayChangeRepaintsOnlyItsPlace();
     void imageChangeRepaintsAfterTheHandler();
     void overlaysStayOutOfTheImage();
+    void farCoordinates_data();
+    void farCoordinates();
 };
 
 void TestToolkit::checkBoxClicksOnChangeOnly_data() {
@@ -390,6 +392,44 @@ void TestToolkit::overlaysStayOutOfTheImage() {
     image.Clear();
     const QImage again = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(again.pixel(100, 10) | 0xFF000000u, qRgb(0, 0, 0));
+}
+
+void TestToolkit::farCoordinates_data() {
+    QTest::addColumn<QLineF>("line");
+    QTest::addColumn<QPoint>("shown");  // a pixel the line covers, or (-1, -1)
+    QTest::newRow("across, ends far off both sides")
+        << QLineF(-1e12, 200, 1e12, 200) << QPoint(400, 200);
+    QTest::newRow("steep, ends far above and below")
+        << QLineF(300, -5e9, 300, 5e9) << QPoint(300, 500);
+    QTest::newRow("wholly far away") << QLineF(1e9, 1e9, 2e9, 2e9) << QPoint(-1, -1);
+    QTest::newRow("end not a number") << QLineF(qQNaN(), 10, 20, 10) << QPoint(-1, -1);
+    QTest::newRow("end infinite") << QLineF(10, 10, qInf(), 10) << QPoint(-1, -1);
+}
+
+// Tips, and so the outline and the letters, can be dragged any distance.
+void TestToolkit::farCoordinates() {
+    QFETCH(QLineF, line);
+    QFETCH(QPoint, shown);
+    SurfaceImage image;
+    Gamen g(&image, nullptr);
+    g.resize(image.width(), image.height());
+    g.Line1(0)->setEnds(line.x1(), line.y1(), line.x2(), line.y2());
+    QCOMPARE(g.Line1(0)->x1(), line.x1());
+    const QRect b = g.Line1(0)->bounds();
+    if (!b.isEmpty()) QVERIFY(b.width() > 0 && b.height() > 0);  // no overflow
+    const QImage shot = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.x() >= 0) QCOMPARE(shot.pixel(shown) | 0xFF000000u, qRgb(0, 0, 0));
+    int black = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) black += (shot.pixel(x, y) & 0xFFFFFF) == 0;
+    QCOMPARE(black > 0, shown.x() >= 0);
+
+    // A label placed far away stays far away, with its place kept exactly.
+    Label l(QStringLiteral("Ａ"), &g);
+    l.setLeftTop(line.x1(), 3e10);
+    QVERIFY(!g.rect().intersects(l.geometry()));
+    if (!qIsNaN(line.x1())) QCOMPARE(l.left(), line.x1());
+    QCOMPARE(l.top(), 3e10);
 }
 
 QTEST_MAIN(TestToolkit)
