@@ -409,7 +409,7 @@ void Session::ClickControl() {
         control = f.Command1, name = QStringLiteral("初期画面");
     } else if (pick < 6) {
         control = f.Command7, name = QStringLiteral("星型正五角形");
-    } else if (pick < 7) {
+    } else if (pick < 9) {
         Print();
         return;
     } else if (pick < 27) {
