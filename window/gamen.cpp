@@ -278,17 +278,39 @@ bool Gamen::PaintingOnScreen() const {
     return store && redirected(nullptr) == store->paintDevice();
 }
 
+// A button pressed on the surface whose release never reached it (a modal
+// dialog or a keyboard mode change took the pointer away mid-drag) is let go
+// before the next event, so that no drag, stroke or line outlives its button.
+void Gamen::ReleaseLostButtons(const QMouseEvent* e) {
+    const Qt::MouseButtons lost = pressed_ & ~e->buttons();
+    if (lost == Qt::NoButton) return;
+    const QPointF at = e->position();
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (!(lost & b)) continue;
+        pressed_ &= ~b;
+        if (MouseUp) MouseUp(ButtonNumber(b), at.x(), at.y());
+    }
+    if (pressed_ & lost) {  // any further button
+        pressed_ &= ~lost;
+        if (MouseUp) MouseUp(ButtonNumber(Qt::ExtraButton1), at.x(), at.y());
+    }
+}
+
 void Gamen::mousePressEvent(QMouseEvent* e) {
+    ReleaseLostButtons(e);
+    pressed_ |= e->button();
     const QPointF at = e->position();
     if (MouseDown) MouseDown(ButtonNumber(e->button()), at.x(), at.y());
 }
 
 void Gamen::mouseMoveEvent(QMouseEvent* e) {
+    ReleaseLostButtons(e);
     const QPointF at = e->position();
     if (MouseMove) MouseMove(HeldButtons(e->buttons()), at.x(), at.y());
 }
 
 void Gamen::mouseReleaseEvent(QMouseEvent* e) {
+    pressed_ &= ~e->button();
     const QPointF at = e->position();
     if (MouseUp) MouseUp(ButtonNumber(e->button()), at.x(), at.y());
 }

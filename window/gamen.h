@@ -126,8 +126,10 @@ protected:
 
 private:
     bool PaintingOnScreen() const;
+    void ReleaseLostButtons(const QMouseEvent* e);
 
     SurfaceImage* image_;
+    Qt::MouseButtons pressed_ = Qt::NoButton;  // pressed here, release not yet seen
     QImage view_;  // wraps image_'s pixels without a copy
     bool flushPending_ = false;
 };

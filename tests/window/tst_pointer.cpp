@@ -110,6 +110,8 @@ private slots:
     void rightPressRefreshesInEveryMode_data();
     void rightPressRefreshesInEveryMode();
     void rightReleaseEndsLeftDrag();
+    void lostReleaseEndsDragStrokeAndLine_data();
+    void lostReleaseEndsDragStrokeAndLine();
     void otherButtonsChangeOnlyLastPosition_data();
     void otherButtonsChangeOnlyLastPosition();
     void noTipGrabbedInMemoOrLineMode_data();
@@ -342,6 +344,41 @@ void TestPointer::rightReleaseEndsLeftDrag() {
     QCOMPARE(form->star.C.x, 610.0);
     QCOMPARE(form->star.C.y, 210.0);
     mouse.Release(Qt::LeftButton, QPointF(650, 250));
+}
+
+void TestPointer::lostReleaseEndsDragStrokeAndLine_data() {
+    QTest::addColumn<Mode>("mode");
+    QTest::newRow("tip drag") << Mode::TipDrag;
+    QTest::newRow("memo") << Mode::Memo;
+    QTest::newRow("line") << Mode::Line;
+}
+
+// A left press whose release never reaches the surface (a dialog opened
+// mid-drag took it): the next move, with no button held, lets go first.
+void TestPointer::lostReleaseEndsDragStrokeAndLine() {
+    QFETCH(Mode, mode);
+    auto form = window_support::MakeForm();
+    EnterMode(*form, mode);
+    Mouse mouse(form->gamen);
+    mouse.Press(Qt::LeftButton, QPointF(600, 200));
+    mouse.Move(QPointF(610, 210));
+    const std::vector<Rgb> before = pointer_support::Pixels(*form);
+    const StarFigure star = form->star;
+
+    QMouseEvent hover(QEvent::MouseMove, QPointF(700, 300), form->gamen->mapToGlobal(QPointF(700, 300)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->gamen, &hover);
+
+    QCOMPARE(int(form->pointer.dragVertex), 0);
+    QCOMPARE(form->memo.penDown, 0);
+    QCOMPARE(form->line.lineDragging, 0);
+    QCOMPARE(form->star.C.x, star.C.x);
+    QCOMPARE(form->star.C.y, star.C.y);
+    QVERIFY(pointer_support::Pixels(*form) == before);  // the hover drew nothing
+    if (mode == Mode::Line) {
+        QCOMPARE(form->Check1(0)->value(), 1);  // the line was finished where it was
+        QCOMPARE(form->gamen->Line4(0)->x2(), 700.0);
+    }
 }
 
 void TestPointer::otherButtonsChangeOnlyLastPosition_data() {
