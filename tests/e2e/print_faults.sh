@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Print faults with a real CUPS scheduler that this test starts and stops,
+# on the real applet in a private X server:
+#   1. the scheduler runs but has no printer at all;
+#   2. a printer appears: the job goes through;
+#   3. the scheduler is stopped between two prints;
+#   4. it is started again: printing works again without restarting the
+#      applet;
+#   5. the print system refuses the job (the user's print quota is used up).
+# At each fault the pupil sees a message (declined here, so nothing is
+# saved), the applet keeps running, and the window is intact: the panel and
+# the surface look as before and still answer a click.
+# The printer is a raw queue into /dev/null, so no file is delivered
+# anywhere that another print test looks.
+# Usage: print_faults.sh <applet binary>
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/cups.sh"
+source "$here/lib/x11.sh"
+binary=${1:?usage: print_faults.sh <applet binary>}
+
+cups_check_usable || exit 77
+x11_check_usable || exit 77
+[ -x /usr/bin/import ] || { echo "skipped: ImageMagick's import is not installed" >&2; exit 77; }
+
+work=$(mktemp -d /tmp/star-print-faults.XXXXXX)
+cleanup() {
+    x11_stop
+    cups_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+cups_start "$work/cups" || exit 1
+x11_start || exit 1
+app_start "$binary" || exit 1
+
+# Clicks 印刷 and answers the name dialog with $1.
+print_with_name() {
+    local dialog
+    app_click 968 608  # 印刷 at 936,592, 65 x 33
+    dialog=$(app_find_window '^印刷$' 20) || { fail "the name dialog did not appear"; return 1; }
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+}
+
+# What must not change when a print fails: the panel above 印刷 and the
+# surface below the name label, with the pointer parked on an empty corner.
+window_sums() {
+    xdotool mousemove --window "$app_window" 1020 684
+    echo "$(app_region_sum 862 0 162 588) $(app_region_sum 8 100 846 578)"
+}
+
+# Waits (up to 20 s, for the repaint after the message closed) until the
+# window looks as $1 again.
+expect_window() {
+    local i
+    for i in $(seq 1 100); do
+        [ "$(window_sums)" = "$1" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# The applet still answers: 方眼 shows the grid on the surface, and a second
+# click takes it away again.
+expect_responsive() {
+    local shown i
+    app_click 892 76  # 方眼 at 864,56, 57 x 41
+    for i in $(seq 1 100); do
+        shown=$(window_sums)
+        [ "$shown" != "$1" ] && break
+        sleep 0.2
+    done
+    [ "$shown" != "$1" ] || { fail "$2: 方眼 did not show the grid afterwards"; return; }
+    app_click 892 76
+    expect_window "$1" || fail "$2: a second 方眼 did not take the grid away"
+}
+
+# A print that fails ($1 the case, $2 the name): the message appears and is
+# declined, the applet runs on, the window is intact and still answers.
+expect_fault() {
+    local question before
+    before=$(window_sums)
+    print_with_name "$2" || return
+    if question=$(app_find_window '^印刷できません$' 30); then
+        xdotool windowfocus --sync "$question"
+        xdotool key Escape  # いいえ: no PDF
+    else
+        fail "$1: no message for the pupil"
+        return
+    fi
+    kill -0 "$app_pid" 2>/dev/null || { fail "$1: the applet ended"; return; }
+    expect_window "$before" || fail "$1: the window changed"
+    expect_responsive "$before" "$1"
+    echo "ok [$1]: the pupil is told, the applet runs on, the window is intact"
+}
+
+completed() { lpstat -W completed -o Null 2>/dev/null | wc -l; }
+
+# A print that goes through ($1 the case, $2 the name): one more completed
+# job, and no message.
+expect_printed() {
+    local before i
+    before=$(completed)
+    print_with_name "$2" || return
+    for i in $(seq 1 300); do
+        [ "$(completed)" -gt "$before" ] && break
+        sleep 0.2
+    done
+    [ "$(completed)" -gt "$before" ] || { fail "$1: the job did not complete"; lpstat -W all -o >&2; return; }
+    ! app_find_window '^印刷できません$' 2 >/dev/null || fail "$1: a message although the job went through"
+    echo "ok [$1]: the job went through"
+}
+
+# 1. A scheduler without any printer.
+expect_fault "no printer" "Hanako"
+
+# 2. A printer appears.
+lpadmin -p Null -v file:/dev/null -E -m raw 2>&1 | grep -v 'deprecated' >&2
+lpadmin -d Null
+expect_printed "printer added" "First"
+
+# 3. The scheduler stops between two prints.
+cups_stop
+expect_fault "scheduler stopped" "Second"
+
+# 4. It starts again, with the same printer.
+cups_start "$work/cups" || exit 1
+expect_printed "scheduler started again" "Third"
+
+# 5. The print system refuses the job: the quota of one kilobyte is used up.
+lpadmin -p Null -o job-quota-period=604800 -o job-k-limit=1
+jobs_before=$(lpstat -W all -o Null | wc -l)
+expect_fault "job refused" "Fourth"
+[ "$(lpstat -W all -o Null | wc -l)" -eq "$jobs_before" ] || fail "job refused: the job was queued all the same"
+
+# 終了 still ends the applet with status 0.
+app_click 956 656
+app_wait_exit 30 && [ "$app_status" -eq 0 ] || fail "終了 did not end the applet with status 0"
+
+[ "$failures" -eq 0 ] && echo "ok: print faults are reported and leave the applet running"
+[ "$failures" -eq 0 ]
