@@ -57,7 +57,14 @@ for step in 1 2 3 4 5 6; do
 done
 xdotool mousemove --window "$app_window" "$(sx 590)" "$(sy 200)" mousedown 1 "${moves[@]}" mouseup 1
 
-shoot_until 350 225 FFFFFF || fail "the old edge C-D did not go away"
+# The moves are queued in the X server: wait for the end of the drag (the
+# edge C-D at C's last place), then until two screenshots agree.
+shoot_until 370 255 000000 || fail "the edge C-D never reached C's last place"
+for _ in $(seq 1 50); do
+    cp "$work/shot.png" "$work/previous.png"
+    sleep 0.2
+    shoot && cmp -s "$work/shot.png" "$work/previous.png" && break
+done
 [ -n "${STAR_SHOT_DIR:-}" ] && mkdir -p "$STAR_SHOT_DIR" && cp "$work/shot.png" "$STAR_SHOT_DIR/e2e_drag_tip.png"
 
 # tip NAME COLOUR X,Y ...: the seed, or where the 4-pixel outline lies over

@@ -149,7 +149,9 @@ if question=$(app_find_window '^印刷できません$' 30); then
         xdotool key ctrl+a
         xdotool type --delay 10 "$saved"
         xdotool key Return
-        for i in $(seq 1 100); do [ -s "$saved" ] && break; sleep 0.1; done
+        # The applet writes the file while the test watches: wait until it
+        # reads as a whole PDF.
+        for i in $(seq 1 100); do pdfinfo "$saved" >/dev/null 2>&1 && break; sleep 0.1; done
         if [ -s "$saved" ]; then
             pages=$(pdfinfo "$saved" | sed -n 's/^Pages:[[:space:]]*//p')
             size=$(pdfinfo "$saved" | sed -n 's/^Page size:[[:space:]]*\([0-9.]*\) x \([0-9.]*\).*/\1 \2/p')
