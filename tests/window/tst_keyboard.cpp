@@ -453,6 +453,7 @@ void TestKeyboard::focusFrameIsOnTheScreenOnly() {
     QImage screen = OnScreen(f);
     const QImage render = window_support::GrabWindow(f);
     const QRect frame = FrameOnWindow(f);
+    window_support::SaveIfAsked(screen, QStringLiteral("keyboard_focus_frame"));
     QVERIFY(!frame.isEmpty());
     QCOMPARE(Differences(screen, render), frame);
     const QRgb highlight = f.gamen->palette().color(QPalette::Highlight).rgb();
