@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of the applet against the empty baseline
+# window, both started the same way on a private Xvfb server and watched
+# from outside: the clock runs from just before the process is started to
+# the first moment xdotool finds a visible window of that process. The two
+# programs take turns (ABBA order), RUNS times each after one warm-up run
+# of each; the medians are compared. Once the window is up the process gets
+# SETTLE seconds to finish its first paint, then VmHWM (peak resident
+# memory) is read from /proc.
+#
+# Usage: bench/startup.sh APPLET BASELINE [RUNS]
+# Prints
+#   start-up ratio=X target=1.5 applet=A ms baseline=B ms
+#   memory ratio=X target=1.3 applet=A kB baseline=B kB
+set -euo pipefail
+
+applet=$1
+baseline=$2
+runs=${3:-11}
+settle=${SETTLE:-0.5}
+timeout_ms=20000
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "startup.sh: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
+done
+
+# A display number nobody uses.
+display=
+for n in $(seq 71 99); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "startup.sh: no free X display" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 200); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.05
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "startup.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+now_ns() { date +%s%N; }
+
+# One start: prints "MILLISECONDS VMHWM_KB".
+measure() {
+  local program=$1 start pid mapped="" hwm
+  start=$(now_ns)
+  "$program" >/dev/null 2>&1 &
+  pid=$!
+  local deadline=$(( start + timeout_ms * 1000000 ))
+  while :; do
+    if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then mapped=$(now_ns); break; fi
+    kill -0 "$pid" 2>/dev/null || { echo "startup.sh: $program ended before its window showed" >&2; exit 1; }
+    [ "$(now_ns)" -lt "$deadline" ] || { kill "$pid"; echo "startup.sh: $program showed no window" >&2; exit 1; }
+  done
+  sleep "$settle"
+  hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo "$(( (mapped - start) / 1000 )) $hwm"
+}
+
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+measure "$applet" >/dev/null
+measure "$baseline" >/dev/null
+: >"$work/applet"
+: >"$work/baseline"
+for i in $(seq "$runs"); do
+  if [ $((i % 2)) -eq 1 ]; then order="applet baseline"; else order="baseline applet"; fi
+  for which in $order; do
+    if [ "$which" = applet ]; then measure "$applet" >>"$work/applet"; else measure "$baseline" >>"$work/baseline"; fi
+  done
+done
+
+a_us=$(cut -d' ' -f1 "$work/applet" | median)
+b_us=$(cut -d' ' -f1 "$work/baseline" | median)
+a_kb=$(cut -d' ' -f2 "$work/applet" | median)
+b_kb=$(cut -d' ' -f2 "$work/baseline" | median)
+awk -v a="$a_us" -v b="$b_us" 'BEGIN {printf "start-up ratio=%.3f target=1.5 applet=%.1f ms baseline=%.1f ms\n", a / b, a / 1000, b / 1000}'
+awk -v a="$a_kb" -v b="$b_kb" 'BEGIN {printf "memory ratio=%.3f target=1.3 applet=%d kB baseline=%d kB\n", a / b, a, b}'
