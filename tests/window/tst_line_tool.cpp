@@ -2,6 +2,7 @@
 // release, the slot boxes, and line mode ending by itself.
 #include <QtTest>
 
+#include "support/mode_view.h"
 #include "support/pointer_support.h"
 #include "support/window_support.h"
 #include "window/main_window.h"
@@ -42,30 +43,6 @@ bool AllEnabled(const ControlArray<OptionButton>& options, bool enabled) {
         if (o->isEnabled() != enabled) return false;
     return true;
 }
-
-// The state of the tools and of the panel that "直線" could change.
-struct ToolView {
-    int memoMode, lineMode, lineSlot, lineColor, memoColor;
-    bool bold3, bold5, cursor;
-    std::vector<bool> enabled, checked;
-
-    static ToolView Of(const Form1& f) {
-        ToolView v{f.memo.memoMode, f.line.lineMode, f.line.lineSlot, f.line.lineColor,
-                   f.memo.memoColor, f.Command3->bold(), f.Command5->bold(),
-                   f.gamen->Shape1.isVisible(), {}, {}};
-        for (const auto* array : {&f.Option1, &f.Option2})
-            for (OptionButton* o : *array) {
-                v.enabled.push_back(o->isEnabled());
-                v.checked.push_back(o->isChecked());
-            }
-        return v;
-    }
-    bool operator==(const ToolView& o) const {
-        return memoMode == o.memoMode && lineMode == o.lineMode && lineSlot == o.lineSlot &&
-               lineColor == o.lineColor && memoColor == o.memoColor && bold3 == o.bold3 &&
-               bold5 == o.bold5 && cursor == o.cursor && enabled == o.enabled && checked == o.checked;
-    }
-};
 
 }  // namespace
 
@@ -167,10 +144,10 @@ void TestLineTool::allSixUsedRefusesSilently() {
         pointer_support::Click(form->Command3);
         pointer_support::Click(form->Option1(7));
     }
-    const ToolView before = ToolView::Of(*form);
+    const ModeView before = ModeView::Of(*form);
 
     pointer_support::Click(form->Command5);
-    QVERIFY(ToolView::Of(*form) == before);
+    QVERIFY(ModeView::Of(*form) == before);
     for (int k = 1; k <= 6; ++k) VerifyParked(*form, k);
 }
 

@@ -4,6 +4,7 @@
 // surface goes afterwards.
 #include <QtTest>
 
+#include "support/mode_view.h"
 #include "support/pointer_support.h"
 #include "support/window_support.h"
 #include "window/main_window.h"
@@ -15,31 +16,6 @@ namespace {
 
 enum class Mode { TipDrag, Memo, Line };
 enum class Event { MemoButton, LineButton, LastLine, InitialButton, RegularButton };
-
-// What the panel and the tools show; equal views mean nothing changed.
-struct ModeView {
-    int memoMode, lineMode, lineSlot, lineColor, memoColor, penWidth;
-    bool bold3, bold5, cursor;
-    std::vector<bool> enabled, checked;
-
-    static ModeView Of(const Form1& f) {
-        ModeView v{f.memo.memoMode, f.line.lineMode, f.line.lineSlot, f.line.lineColor,
-                   f.memo.memoColor, f.surface.penWidth(), f.Command3->bold(), f.Command5->bold(),
-                   f.gamen->Shape1.isVisible(), {}, {}};
-        for (const auto* array : {&f.Option1, &f.Option2})
-            for (OptionButton* o : *array) {
-                v.enabled.push_back(o->isEnabled());
-                v.checked.push_back(o->isChecked());
-            }
-        return v;
-    }
-    bool operator==(const ModeView& o) const {
-        return memoMode == o.memoMode && lineMode == o.lineMode && lineSlot == o.lineSlot &&
-               lineColor == o.lineColor && memoColor == o.memoColor && penWidth == o.penWidth &&
-               bold3 == o.bold3 && bold5 == o.bold5 && cursor == o.cursor && enabled == o.enabled &&
-               checked == o.checked;
-    }
-};
 
 bool AllEnabled(const ControlArray<OptionButton>& options, bool enabled) {
     for (OptionButton* o : options)
