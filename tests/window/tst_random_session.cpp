@@ -21,6 +21,7 @@
 #include <random>
 
 #include "support/fake_print_services.h"
+#include "support/window_dump.h"
 #include "tools/line_tool.h"
 #include "window/main_window.h"
 
@@ -319,6 +320,18 @@ double Session::Coordinate(Place place, bool horizontal, double tipAt, double la
 }
 
 QPointF Session::Position() {
+    // While a tip is dragged: sometimes the move that puts it exactly onto
+    // another tip, or level with it or plumb below it (a coincident, a
+    // horizontal or a vertical edge).
+    const int k = form_.pointer.dragVertex;
+    if (k >= 1 && k <= 5 && random_.Chance(15)) {
+        const Vertex& dragged = form_.star.DragTip(k);
+        const Vertex& other = form_.star.Tip(random_.Below(5));
+        const double x = double(form_.pointer.lastX), y = double(form_.pointer.lastY);
+        const int axes = random_.Below(3);  // 0 both, 1 x only, 2 y only
+        return {axes == 2 ? x + random_.Maybe(-3, 3) : x + (other.x - dragged.x),
+                axes == 1 ? y + random_.Maybe(-3, 3) : y + (other.y - dragged.y)};
+    }
     const int pick = random_.Below(20);
     const Place place = pick < 6    ? Place::NearTip
                         : pick < 10 ? Place::Surface
@@ -445,11 +458,8 @@ void Session::ClickControl() {
     Note(QStringLiteral("click %1%2").arg(name).arg(enabled ? QString() : QStringLiteral(" (disabled)")));
     if (!enabled) {
         ++tally_.disabledClicks;
-        ++tally_.checks;
-        if (control->isChecked() != checkedBefore) Note(QStringLiteral("  a disabled control took the click"));
         disabledTookClick_ = control->isChecked() != checkedBefore;
     } else if (qobject_cast<OptionButton*>(control)) {
-        ++tally_.checks;
         enabledMissedClick_ = !control->isChecked();
     }
 }
@@ -562,6 +572,21 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
     previousHandler(type, context, message);
 }
 
+// Runs `events` events of the session of `seed` on a new window; the
+// window as text afterwards, empty if an invariant broke.
+QStringList RunSession(std::uint64_t seed, long long events, const QString& pdfPath) {
+    auto fake = std::make_unique<FakePrintServices>();
+    FakePrintServices* services = fake.get();
+    Form1 form(std::move(fake));
+    form.show();
+    Session session(seed, services, form, pdfPath);
+    QString failure;
+    while (session.tally().events < events)
+        if (!session.Step(&failure)) return {};
+    return window_dump::Dump(form, window_dump::Controls | window_dump::Overlays |
+                                       window_dump::Model | window_dump::Pixels);
+}
+
 }  // namespace
 
 class TestRandomSession : public QObject {
@@ -569,8 +594,25 @@ class TestRandomSession : public QObject {
 private slots:
     void checksSeeEachFault_data();
     void checksSeeEachFault();
+    void seedReplaysTheSession();
     void randomSession();
 };
+
+// A seed gives the same session every time, so a failure can be replayed;
+// another seed gives another one.
+void TestRandomSession::seedReplaysTheSession() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    previousHandler = qInstallMessageHandler(QuietHandler);
+    const QStringList first = RunSession(7, 3000, pdf);
+    const QStringList again = RunSession(7, 3000, pdf);
+    const QStringList other = RunSession(8, 3000, pdf);
+    qInstallMessageHandler(previousHandler);
+    QVERIFY(!first.isEmpty() && !again.isEmpty() && !other.isEmpty());
+    QVERIFY2(first == again, qPrintable(window_dump::FirstDifference(first, again)));
+    QVERIFY(first != other);
+}
 
 // Each check fails on the fault it is there to see: a started window,
 // broken in one way.
