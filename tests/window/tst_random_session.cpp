@@ -42,7 +42,8 @@ const QStringList& Names() {
         QString(10000, QChar(u'字')),
         QStringLiteral("たろう😀👍🏽👨‍👩‍👧"),
         QStringLiteral("\u202Eabc\u200F\u061C\u200Edef"),
-        QStringLiteral("a\tb\x01" "c\nd\re\x7F\x1B[31m"),
+        QStringLiteral("a\tb\x01"
+                       "c\nd\re\x7F\x1B[31m"),
         QStringLiteral("   "),
     };
     return names;
@@ -119,9 +120,11 @@ struct Tally {
 class Checker {
 public:
     explicit Checker(Tally& tally) : tally_(tally) {}
-    void Expect(bool ok, const QString& what) {
+    // `what` makes the message, only when the check fails.
+    template <class Message>
+    void Expect(bool ok, Message&& what) {
         ++tally_.checks;
-        if (!ok && failures_.size() < 8) failures_ << what;
+        if (!ok && failures_.size() < 8) failures_ << what();
     }
     bool ok() const { return failures_.isEmpty(); }
     QString text() const { return failures_.join(QStringLiteral("\n  ")); }
@@ -131,7 +134,9 @@ private:
     QStringList failures_;
 };
 
-bool Parked(const OverlayLine* l) { return l->x1() == kParkedX && l->x2() == kParkedX; }
+bool Parked(const OverlayLine* l) {
+    return l->x1() == kParkedX && l->x2() == kParkedX;
+}
 
 // One space, then decimal digits; the value, or -1 if the text is not so.
 long long ReadoutNumber(const QString& text) {
@@ -155,81 +160,114 @@ void CheckWindow(const Form1& f, const Model& m, Checker& c) {
     for (int i = 0; i < 6; ++i) {
         const QString text = f.Label5(i)->caption();
         const long long v = ReadoutNumber(text);
-        const bool ok = i < 5 ? v >= 0 && v <= 360
-                              : v == 180 || v == 540 || v == 900 || v == 1260 || v == 1620;
-        c.Expect(ok, QStringLiteral("readout %1 reads \"%2\"").arg(i).arg(text));
+        const bool ok =
+            i < 5 ? v >= 0 && v <= 360 : v == 180 || v == 540 || v == 900 || v == 1260 || v == 1620;
+        c.Expect(ok, [&] { return QStringLiteral("readout %1 reads \"%2\"").arg(i).arg(text); });
     }
 
     // Modes.
     const int memoMode = f.memo.memoMode, lineMode = f.line.lineMode;
-    c.Expect((memoMode == 0 || memoMode == 1) && (lineMode == 0 || lineMode == 1),
-             QStringLiteral("memoMode %1, lineMode %2 are not flags").arg(memoMode).arg(lineMode));
-    c.Expect(!(memoMode == 1 && lineMode == 1), QStringLiteral("memoMode and lineMode both 1"));
+    c.Expect((memoMode == 0 || memoMode == 1) && (lineMode == 0 || lineMode == 1), [&] {
+        return QStringLiteral("memoMode %1, lineMode %2 are not flags").arg(memoMode).arg(lineMode);
+    });
+    c.Expect(!(memoMode == 1 && lineMode == 1),
+             [&] { return QStringLiteral("memoMode and lineMode both 1"); });
     c.Expect(lineMode == 0 || (f.line.lineSlot >= 1 && f.line.lineSlot <= 6),
-             QStringLiteral("lineSlot %1 in line mode").arg(f.line.lineSlot));
+             [&] { return QStringLiteral("lineSlot %1 in line mode").arg(f.line.lineSlot); });
     c.Expect(f.pointer.dragVertex >= 0 && f.pointer.dragVertex <= 5,
-             QStringLiteral("dragVertex %1").arg(f.pointer.dragVertex));
+             [&] { return QStringLiteral("dragVertex %1").arg(f.pointer.dragVertex); });
 
     // Slots: a line is parked exactly when it was not drawn since its slot
     // was last freed.
     for (int k = 0; k < 6; ++k) {
         const OverlayLine* l = f.gamen->Line4(k);
-        c.Expect(Parked(l) == !m.drawn[std::size_t(k)],
-                 QStringLiteral("slot %1: box %2, drawn since freed %3, line (%4, %5)-(%6, %7)")
-                     .arg(k + 1)
-                     .arg(f.Check1(k)->value())
-                     .arg(m.drawn[std::size_t(k)])
-                     .arg(l->x1())
-                     .arg(l->y1())
-                     .arg(l->x2())
-                     .arg(l->y2()));
+        c.Expect(Parked(l) == !m.drawn[std::size_t(k)], [&] {
+            return QStringLiteral("slot %1: box %2, drawn since freed %3, line (%4, %5)-(%6, %7)")
+                .arg(k + 1)
+                .arg(f.Check1(k)->value())
+                .arg(m.drawn[std::size_t(k)])
+                .arg(l->x1())
+                .arg(l->y1())
+                .arg(l->x2())
+                .arg(l->y2());
+        });
     }
 
     // Only the active tool's options are enabled; its button is bold; at
     // most one of the seventeen options is selected.
     int selected = 0;
     for (const OptionButton* o : f.Option1) {
-        c.Expect(o->isEnabled() == (memoMode == 1),
-                 QStringLiteral("pen option enabled %1 with memoMode %2").arg(o->isEnabled()).arg(memoMode));
+        c.Expect(o->isEnabled() == (memoMode == 1), [&] {
+            return QStringLiteral("pen option enabled %1 with memoMode %2")
+                .arg(o->isEnabled())
+                .arg(memoMode);
+        });
         selected += o->isChecked();
     }
     for (const OptionButton* o : f.Option2) {
-        c.Expect(o->isEnabled() == (lineMode == 1),
-                 QStringLiteral("line colour enabled %1 with lineMode %2").arg(o->isEnabled()).arg(lineMode));
+        c.Expect(o->isEnabled() == (lineMode == 1), [&] {
+            return QStringLiteral("line colour enabled %1 with lineMode %2")
+                .arg(o->isEnabled())
+                .arg(lineMode);
+        });
         selected += o->isChecked();
     }
-    c.Expect(selected <= 1, QStringLiteral("%1 options selected").arg(selected));
-    c.Expect(f.Command3->bold() == (memoMode == 1), QStringLiteral("メモ bold %1").arg(f.Command3->bold()));
-    c.Expect(f.Command5->bold() == (lineMode == 1), QStringLiteral("直線 bold %1").arg(f.Command5->bold()));
+    c.Expect(selected <= 1, [&] { return QStringLiteral("%1 options selected").arg(selected); });
+    c.Expect(f.Command3->bold() == (memoMode == 1),
+             [&] { return QStringLiteral("メモ bold %1").arg(f.Command3->bold()); });
+    c.Expect(f.Command5->bold() == (lineMode == 1),
+             [&] { return QStringLiteral("直線 bold %1").arg(f.Command5->bold()); });
 
     // Readout toggles: the ticks, the flags and the rows agree.
     const bool angles = f.Check2(0)->isChecked(), total = f.Check2(1)->isChecked();
-    c.Expect(f.readout.anglesShown == int(angles), QStringLiteral("angle ticked %1, anglesShown %2")
-                                                       .arg(angles).arg(f.readout.anglesShown));
-    c.Expect(f.readout.totalShown == int(total), QStringLiteral("ANGLE ticked %1, totalShown %2")
-                                                     .arg(total).arg(f.readout.totalShown));
+    c.Expect(f.readout.anglesShown == int(angles), [&] {
+        return QStringLiteral("angle ticked %1, anglesShown %2")
+            .arg(angles)
+            .arg(f.readout.anglesShown);
+    });
+    c.Expect(f.readout.totalShown == int(total), [&] {
+        return QStringLiteral("ANGLE ticked %1, totalShown %2")
+            .arg(total)
+            .arg(f.readout.totalShown);
+    });
     for (int i = 0; i < 5; ++i)
-        c.Expect(angles ? RowShown(f, i) : RowHidden(f, i),
-                 QStringLiteral("row %1 visibility with angle ticked %2").arg(i).arg(angles));
-    c.Expect(total ? RowShown(f, 5) : RowHidden(f, 5),
-             QStringLiteral("total row visibility with ANGLE ticked %1").arg(total));
+        c.Expect(angles ? RowShown(f, i) : RowHidden(f, i), [&] {
+            return QStringLiteral("row %1 visibility with angle ticked %2").arg(i).arg(angles);
+        });
+    c.Expect(total ? RowShown(f, 5) : RowHidden(f, 5), [&] {
+        return QStringLiteral("total row visibility with ANGLE ticked %1").arg(total);
+    });
 
     // Grid: the flag, every grid line and the bold face of 方眼 agree.
     const int gridShown = f.grid.gridShown;
-    c.Expect(gridShown == 0 || gridShown == 1, QStringLiteral("gridShown %1").arg(gridShown));
-    c.Expect(f.gamen->Line2.count() == 26 && f.gamen->Line3.count() == 36,
-             QStringLiteral("grid of %1 + %2 lines").arg(f.gamen->Line2.count()).arg(f.gamen->Line3.count()));
+    c.Expect(gridShown == 0 || gridShown == 1,
+             [&] { return QStringLiteral("gridShown %1").arg(gridShown); });
+    c.Expect(f.gamen->Line2.count() == 26 && f.gamen->Line3.count() == 36, [&] {
+        return QStringLiteral("grid of %1 + %2 lines")
+            .arg(f.gamen->Line2.count())
+            .arg(f.gamen->Line3.count());
+    });
     int wrong = 0;
-    for (int i = 0; i < f.gamen->Line2.count(); ++i) wrong += f.gamen->Line2(i)->isVisible() != (gridShown == 1);
-    for (int i = 0; i < f.gamen->Line3.count(); ++i) wrong += f.gamen->Line3(i)->isVisible() != (gridShown == 1);
-    c.Expect(wrong == 0, QStringLiteral("%1 grid lines disagree with gridShown %2").arg(wrong).arg(gridShown));
-    c.Expect(f.Command4->bold() == (gridShown == 1), QStringLiteral("方眼 bold %1 with gridShown %2")
-                                                         .arg(f.Command4->bold()).arg(gridShown));
+    for (int i = 0; i < f.gamen->Line2.count(); ++i)
+        wrong += f.gamen->Line2(i)->isVisible() != (gridShown == 1);
+    for (int i = 0; i < f.gamen->Line3.count(); ++i)
+        wrong += f.gamen->Line3(i)->isVisible() != (gridShown == 1);
+    c.Expect(wrong == 0, [&] {
+        return QStringLiteral("%1 grid lines disagree with gridShown %2").arg(wrong).arg(gridShown);
+    });
+    c.Expect(f.Command4->bold() == (gridShown == 1), [&] {
+        return QStringLiteral("方眼 bold %1 with gridShown %2")
+            .arg(f.Command4->bold())
+            .arg(gridShown);
+    });
 
     // The name of the last print, literally.
     if (!m.name.isNull())
-        c.Expect(f.Label7->caption() == kNamePrefix + m.name && f.Label7->textFormat() == Qt::PlainText,
-                 QStringLiteral("name label reads \"%1\"").arg(f.Label7->caption().left(40)));
+        c.Expect(
+            f.Label7->caption() == kNamePrefix + m.name && f.Label7->textFormat() == Qt::PlainText,
+            [&] {
+                return QStringLiteral("name label reads \"%1\"").arg(f.Label7->caption().left(40));
+            });
 
     // No black pixel on the image: black is only ever the tip marks'
     // temporary outline. The background counts too, as every clear brings
@@ -237,8 +275,11 @@ void CheckWindow(const Form1& f, const Model& m, Checker& c) {
     const SurfaceImage& s = f.surface;
     const long long count = (long long)s.width() * s.height();
     const long long at = FindPixel(s.bits(), count, PaletteColor(0));
-    c.Expect(at < 0, QStringLiteral("black pixel at (%1, %2)").arg(at % s.width()).arg(at / s.width()));
-    c.Expect(s.background().size() == std::size_t(count), QStringLiteral("background of wrong size"));
+    c.Expect(at < 0, [&] {
+        return QStringLiteral("black pixel at (%1, %2)").arg(at % s.width()).arg(at / s.width());
+    });
+    c.Expect(s.background().size() == std::size_t(count),
+             [&] { return QStringLiteral("background of wrong size"); });
 }
 
 // ---- the session ------------------------------------------------------------
@@ -289,29 +330,27 @@ double Session::Coordinate(Place place, bool horizontal, double tipAt, double la
     const double size = horizontal ? SurfaceImage::kWidth : SurfaceImage::kHeight;
     double v = 0;
     switch (place) {
-    case Place::NearTip:  // within reach of a tip, wherever it is
-        v = tipAt + random_.Maybe(-60, 60);
-        break;
-    case Place::Surface:
-        v = random_.Maybe(0, size);
-        break;
-    case Place::Edge: {  // on or just beyond the surface's edges
-        const double edges[] = {-1, -0.5, -0.001, 0, 0.25, 0.5, 1, size - 1, size - 0.5,
-                                size - 0.001, size, size + 0.5, size + 1};
-        v = random_.Chance(30) ? random_.Maybe(0, size) : edges[random_.Below(int(std::size(edges)))];
-        break;
-    }
-    case Place::Far:
-        switch (random_.Below(4)) {
-        case 0: v = -kFar; break;
-        case 1: v = kFar; break;
-        case 2: v = random_.Maybe(-kFar, kFar); break;
-        default: v = (random_.Chance(50) ? -1 : 1) * random_.Maybe(size, 1e5); break;
+        case Place::NearTip:  // within reach of a tip, wherever it is
+            v = tipAt + random_.Maybe(-60, 60);
+            break;
+        case Place::Surface: v = random_.Maybe(0, size); break;
+        case Place::Edge: {  // on or just beyond the surface's edges
+            const double edges[] = {-1,   -0.5,       -0.001,   0,          0.25,
+                                    0.5,  1,          size - 1, size - 0.5, size - 0.001,
+                                    size, size + 0.5, size + 1};
+            v = random_.Chance(30) ? random_.Maybe(0, size)
+                                   : edges[random_.Below(int(std::size(edges)))];
+            break;
         }
-        break;
-    case Place::Step:
-        v = last + random_.Maybe(-12, 12);
-        break;
+        case Place::Far:
+            switch (random_.Below(4)) {
+                case 0: v = -kFar; break;
+                case 1: v = kFar; break;
+                case 2: v = random_.Maybe(-kFar, kFar); break;
+                default: v = (random_.Chance(50) ? -1 : 1) * random_.Maybe(size, 1e5); break;
+            }
+            break;
+        case Place::Step: v = last + random_.Maybe(-12, 12); break;
     }
     // A line that happens to end at the parking place is not told apart
     // from a parked one, so no event lands exactly there.
@@ -353,11 +392,11 @@ void Session::SendMouse(QEvent::Type type, Qt::MouseButton button, QPointF at) {
 
 const char* ButtonName(Qt::MouseButton b) {
     switch (b) {
-    case Qt::LeftButton: return "left";
-    case Qt::RightButton: return "right";
-    case Qt::MiddleButton: return "middle";
-    case Qt::BackButton: return "back";
-    default: return "forward";
+        case Qt::LeftButton: return "left";
+        case Qt::RightButton: return "right";
+        case Qt::MiddleButton: return "middle";
+        case Qt::BackButton: return "back";
+        default: return "forward";
     }
 }
 
@@ -385,7 +424,10 @@ void Session::Press() {
         ++tally_.lines;
     }
     ++tally_.presses;
-    Note(QStringLiteral("press %1 at (%2, %3)").arg(ButtonName(b)).arg(at.x(), 0, 'g', 17).arg(at.y(), 0, 'g', 17));
+    Note(QStringLiteral("press %1 at (%2, %3)")
+             .arg(ButtonName(b))
+             .arg(at.x(), 0, 'g', 17)
+             .arg(at.y(), 0, 'g', 17));
 }
 
 void Session::Release(Qt::MouseButton b) {
@@ -393,7 +435,10 @@ void Session::Release(Qt::MouseButton b) {
     held_ &= ~Qt::MouseButtons(b);
     SendMouse(QEvent::MouseButtonRelease, b, at);
     ++tally_.releases;
-    Note(QStringLiteral("release %1 at (%2, %3)").arg(ButtonName(b)).arg(at.x(), 0, 'g', 17).arg(at.y(), 0, 'g', 17));
+    Note(QStringLiteral("release %1 at (%2, %3)")
+             .arg(ButtonName(b))
+             .arg(at.x(), 0, 'g', 17)
+             .arg(at.y(), 0, 'g', 17));
 }
 
 void Session::Move() {
@@ -455,7 +500,9 @@ void Session::ClickControl() {
         model_.drawn.fill(false);
         ++tally_.presets;
     }
-    Note(QStringLiteral("click %1%2").arg(name).arg(enabled ? QString() : QStringLiteral(" (disabled)")));
+    Note(QStringLiteral("click %1%2")
+             .arg(name)
+             .arg(enabled ? QString() : QStringLiteral(" (disabled)")));
     if (!enabled) {
         ++tally_.disabledClicks;
         disabledTookClick_ = control->isChecked() != checkedBefore;
@@ -477,14 +524,17 @@ void Session::Print() {
     s.answerYes = random_.Chance(80);
     s.pdfPath = pdfPath_;
     const int pdfsBefore = int(s.writtenPdfs.size());
-    QTest::mouseClick(form_.Command6, Qt::LeftButton, Qt::NoModifier, form_.Command6->rect().center());
+    QTest::mouseClick(form_.Command6, Qt::LeftButton, Qt::NoModifier,
+                      form_.Command6->rect().center());
     ++tally_.clicks;
     if (!name.isEmpty()) {
         model_.name = name;
         ++tally_.prints;
     }
     tally_.pdfs += s.writtenPdfs.size() - pdfsBefore;
-    Note(QStringLiteral("click 印刷: name of %1 characters, printer %2").arg(name.size()).arg(printer));
+    Note(QStringLiteral("click 印刷: name of %1 characters, printer %2")
+             .arg(name.size())
+             .arg(printer));
     s.printedPages.clear();
     s.writtenPdfs.clear();
     s.questions.clear();
@@ -501,8 +551,10 @@ bool Session::Check(QString* failure) {
     }
     Checker c(tally_);
     CheckWindow(form_, model_, c);
-    c.Expect(!disabledTookClick_, QStringLiteral("a disabled control took the click"));
-    c.Expect(!enabledMissedClick_, QStringLiteral("an enabled option was clicked but is not selected"));
+    c.Expect(!disabledTookClick_,
+             [&] { return QStringLiteral("a disabled control took the click"); });
+    c.Expect(!enabledMissedClick_,
+             [&] { return QStringLiteral("an enabled option was clicked but is not selected"); });
     disabledTookClick_ = enabledMissedClick_ = false;
     if (c.ok()) return true;
     *failure = c.text();
@@ -620,11 +672,20 @@ void TestRandomSession::checksSeeEachFault_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("expected");
     const char* faults[] = {
-        "readout 2 reads",       "readout 5 reads",        "memoMode and lineMode both 1",
-        "lineSlot 0 in line mode", "slot 4:",              "pen option enabled",
-        "line colour enabled",   "メモ bold",               "angle ticked 1",
-        "row 3 visibility",      "grid lines disagree",    "方眼 bold",
-        "black pixel at (845, 629)", "name label reads",
+        "readout 2 reads",
+        "readout 5 reads",
+        "memoMode and lineMode both 1",
+        "lineSlot 0 in line mode",
+        "slot 4:",
+        "pen option enabled",
+        "line colour enabled",
+        "メモ bold",
+        "angle ticked 1",
+        "row 3 visibility",
+        "grid lines disagree",
+        "方眼 bold",
+        "black pixel at (845, 629)",
+        "name label reads",
     };
     for (int i = 0; i < int(std::size(faults)); ++i)
         QTest::newRow(faults[i]) << i << QString::fromUtf8(faults[i]);
@@ -642,20 +703,22 @@ void TestRandomSession::checksSeeEachFault() {
         QVERIFY2(c.ok(), qPrintable(c.text()));
     }
     switch (fault) {
-    case 0: f.Label5(2)->setCaption(QStringLiteral(" 361")); break;
-    case 1: f.Label5(5)->setCaption(QStringLiteral(" 181")); break;
-    case 2: f.memo.memoMode = 1, f.line.lineMode = 1; break;
-    case 3: f.line.lineMode = 1, f.line.lineSlot = 0; break;
-    case 4: m.drawn[3] = true; break;
-    case 5: f.Option1(7)->setEnabled(true); break;
-    case 6: f.Option2(1)->setEnabled(true); break;
-    case 7: f.Command3->setBold(true); break;
-    case 8: f.Check2(0)->blockSignals(true), f.Check2(0)->setChecked(true); break;
-    case 9: f.Label6(3)->setVisible(true); break;
-    case 10: f.gamen->Line3(20)->setVisible(true); break;
-    case 11: f.Command4->setBold(true); break;
-    case 12: f.surface.SetPixel(845, 629, PaletteColor(0)); break;
-    case 13: m.name = QStringLiteral("<b>x</b>"), f.Label7->setCaption(QStringLiteral("名前：x")); break;
+        case 0: f.Label5(2)->setCaption(QStringLiteral(" 361")); break;
+        case 1: f.Label5(5)->setCaption(QStringLiteral(" 181")); break;
+        case 2: f.memo.memoMode = 1, f.line.lineMode = 1; break;
+        case 3: f.line.lineMode = 1, f.line.lineSlot = 0; break;
+        case 4: m.drawn[3] = true; break;
+        case 5: f.Option1(7)->setEnabled(true); break;
+        case 6: f.Option2(1)->setEnabled(true); break;
+        case 7: f.Command3->setBold(true); break;
+        case 8: f.Check2(0)->blockSignals(true), f.Check2(0)->setChecked(true); break;
+        case 9: f.Label6(3)->setVisible(true); break;
+        case 10: f.gamen->Line3(20)->setVisible(true); break;
+        case 11: f.Command4->setBold(true); break;
+        case 12: f.surface.SetPixel(845, 629, PaletteColor(0)); break;
+        case 13:
+            m.name = QStringLiteral("<b>x</b>"), f.Label7->setCaption(QStringLiteral("名前：x"));
+            break;
     }
     Checker c(t);
     CheckWindow(f, m, c);
@@ -697,12 +760,13 @@ void TestRandomSession::randomSession() {
                              .arg(t.events)
                              .arg(failure, recent)));
     }
-    qInfo("seed %llu: %lld events (%lld presses, %lld moves, %lld releases, %lld clicks of "
-          "which %lld on disabled controls, %lld presets, %lld prints, %lld PDF files; "
-          "%lld drag steps, %lld lines, %lld stroke segments), %lld invariant checks",
-          (unsigned long long)seed, t.events, t.presses, t.moves, t.releases, t.clicks,
-          t.disabledClicks, t.presets, t.prints, t.pdfs, t.dragSteps, t.lines, t.strokeSegments,
-          t.checks);
+    qInfo(
+        "seed %llu: %lld events (%lld presses, %lld moves, %lld releases, %lld clicks of "
+        "which %lld on disabled controls, %lld presets, %lld prints, %lld PDF files; "
+        "%lld drag steps, %lld lines, %lld stroke segments), %lld invariant checks",
+        (unsigned long long)seed, t.events, t.presses, t.moves, t.releases, t.clicks,
+        t.disabledClicks, t.presets, t.prints, t.pdfs, t.dragSteps, t.lines, t.strokeSegments,
+        t.checks);
 }
 
 QTEST_MAIN(TestRandomSession)
