@@ -197,26 +197,54 @@ struct MinorByDivision {
 
 }  // namespace
 
+namespace {
+
+constexpr int kLine = 0, kCircle = 1;
+// How many one-pixel shapes are remembered at once: the five edges and five
+// circles of the tip marks, with room to spare while a tip moves.
+constexpr int kShapeSlots = 16;
+
+const Rgb kWhitePixel = PaletteColor(15);
+
+}  // namespace
+
 SurfaceImage::SurfaceImage(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       tilesX_((width_ + kTile - 1) / kTile),
       tilesY_((height_ + kTile - 1) / kTile),
-      pixels_(std::size_t(width_) * std::size_t(height_), PaletteColor(15)),
-      background_(pixels_),
-      painted_(std::size_t(tilesX_) * std::size_t(tilesY_), 0),
-      changed_(painted_.size(), 0) {
+      pixels_(std::size_t(width_) * std::size_t(height_), kWhitePixel),
+      whiteTile_(std::size_t(tilesX_) * std::size_t(tilesY_), 1),
+      painted_(whiteTile_.size(), 0),
+      changed_(whiteTile_.size(), 0),
+      shownWhite_(whiteTile_.size(), 0),
+      coloured_(whiteTile_.size(), 0),
+      shapes_(kShapeSlots),
+      visited_((pixels_.size() + 7) / 8, 0) {
     paintedList_.reserve(painted_.size());
+    drawnShapes_.reserve(kShapeSlots);
+    // Room for the longest line on the image and for the largest circle that
+    // fits on it, so that no drawing allocates.
+    const std::size_t most =
+        std::size_t(std::max({width_, height_, 4 * (std::min(width_, height_) / 2 + 1)})) + 8;
+    for (ThinShape& shape : shapes_) {
+        shape.pixels.reserve(most);
+        shape.tiles.reserve(most);
+    }
+    fillStack_.reserve(4096);
 }
 
 // ---- damage records -------------------------------------------------------
 
+void SurfaceImage::MarkPainted(int index) {
+    if (painted_[std::size_t(index)]) return;
+    painted_[std::size_t(index)] = 1;
+    paintedList_.push_back(index);
+    ++paintedCount_;
+}
+
 void SurfaceImage::MarkTile(int index) {
-    if (!painted_[std::size_t(index)]) {
-        painted_[std::size_t(index)] = 1;
-        paintedList_.push_back(index);
-        ++paintedCount_;
-    }
+    MarkPainted(index);
     MarkChanged(index);
 }
 
@@ -237,19 +265,33 @@ void SurfaceImage::ForgetPainted() {
     paintedCount_ = 0;
 }
 
+void SurfaceImage::ForgetShapes() {
+    for (int slot : drawnShapes_) shapes_[std::size_t(slot)].drawn = false;
+    drawnShapes_.clear();
+}
+
+bool SurfaceImage::WhiteBackgroundTile(int index) const {
+    return background_.empty() || whiteTile_[std::size_t(index)];
+}
+
+const std::vector<Rgb>& SurfaceImage::background() const {
+    if (background_.empty()) background_.assign(pixels_.size(), kWhitePixel);
+    return background_;
+}
+
 void SurfaceImage::RestoreTile(int index) {
     const int x0 = (index % tilesX_) * kTile, y0 = (index / tilesX_) * kTile;
     const int x1 = std::min(width_, x0 + kTile), y1 = std::min(height_, y0 + kTile);
     const std::size_t stride = std::size_t(width_), count = std::size_t(x1 - x0);
-    const Rgb white = PaletteColor(15);
+    const bool white = WhiteBackgroundTile(index);
     for (int y = y0; y < y1; ++y) {
         const std::size_t at = std::size_t(y) * stride + std::size_t(x0);
         // A full tile row is a constant-size store or copy, which the
         // compiler inlines; a white background is not even read.
-        if (whiteBackground_ && count == kTile)
-            std::fill_n(&pixels_[at], kTile, white);
-        else if (whiteBackground_)
-            std::fill_n(&pixels_[at], count, white);
+        if (white && count == kTile)
+            std::fill_n(&pixels_[at], kTile, kWhitePixel);
+        else if (white)
+            std::fill_n(&pixels_[at], count, kWhitePixel);
         else if (count == kTile)
             std::memcpy(&pixels_[at], &background_[at], sizeof(Rgb) * kTile);
         else
@@ -258,6 +300,16 @@ void SurfaceImage::RestoreTile(int index) {
 }
 
 void SurfaceImage::Clear() {
+    Rgb* const pixels = pixels_.data();
+    for (int slot : drawnShapes_) {
+        ThinShape& shape = shapes_[std::size_t(slot)];
+        if (background_.empty())
+            for (std::int32_t at : shape.pixels) pixels[at] = kWhitePixel;
+        else
+            for (std::int32_t at : shape.pixels) pixels[at] = background_[std::size_t(at)];
+        for (std::int32_t t : shape.tiles) MarkChanged(t);
+    }
+    ForgetShapes();
     for (int t : paintedList_) {
         RestoreTile(t);
         MarkChanged(t);
@@ -266,37 +318,122 @@ void SurfaceImage::Clear() {
 }
 
 void SurfaceImage::ClearAll() {
-    pixels_ = background_;
+    if (background_.empty())
+        std::fill(pixels_.begin(), pixels_.end(), kWhitePixel);
+    else
+        pixels_ = background_;
+    ForgetShapes();
     ForgetPainted();
-    for (int t = 0; t < tilesX_ * tilesY_; ++t) MarkChanged(t);
+    for (int t = 0; t < tilesX_ * tilesY_; ++t) {
+        shownWhite_[std::size_t(t)] = 0;  // so that every tile is reported
+        MarkChanged(t);
+    }
 }
 
 // The image now equals its background, so nothing is left for Clear to undo.
+// An all-white image keeps the background plain.
 void SurfaceImage::MakeBackground() {
-    background_ = pixels_;
-    whiteBackground_ = std::all_of(background_.begin(), background_.end(),
-                                   [](Rgb c) { return c == PaletteColor(15); });
+    ForgetShapes();
     ForgetPainted();
+    const bool allWhite =
+        std::all_of(pixels_.begin(), pixels_.end(), [](Rgb c) { return c == kWhitePixel; });
+    if (allWhite) {
+        std::vector<Rgb>().swap(background_);
+        std::fill(whiteTile_.begin(), whiteTile_.end(), 1);
+        return;
+    }
+    background_ = pixels_;
+    for (int t = 0; t < tilesX_ * tilesY_; ++t) {
+        const int x0 = (t % tilesX_) * kTile, y0 = (t / tilesX_) * kTile;
+        const int x1 = std::min(width_, x0 + kTile), y1 = std::min(height_, y0 + kTile);
+        bool white = true;
+        for (int y = y0; y < y1 && white; ++y)
+            for (int x = x0; x < x1 && white; ++x) white = pixel(x, y) == kWhitePixel;
+        whiteTile_[std::size_t(t)] = white;
+    }
 }
 
+// A changed tile is reported unless it was all white when last taken and is
+// all white now. It is all white now when its background is, nothing but
+// remembered shapes touched it since the last Clear, and each of those was
+// last drawn in white: every pixel holds the colour of the last drawing
+// that covered it, and that is the last drawing of some shape.
 std::vector<PixelRect> SurfaceImage::TakeChanged() {
     std::vector<PixelRect> rects;
     if (changedCount_ == 0) return rects;
+    for (int slot : drawnShapes_) {
+        const ThinShape& shape = shapes_[std::size_t(slot)];
+        if (shape.lastColor != kWhitePixel)
+            for (std::int32_t t : shape.tiles) coloured_[std::size_t(t)] = 1;
+    }
     for (int ty = 0; ty < tilesY_; ++ty) {
         const int y0 = ty * kTile, y1 = std::min(height_, y0 + kTile);
-        for (int tx = 0; tx < tilesX_;) {
-            if (!changed_[std::size_t(ty * tilesX_ + tx)]) {
-                ++tx;
-                continue;
+        int start = -1;  // first tile of the run being collected
+        for (int tx = 0; tx <= tilesX_; ++tx) {
+            bool report = false;
+            if (tx < tilesX_) {
+                const std::size_t t = std::size_t(ty * tilesX_ + tx);
+                if (changed_[t]) {
+                    changed_[t] = 0;
+                    const bool white =
+                        WhiteBackgroundTile(int(t)) && !painted_[t] && !coloured_[t];
+                    report = !(white && shownWhite_[t]);
+                    shownWhite_[t] = white;
+                }
             }
-            const int start = tx;
-            for (; tx < tilesX_ && changed_[std::size_t(ty * tilesX_ + tx)]; ++tx)
-                changed_[std::size_t(ty * tilesX_ + tx)] = 0;
-            rects.push_back({start * kTile, y0, std::min(width_, tx * kTile), y1});
+            if (report && start < 0) start = tx;
+            if (!report && start >= 0) {
+                rects.push_back({start * kTile, y0, std::min(width_, tx * kTile), y1});
+                start = -1;
+            }
         }
     }
+    for (int slot : drawnShapes_)
+        for (std::int32_t t : shapes_[std::size_t(slot)].tiles) coloured_[std::size_t(t)] = 0;
     changedCount_ = 0;
     return rects;
+}
+
+// ---- remembered one-pixel shapes ------------------------------------------
+
+SurfaceImage::ThinShape* SurfaceImage::FindShape(int kind, int a, int b, int c, int d) {
+    for (ThinShape& shape : shapes_)
+        if (shape.kind == kind && shape.a == a && shape.b == b && shape.c == c && shape.d == d)
+            return &shape;
+    return nullptr;
+}
+
+// Takes the least recently used slot. A shape drawn since the last Clear
+// hands its tiles to the painted record first, so that Clear still restores
+// its pixels (they are not changed again by that).
+SurfaceImage::ThinShape& SurfaceImage::NewShape(int kind, int a, int b, int c, int d) {
+    ThinShape* oldest = &shapes_.front();
+    for (ThinShape& shape : shapes_)
+        if (shape.lastUse < oldest->lastUse) oldest = &shape;
+    if (oldest->drawn) {
+        for (std::int32_t t : oldest->tiles) MarkPainted(t);
+        oldest->drawn = false;
+        const int slot = int(oldest - shapes_.data());
+        drawnShapes_.erase(std::find(drawnShapes_.begin(), drawnShapes_.end(), slot));
+    }
+    oldest->kind = kind;
+    oldest->a = a, oldest->b = b, oldest->c = c, oldest->d = d;
+    oldest->pixels.clear();
+    oldest->tiles.clear();
+    return *oldest;
+}
+
+void SurfaceImage::DrawShape(int slot, Rgb color) {
+    ThinShape& shape = shapes_[std::size_t(slot)];
+    Rgb* const pixels = pixels_.data();
+    for (std::int32_t at : shape.pixels) pixels[at] = color;
+    for (std::int32_t t : shape.tiles) MarkChanged(t);
+    if (!shape.drawn) {
+        shape.drawn = true;
+        drawnShapes_.push_back(slot);
+    }
+    shape.lastColor = color;
+    shape.lastUse = ++shapeClock_;
 }
 
 // ---- pixels ---------------------------------------------------------------
@@ -361,39 +498,45 @@ void SurfaceImage::DrawLine(double x1, double y1, double x2, double y2, Rgb colo
 // of the longer (major) axis. On step i the shorter (minor) axis has moved
 // floor((2 * minor * i + major) / (2 * major)) pixels, which is where the
 // error-term walk puts it, ties included. That offset is computed from i
-// alone, so the steps do not wait on one another, and the tiles are marked
-// once per tile the line crosses rather than per pixel.
+// alone, so the steps do not wait on one another, and the tiles are found
+// once per tile the line crosses rather than per pixel. The line is
+// remembered, so that drawing it again only stores its pixels.
 void SurfaceImage::ThinLine(int x0, int y0, int x1, int y1, Rgb color) {
-    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    const bool flat = dx >= dy;  // x is the major axis
-    const int steps = flat ? dx : dy, minorSteps = flat ? dy : dx;
-    const std::ptrdiff_t stride = width_;
-    const std::ptrdiff_t majorStep = flat ? sx : sy * stride;
-    const std::ptrdiff_t minorStep = flat ? sy * stride : sx;
-    Rgb* const first = pixels_.data() + std::ptrdiff_t(y0) * stride + x0;
-    const int major0 = flat ? x0 : y0, minor0 = flat ? y0 : x0;
-    const int majorSign = flat ? sx : sy, minorSign = flat ? sy : sx;
-
-    auto draw = [&](auto minor) {
-        for (int i = 0; i <= steps; ++i) first[i * majorStep + minor(i) * minorStep] = color;
-        // Runs of steps whose major coordinate stays in one tile; within a
-        // run the minor coordinate takes every value between its ends.
-        for (int i = 0; i <= steps;) {
-            const int m = major0 + majorSign * i;
-            const int toTileEdge = majorSign > 0 ? kTile - 1 - m % kTile : m % kTile;
-            const int last = std::min(steps, i + toTileEdge);
-            const int a = (minor0 + minorSign * int(minor(i))) / kTile;
-            const int b = (minor0 + minorSign * int(minor(last))) / kTile;
-            for (int t = std::min(a, b); t <= std::max(a, b); ++t)
-                MarkTile(flat ? t * tilesX_ + m / kTile : (m / kTile) * tilesX_ + t);
-            i = last + 1;
-        }
-    };
-    if (steps < kShortLine)
-        draw(MinorByReciprocal(steps, minorSteps));
-    else
-        draw(MinorByDivision(steps, minorSteps));
+    ThinShape* shape = FindShape(kLine, x0, y0, x1, y1);
+    if (!shape) {
+        shape = &NewShape(kLine, x0, y0, x1, y1);
+        const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        const bool flat = dx >= dy;  // x is the major axis
+        const int steps = flat ? dx : dy, minorSteps = flat ? dy : dx;
+        const std::int32_t stride = width_;
+        const std::int32_t majorStep = flat ? sx : sy * stride;
+        const std::int32_t minorStep = flat ? sy * stride : sx;
+        const std::int32_t first = y0 * stride + x0;
+        const int major0 = flat ? x0 : y0, minor0 = flat ? y0 : x0;
+        const int majorSign = flat ? sx : sy, minorSign = flat ? sy : sx;
+        auto walk = [&](auto minor) {
+            for (int i = 0; i <= steps; ++i)
+                shape->pixels.push_back(first + i * majorStep + std::int32_t(minor(i)) * minorStep);
+            // Runs of steps whose major coordinate stays in one tile; within a
+            // run the minor coordinate takes every value between its ends.
+            for (int i = 0; i <= steps;) {
+                const int m = major0 + majorSign * i;
+                const int toTileEdge = majorSign > 0 ? kTile - 1 - m % kTile : m % kTile;
+                const int last = std::min(steps, i + toTileEdge);
+                const int a = (minor0 + minorSign * int(minor(i))) / kTile;
+                const int b = (minor0 + minorSign * int(minor(last))) / kTile;
+                for (int t = std::min(a, b); t <= std::max(a, b); ++t)
+                    shape->tiles.push_back(flat ? t * tilesX_ + m / kTile : (m / kTile) * tilesX_ + t);
+                i = last + 1;
+            }
+        };
+        if (steps < kShortLine)
+            walk(MinorByReciprocal(steps, minorSteps));
+        else
+            walk(MinorByDivision(steps, minorSteps));
+    }
+    DrawShape(int(shape - shapes_.data()), color);
 }
 
 // The pixels whose centres lie within `radius` of the segment, row by row.
@@ -460,26 +603,30 @@ void SurfaceImage::ThinCircle(long long cx, long long cy, long long r, Rgb color
 
 // The same pixels as ThinCircle, for a circle that lies wholly on the image:
 // one walk along the octant, each point mirrored eight ways. Each of the
-// eight arcs remembers the tile of its last pixel, so a tile is marked only
-// when an arc enters it.
+// eight arcs remembers the tile of its last pixel, so a tile is listed only
+// when an arc enters it. The circle is remembered like a line.
 void SurfaceImage::WholeCircle(int cx, int cy, int r, Rgb color) {
-    const long long r2 = static_cast<long long>(r) * r;
-    Rgb* const centre = pixels_.data() + std::ptrdiff_t(cy) * width_ + cx;
-    const std::ptrdiff_t stride = width_;
-    int lastTile[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    auto plot = [&](int arc, int dx, int dy) {
-        centre[dy * stride + dx] = color;
-        const int tile = ((cy + dy) / kTile) * tilesX_ + (cx + dx) / kTile;
-        if (tile != lastTile[arc]) MarkTile(lastTile[arc] = tile);
-    };
-    long long x = r;
-    for (long long k = 0;; ++k) {
-        while (x > 0 && x * (x - 1) >= r2 - k * k) --x;  // x = X(k)
-        if (k > x) break;
-        const int a = int(x), b = int(k);
-        plot(0, a, b), plot(1, -a, b), plot(2, a, -b), plot(3, -a, -b);
-        plot(4, b, a), plot(5, -b, a), plot(6, b, -a), plot(7, -b, -a);
+    ThinShape* shape = FindShape(kCircle, cx, cy, r, 0);
+    if (!shape) {
+        shape = &NewShape(kCircle, cx, cy, r, 0);
+        const long long r2 = static_cast<long long>(r) * r;
+        const std::int32_t centre = cy * width_ + cx;
+        int lastTile[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        auto plot = [&](int arc, int dx, int dy) {
+            shape->pixels.push_back(centre + dy * width_ + dx);
+            const int tile = ((cy + dy) / kTile) * tilesX_ + (cx + dx) / kTile;
+            if (tile != lastTile[arc]) shape->tiles.push_back(lastTile[arc] = tile);
+        };
+        long long x = r;
+        for (long long k = 0;; ++k) {
+            while (x > 0 && x * (x - 1) >= r2 - k * k) --x;  // x = X(k)
+            if (k > x) break;
+            const int a = int(x), b = int(k);
+            plot(0, a, b), plot(1, -a, b), plot(2, a, -b), plot(3, -a, -b);
+            plot(4, b, a), plot(5, -b, a), plot(6, b, -a), plot(7, -b, -a);
+        }
     }
+    DrawShape(int(shape - shapes_.data()), color);
 }
 
 // A ring of the pen's width: the pixels whose centres lie between
@@ -506,50 +653,47 @@ void SurfaceImage::Ring(long long cx, long long cy, double radius, double half, 
 
 // ---- flood fill -------------------------------------------------------------
 
-void SurfaceImage::NextVisitStamp() {
-    if (visited_.size() != pixels_.size()) {
-        visited_.assign(pixels_.size(), 0);
-        visitStamp_ = 0;
-    }
-    if (++visitStamp_ == 0) {
-        std::fill(visited_.begin(), visited_.end(), 0);
-        visitStamp_ = 1;
-    }
-}
-
 // Scanline fill (Heckbert's seed fill). The stack holds segments: a run
 // [left, right] of row y - dy that has been painted, whose neighbours in
 // row y are still to be explored. Exploring a row paints its open runs
 // that touch the segment, pushes them on for the row beyond, and pushes back
 // the parts that reach past the segment's ends, which may leak round into
 // the row it came from. "Open" means not of the border colour and not yet
-// visited in this fill, so pixels that already have the fill colour are
-// still found, and each pixel is painted once and looked at about twice.
+// reached in this fill (one bit per pixel, cleared again over the rows the
+// fill reached), so pixels that already have the fill colour are still
+// found, and each pixel is painted once and looked at about twice.
 bool SurfaceImage::FloodFill(int x, int y, Rgb border) {
     if (fillMode_ != FillMode::Solid || !contains(x, y)) return false;
     if (pixel(x, y) == border) return false;
-    NextVisitStamp();
     fillStack_.clear();
     auto push = [this](int row, int left, int right, int dy) {
         if (row + dy < 0 || row + dy >= height_) return;
         fillStack_.insert(fillStack_.end(), {row + dy, left, right, dy});
     };
     Rgb* const pixels = pixels_.data();
-    std::uint8_t* const visited = visited_.data();
-    const std::uint8_t stamp = visitStamp_;
+    std::uint8_t* const reached = visited_.data();
     const Rgb fill = fillColor_;
     const int w = width_;
+    int top = y, bottom = y;
     push(y, x, x, 1);       // explores the row below the seed's
     push(y + 1, x, x, -1);  // explores the seed's own row first
     while (!fillStack_.empty()) {
-        const std::size_t top = fillStack_.size() - 4;
-        const int row = fillStack_[top], x1 = fillStack_[top + 1], x2 = fillStack_[top + 2],
-                  dy = fillStack_[top + 3];
-        fillStack_.resize(top);
+        const std::size_t last = fillStack_.size() - 4;
+        const int row = fillStack_[last], x1 = fillStack_[last + 1], x2 = fillStack_[last + 2],
+                  dy = fillStack_[last + 3];
+        fillStack_.resize(last);
+        top = std::min(top, row), bottom = std::max(bottom, row);
         Rgb* const line = pixels + std::ptrdiff_t(row) * w;
-        std::uint8_t* const seen = visited + std::ptrdiff_t(row) * w;
-        auto open = [&](int px) { return line[px] != border && seen[px] != stamp; };
-        auto paint = [&](int px) { line[px] = fill, seen[px] = stamp; };
+        const std::ptrdiff_t rowBit = std::ptrdiff_t(row) * w;
+        auto open = [&](int px) {
+            const std::ptrdiff_t bit = rowBit + px;
+            return line[px] != border && !(reached[bit >> 3] & (1u << (bit & 7)));
+        };
+        auto paint = [&](int px) {
+            const std::ptrdiff_t bit = rowBit + px;
+            line[px] = fill;
+            reached[bit >> 3] |= std::uint8_t(1u << (bit & 7));
+        };
         int px = x1;
         for (; px >= 0 && open(px); --px) paint(px);
         // x1 itself closed: nothing joins the segment's left end.
@@ -572,5 +716,9 @@ bool SurfaceImage::FloodFill(int x, int y, Rgb border) {
             left = px;
         } while (px <= x2);
     }
+    // Clear the bits of the rows the fill reached.
+    const std::size_t from = (std::size_t(top) * std::size_t(w)) / 8;
+    const std::size_t to = std::min(visited_.size(), (std::size_t(bottom + 1) * std::size_t(w) + 7) / 8);
+    std::fill(visited_.begin() + std::ptrdiff_t(from), visited_.begin() + std::ptrdiff_t(to), 0);
     return true;
 }

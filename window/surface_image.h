@@ -8,11 +8,17 @@
 // Any coordinates are accepted, including far off the image and not finite:
 // drawing is clipped to the image first and costs only the visible part.
 //
-// The image keeps two records of what drawing touched, as a grid of tiles:
-//  - painted tiles: changed since the last Clear, so that Clear restores only
-//    those from the background;
-//  - changed tiles: changed since the last TakeChanged, so that the widget
-//    repaints only those.
+// The image keeps records of what drawing touched, so that neither a clear
+// nor a repaint has to visit the whole image:
+//  - one-pixel lines and circles wholly on the image are remembered by their
+//    pixels (a few at a time), so that drawing the same shape again replays
+//    it and Clear restores exactly those pixels;
+//  - painted tiles (a grid of kTile x kTile pixels): touched by any other
+//    drawing since the last Clear, so that Clear restores only those;
+//  - changed tiles: touched since the last TakeChanged, so that the widget
+//    repaints only those, leaving out tiles that were all white when last
+//    taken and are all white again (a white outline drawn over a black one
+//    on a white background changes nothing on the screen).
 #pragma once
 
 #include <cstddef>
@@ -61,7 +67,9 @@ public:
     void ClearAll();
     // The current image becomes the background.
     void MakeBackground();
-    const std::vector<Rgb>& background() const { return background_; }
+    // The background's pixels (a white background is only materialised
+    // when asked for).
+    const std::vector<Rgb>& background() const;
 
     int penWidth() const { return penWidth_; }
     void setPenWidth(int w) { penWidth_ = w < 1 ? 1 : w; }
@@ -87,22 +95,42 @@ public:
     void SetPixel(int x, int y, Rgb color);
 
     // Rectangles (tile-aligned, clipped to the image) that changed since the
-    // last call; the record starts empty again.
+    // last call, without the tiles that were all white then and are all white
+    // now; the record starts empty again. ClearAll reports every tile.
     std::vector<PixelRect> TakeChanged();
     bool HasChanged() const { return changedCount_ > 0; }
     // Called when the image changes while no change was pending, so that a
     // view can schedule one repaint for everything up to TakeChanged.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
-    // Number of tiles painted since the last Clear (for tests and benchmarks).
+    // Number of tiles painted since the last Clear, not counting those that
+    // only remembered one-pixel shapes touched (for tests and benchmarks).
     int PaintedTileCount() const { return paintedCount_; }
 
 private:
+    // A remembered one-pixel shape: a line between two pixels of the image,
+    // or a circle wholly on it, with its pixels and tiles.
+    struct ThinShape {
+        int kind = -1;  // kLine, kCircle, or -1 for an empty slot
+        int a = 0, b = 0, c = 0, d = 0;  // line ends, or centre and radius
+        std::vector<std::int32_t> pixels;  // offsets into the image
+        std::vector<std::int32_t> tiles;   // the tiles of those pixels
+        bool drawn = false;  // drawn since the last Clear
+        Rgb lastColor = 0;   // colour of its latest drawing
+        unsigned lastUse = 0;
+    };
+
     void MarkSpan(int y, int x0, int x1);  // inclusive x range on row y
+    void MarkPainted(int index);
     void MarkTile(int index);  // painted and changed
     void MarkChanged(int index);
     void ForgetPainted();
+    void ForgetShapes();  // drawn shapes are part of the image from now on
     void RestoreTile(int index);
+    bool WhiteBackgroundTile(int index) const;
+    ThinShape* FindShape(int kind, int a, int b, int c, int d);  // null if fresh
+    ThinShape& NewShape(int kind, int a, int b, int c, int d);
+    void DrawShape(int slot, Rgb color);
     void Span(long long y, long long x0, long long x1, Rgb color);  // clipped inclusive span
     void SpanReal(long long y, double x0, double x1, Rgb color);  // pixels in [x0, x1], clipped
     void Plot(int x, int y, Rgb color);  // unclipped caller-checked
@@ -111,7 +139,6 @@ private:
     void ThinCircle(long long cx, long long cy, long long r, Rgb color);
     void WholeCircle(int cx, int cy, int r, Rgb color);  // circle wholly on the image
     void Ring(long long cx, long long cy, double radius, double half, Rgb color);
-    void NextVisitStamp();
 
     int width_, height_;
     int tilesX_, tilesY_;
@@ -119,18 +146,22 @@ private:
     Rgb fillColor_ = 0xFF000000u;
     FillMode fillMode_ = FillMode::Transparent;
     std::vector<Rgb> pixels_;
-    std::vector<Rgb> background_;
-    // True while every background pixel is white, so that a clear can fill
-    // instead of copying.
-    bool whiteBackground_ = true;
+    // Empty while the background is plain white (MakeBackground of an all
+    // white image keeps it so); background() fills it in when asked.
+    mutable std::vector<Rgb> background_;
+    std::vector<std::uint8_t> whiteTile_;  // per tile: the background tile is all white
     std::vector<std::uint8_t> painted_;  // per tile
     std::vector<int> paintedList_;
     std::vector<std::uint8_t> changed_;  // per tile
+    std::vector<std::uint8_t> shownWhite_;  // per tile: all white when last taken
+    std::vector<std::uint8_t> coloured_;  // per tile, scratch of TakeChanged
     int paintedCount_ = 0;
     int changedCount_ = 0;
     std::function<void()> listener_;
+    std::vector<ThinShape> shapes_;  // slots, reused least recently used first
+    std::vector<int> drawnShapes_;   // slots drawn since the last Clear
+    unsigned shapeClock_ = 0;
     // Reused by FloodFill so that a fill allocates nothing once warmed up.
-    std::vector<std::uint8_t> visited_;  // stamp per pixel: visited in this fill
-    std::uint8_t visitStamp_ = 0;
+    std::vector<std::uint8_t> visited_;  // one bit per pixel: reached in this fill
     std::vector<std::int32_t> fillStack_;
 };
