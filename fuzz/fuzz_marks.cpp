@@ -22,6 +22,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
@@ -101,12 +104,19 @@ __attribute__((no_sanitize("address", "undefined", "coverage"))) bool HasBlack(c
                                                                               std::size_t n) {
     const Rgb black = PaletteColor(0);
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const bool hit = (p[i] == black) | (p[i + 1] == black) | (p[i + 2] == black) |
-                         (p[i + 3] == black) | (p[i + 4] == black) | (p[i + 5] == black) |
-                         (p[i + 6] == black) | (p[i + 7] == black);
-        if (hit) return true;
+#if defined(__SSE2__)
+    // Sixteen pixels a round, compared four at a time.
+    const __m128i b = _mm_set1_epi32(int(black));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i* q = reinterpret_cast<const __m128i*>(p + i);
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(q), b),
+                         _mm_cmpeq_epi32(_mm_loadu_si128(q + 1), b)),
+            _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(q + 2), b),
+                         _mm_cmpeq_epi32(_mm_loadu_si128(q + 3), b)));
+        if (_mm_movemask_epi8(hit)) return true;
     }
+#endif
     for (; i < n; ++i)
         if (p[i] == black) return true;
     return false;
