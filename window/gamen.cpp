@@ -20,15 +20,16 @@ namespace {
 // before it is turned into whole pixels or handed to the painter.
 constexpr double kReach = 4096;
 
-// Cuts the segment to [-kReach, kReach] on both axes (Liang-Barsky).
+// Cuts the segment to the box [left, right] x [top, bottom] (Liang-Barsky).
 // Returns false when nothing of it lies there or a coordinate is not finite.
-bool ClipSegment(double& x1, double& y1, double& x2, double& y2) {
+bool ClipSegmentTo(double& x1, double& y1, double& x2, double& y2, double left, double top,
+                   double right, double bottom) {
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return false;
     const double dx = x2 - x1, dy = y2 - y1;
     double t0 = 0, t1 = 1;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 + kReach, kReach - x1, y1 + kReach, kReach - y1};
+    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0) return false;
@@ -48,6 +49,36 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2) {
     x2 = bx;
     y2 = by;
     return true;
+}
+
+// Cuts the segment to [-kReach, kReach] on both axes.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2) {
+    return ClipSegmentTo(x1, y1, x2, y2, -kReach, -kReach, kReach, kReach);
+}
+
+// The band of pixels within `reach` of the segment, inside `area` widened by
+// `reach`, as rectangles along the segment: the box of each stretch of at
+// most one tile along the longer axis, widened by `reach`. Calls `piece` for
+// each until it returns true; returns whether one did.
+template <class Piece>
+bool ForEachBandPiece(double x1, double y1, double x2, double y2, double reach, const QRect& area,
+                      Piece piece) {
+    if (!ClipSegmentTo(x1, y1, x2, y2, area.left() - reach, area.top() - reach,
+                       area.right() + 1 + reach, area.bottom() + 1 + reach))
+        return false;
+    const double length = std::max(std::fabs(x2 - x1), std::fabs(y2 - y1));
+    const int pieces = std::max(1, int(std::ceil(length / SurfaceImage::kTile)));
+    for (int i = 0; i < pieces; ++i) {
+        const double t0 = double(i) / pieces, t1 = double(i + 1) / pieces;
+        const double ax = x1 + (x2 - x1) * t0, ay = y1 + (y2 - y1) * t0;
+        const double bx = x1 + (x2 - x1) * t1, by = y1 + (y2 - y1) * t1;
+        const QRect box(QPoint(int(std::floor(std::min(ax, bx) - reach)),
+                               int(std::floor(std::min(ay, by) - reach))),
+                        QPoint(int(std::ceil(std::max(ax, bx) + reach)),
+                               int(std::ceil(std::max(ay, by) + reach))));
+        if (piece(box)) return true;
+    }
+    return false;
 }
 
 int ButtonNumber(Qt::MouseButton b) {
@@ -83,12 +114,12 @@ OverlayLine::OverlayLine(Gamen* owner, QColor color, int width)
 
 void OverlayLine::setEnds(double x1, double y1, double x2, double y2) {
     if (x1 == x1_ && y1 == y1_ && x2 == x2_ && y2 == y2_) return;
-    const QRect before = visible_ ? bounds() : QRect();
+    Repaint();
     x1_ = x1;
     y1_ = y1;
     x2_ = x2;
     y2_ = y2;
-    Changed(before);
+    Repaint();
 }
 
 void OverlayLine::setFirstEnd(double x, double y) { setEnds(x, y, x2_, y2_); }
@@ -99,14 +130,13 @@ void OverlayLine::setX2(double x) { setEnds(x1_, y1_, x, y2_); }
 void OverlayLine::setColor(QColor c) {
     if (c == color_) return;
     color_ = c;
-    if (visible_) Changed(QRect());
+    Repaint();
 }
 
 void OverlayLine::setVisible(bool v) {
     if (v == visible_) return;
-    const QRect before = visible_ ? bounds() : QRect();
     visible_ = v;
-    Changed(before);
+    if (owner_) owner_->RepaintLine(*this);  // shown or uncovered
 }
 
 QRect OverlayLine::bounds() const {
@@ -122,10 +152,9 @@ QRect OverlayLine::bounds() const {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-void OverlayLine::Changed(const QRect& before) {
-    if (!owner_) return;
-    owner_->RepaintRect(before);
-    if (visible_) owner_->RepaintRect(bounds());
+// The band the line covers, when it shows.
+void OverlayLine::Repaint() const {
+    if (owner_ && visible_) owner_->RepaintLine(*this);
 }
 
 // ---- OverlayCircle ----
@@ -207,27 +236,87 @@ Gamen::Gamen(SurfaceImage* image, QWidget* parent)
     // Reached by Tab and by a click, so that the keys can move the tips.
     setFocusPolicy(Qt::StrongFocus);
     Shape1.setBox(456, 440, 49, 33);
-    image_->setChangeListener([this] {
-        if (flushPending_) return;
-        flushPending_ = true;
-        QMetaObject::invokeMethod(this, [this] { FlushImageChanges(); }, Qt::QueuedConnection);
-    });
+    image_->setChangeListener([this] { ScheduleFlush(); });
+}
+
+// Overlay changes and image changes are collected as tiles of the image's
+// grid and repainted together, as one region of a rectangle per run of
+// tiles in each tile row, when the event that made them has returned.
+void Gamen::ScheduleFlush() {
+    if (flushPending_) return;
+    flushPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { FlushImageChanges(); }, Qt::QueuedConnection);
+}
+
+void Gamen::MarkDirty(const QRect& r) {
+    const int tile = SurfaceImage::kTile;
+    const int tilesX = (image_->width() + tile - 1) / tile;
+    const int tilesY = (image_->height() + tile - 1) / tile;
+    const QRect on = r.intersected(QRect(0, 0, image_->width(), image_->height()));
+    if (on.isEmpty()) return;
+    if (dirty_.empty()) dirty_.assign(std::size_t(tilesX) * std::size_t(tilesY), 0);
+    for (int ty = on.top() / tile; ty <= on.bottom() / tile; ++ty)
+        for (int tx = on.left() / tile; tx <= on.right() / tile; ++tx)
+            dirty_[std::size_t(ty * tilesX + tx)] = 1;
+    dirtyAny_ = true;
+    ScheduleFlush();
 }
 
 void Gamen::RepaintRect(const QRect& r) {
     if (r.isEmpty()) return;
-    update(r.intersected(rect()));
+    MarkDirty(r);
+    // Parts beyond the image (none while the widget has the image's size).
+    const QRect image(0, 0, image_->width(), image_->height());
+    if (!image.contains(r.intersected(rect()))) update(r.intersected(rect()));
+}
+
+void Gamen::RepaintLine(const OverlayLine& line) {
+    // The pen reaches half its width around the line; one more pixel covers
+    // rounding.
+    ForEachBandPiece(line.x1(), line.y1(), line.x2(), line.y2(), line.width() / 2.0 + 1, rect(),
+                     [this](const QRect& piece) {
+                         MarkDirty(piece);
+                         return false;
+                     });
 }
 
 void Gamen::FlushImageChanges() {
-    flushPending_ = false;
-    QRegion region;
+    flushPending_ = true;  // so that marking the image's changes schedules nothing
     for (const PixelRect& r : image_->TakeChanged())
-        region += QRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-    if (!region.isEmpty()) update(region);
+        MarkDirty(QRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0));
+    flushPending_ = false;
+    if (!dirtyAny_) return;
+    dirtyAny_ = false;
+    const int tile = SurfaceImage::kTile;
+    const int tilesX = (image_->width() + tile - 1) / tile;
+    const int tilesY = (image_->height() + tile - 1) / tile;
+    runs_.clear();
+    for (int ty = 0; ty < tilesY; ++ty) {
+        for (int tx = 0; tx < tilesX;) {
+            if (!dirty_[std::size_t(ty * tilesX + tx)]) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            for (; tx < tilesX && dirty_[std::size_t(ty * tilesX + tx)]; ++tx)
+                dirty_[std::size_t(ty * tilesX + tx)] = 0;
+            runs_.push_back(QRect(QPoint(start * tile, ty * tile),
+                                  QPoint(std::min(image_->width(), tx * tile) - 1,
+                                         std::min(image_->height(), (ty + 1) * tile) - 1)));
+        }
+    }
+    // The runs are sorted by row, then by column, one height per row and
+    // never touching sideways: the form QRegion keeps its rectangles in.
+    QRegion region;
+    region.setRects(runs_.data(), int(runs_.size()));
+    update(region);
 }
 
 void Gamen::paintEvent(QPaintEvent* e) {
+    // Changes the image has not reported yet are taken before anything is
+    // shown, so that what the image knows of the screen stays true; the
+    // part of them outside this paint is painted next.
+    if (flushPending_ && PaintingOnScreen()) FlushImageChanges();
     QPainter p(this);
     const QRegion& exposed = e->region();
     for (const QRect& r : exposed) p.drawImage(r.topLeft(), view_, r);
@@ -237,8 +326,10 @@ void Gamen::paintEvent(QPaintEvent* e) {
         for (int i = 0; i < lines.count(); ++i) {
             const OverlayLine* l = lines(i);
             if (!l->isVisible()) continue;
-            const QRect b = l->bounds();
-            if (b.isEmpty() || !exposed.intersects(b)) continue;
+            const bool exposedPart =
+                ForEachBandPiece(l->x1(), l->y1(), l->x2(), l->y2(), l->width() / 2.0 + 1, rect(),
+                                 [&exposed](const QRect& piece) { return exposed.intersects(piece); });
+            if (!exposedPart) continue;
             double x1 = l->x1(), y1 = l->y1(), x2 = l->x2(), y2 = l->y2();
             if (!ClipSegment(x1, y1, x2, y2)) continue;
             p.setPen(QPen(l->color(), l->width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

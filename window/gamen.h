@@ -8,8 +8,10 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "window/surface_image.h"
 
@@ -39,7 +41,7 @@ public:
 private:
     friend class Gamen;
     friend class OverlayLineArray;  // Load copies member 0
-    void Changed(const QRect& before);
+    void Repaint() const;
     Gamen* owner_;
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     QColor color_;
@@ -98,6 +100,8 @@ public:
 
     // Repaints the given surface rectangle (overlay changes call this).
     void RepaintRect(const QRect& r);
+    // Repaints the band that the line covers when it shows.
+    void RepaintLine(const OverlayLine& line);
     // Schedules the repaint of what the image changed since the last flush.
     void FlushImageChanges();
 
@@ -130,6 +134,13 @@ private:
 
     SurfaceImage* image_;
     Qt::MouseButtons pressed_ = Qt::NoButton;  // pressed here, release not yet seen
+    void ScheduleFlush();
+    void MarkDirty(const QRect& r);
+
     QImage view_;  // wraps image_'s pixels without a copy
     bool flushPending_ = false;
+    // Tiles of the image's grid that overlay changes want repainted.
+    std::vector<std::uint8_t> dirty_;
+    bool dirtyAny_ = false;
+    std::vector<QRect> runs_;  // scratch of FlushImageChanges
 };

@@ -1,0 +1,136 @@
+// The surface repaints only what a move changed. What the window's backing
+// store holds after a drag (many small repaints) must be what one full
+// repaint of the surface gives: nothing left over from an earlier step,
+// nothing missing, in every tool state the drag can meet.
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include "support/fake_print_services.h"
+#include "support/pointer_support.h"
+#include "support/window_support.h"
+#include "window/main_window.h"
+
+using pointer_support::Mouse;
+
+namespace {
+
+// The surface as the backing store holds it (the offscreen platform grabs
+// a window from its backing store).
+QImage StoredSurface(Form1& form) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    const QPoint at = form.gamen->mapTo(&form, QPoint(0, 0));
+    return form.screen()
+        ->grabWindow(form.winId(), at.x(), at.y(), form.gamen->width(), form.gamen->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The first pixel where the two differ, or an empty text.
+QString FirstDifference(const QImage& got, const QImage& want) {
+    if (got.size() != want.size()) return QStringLiteral("sizes differ");
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if (got.pixel(x, y) != want.pixel(x, y))
+                return QStringLiteral("(%1, %2): %3, full repaint %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(window_support::Describe(got.pixel(x, y)),
+                         window_support::Describe(want.pixel(x, y)));
+    return {};
+}
+
+// The tip's position in surface pixels.
+QPointF Tip(const Form1& form, int k) {
+    const Vertex& v = form.star.Tip(k - 1);
+    return QPointF(v.x, v.y);
+}
+
+}  // namespace
+
+class RepaintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dragRepaintsLikeAFullRepaint_data();
+    void dragRepaintsLikeAFullRepaint();
+};
+
+void RepaintTest::dragRepaintsLikeAFullRepaint_data() {
+    QTest::addColumn<QString>("before");  // what is done before the drag
+    QTest::addColumn<int>("tip");         // 1..5 for A..E
+    QTest::addColumn<int>("burst");       // moves sent between two repaints
+    QTest::newRow("C, one repaint per move") << QString() << 3 << 1;
+    QTest::newRow("A, bursts of moves") << QString() << 1 << 5;
+    QTest::newRow("E, nonClear trail") << QStringLiteral("nonClear") << 5 << 1;
+    QTest::newRow("B, over a print snapshot of memo writing") << QStringLiteral("memo+print") << 2
+                                                              << 1;
+    QTest::newRow("D, grid and a straight line") << QStringLiteral("grid+line") << 4 << 2;
+    QTest::newRow("C, regular star, memo writing") << QStringLiteral("regular+memo") << 3 << 3;
+}
+
+void RepaintTest::dragRepaintsLikeAFullRepaint() {
+    QFETCH(QString, before);
+    QFETCH(int, tip);
+    QFETCH(int, burst);
+
+    auto services = std::make_unique<FakePrintServices>();
+    services->names = {QStringLiteral("さくら")};
+    const FakePrintServices* printer = services.get();
+    Form1 form(std::move(services));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Mouse mouse(form.gamen);
+
+    if (before == QLatin1String("nonClear")) form.Check3->setValue(1);
+    if (before == QLatin1String("memo+print")) {
+        // Writing across both edges of B, kept under every later clear.
+        form.Command3_Click();
+        mouse.Drag(QPointF(180, 320), QPointF(520, 300), 10);
+        form.Command3_Click();
+        form.Command6_Click();
+        QCOMPARE(printer->printedPages.size(), 1);
+    }
+    if (before == QLatin1String("grid+line")) {
+        form.Command4_Click();  // grid on
+        form.Command5_Click();  // line mode
+        mouse.Drag(QPointF(60, 590), QPointF(780, 80), 6);
+        form.Command5_Click();  // back to tip-drag mode
+    }
+    if (before == QLatin1String("regular+memo")) {
+        form.Command7_Click();
+        form.Command3_Click();  // memo mode
+        mouse.Drag(QPointF(380, 300), QPointF(470, 340), 8);
+        form.Command3_Click();  // back to tip-drag mode
+    }
+    StoredSurface(form);
+
+    // A path with small steps, long jumps and a stretch off the surface.
+    const QPointF start = Tip(form, tip);
+    const QPointF steps[] = {{1, 0},   {1, 1},     {0, 2},    {-3, 1},  {25, -40},
+                             {60, 75}, {-900, 20}, {900, -5}, {-17, -9}, {2, 2}};
+    mouse.Press(Qt::LeftButton, start);
+    QPointF at = start;
+    int sent = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const QPointF& step : steps) {
+            at += step;
+            mouse.Move(at);
+            if (++sent % burst == 0) StoredSurface(form);
+        }
+    }
+    mouse.Release(Qt::LeftButton, at);
+    QVERIFY2(Tip(form, tip) != start, "the tip did not move");
+
+    const QImage partial = StoredSurface(form);
+    form.gamen->update();
+    const QImage full = StoredSurface(form);
+    window_support::SaveIfAsked(partial, QStringLiteral("repaint-partial"));
+    window_support::SaveIfAsked(full, QStringLiteral("repaint-full"));
+    const QString difference = FirstDifference(partial, full);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+QTEST_MAIN(RepaintTest)
+#include "tst_repaint.moc"
