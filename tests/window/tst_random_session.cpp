@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <random>
+#include <vector>
 
 #include "support/fake_print_services.h"
 #include "support/window_dump.h"
@@ -77,6 +78,25 @@ STAR_FAST_SCAN long long FindPixel(const Rgb* pixels, long long count, Rgb value
     for (; i < count; ++i)
         if (pixels[i] == value) return i;
     return -1;
+}
+
+// Makes `kept` equal to `now`; true if they differed. The same pass
+// structure as FindPixel: blocks compared branch-free, copied only where
+// they differ.
+STAR_FAST_SCAN bool Sync(const Rgb* now, Rgb* kept, long long count) {
+    bool changed = false;
+    long long i = 0;
+    for (; i + 64 <= count; i += 64) {
+        unsigned diff = 0;
+        for (int k = 0; k < 64; ++k) diff |= unsigned(now[i + k] != kept[i + k]);
+        if (diff) {
+            changed = true;
+            for (int k = 0; k < 64; ++k) kept[i + k] = now[i + k];
+        }
+    }
+    for (; i < count; ++i)
+        if (now[i] != kept[i]) changed = true, kept[i] = now[i];
+    return changed;
 }
 
 // ---- random numbers -----------------------------------------------------------
@@ -292,6 +312,8 @@ public:
     // Sends one random event (or a click's preceding releases); false with a
     // message when an invariant broke.
     bool Step(QString* failure);
+    // The checks that follow every event, run now; false with a message.
+    bool Check(QString* failure);
     const Tally& tally() const { return tally_; }
     const std::deque<QString>& recent() const { return recent_; }
 
@@ -309,7 +331,6 @@ private:
     void Move();
     void ClickControl();
     void Print();
-    bool Check(QString* failure);
 
     Random random_;
     FakePrintServices* services_;
@@ -323,6 +344,16 @@ private:
     std::array<bool, 6> ticked_{};
     bool disabledTookClick_ = false;   // the last click went to a disabled control and took
     bool enabledMissedClick_ = false;  // the last click on an enabled option did not select it
+    // What the last event may change of the pupil's work; the rest must
+    // stay as it was.
+    bool imageMayChange_ = false;
+    bool backgroundMayChange_ = false;
+    bool resetDone_ = false;  // a preset ran
+    bool printSinceCompared_ = false;
+    long long backgroundComparedAt_ = 0;
+    int lineMayMove_ = -1;                 // slot index, -1 none
+    std::vector<Rgb> image_, background_;  // as after the last event
+    std::array<std::array<double, 4>, 6> lineEnds_{};
 };
 
 // One coordinate of a point of the given kind.
@@ -417,6 +448,9 @@ void Session::Press() {
     const QPointF at = Position();
     // A left press in line mode starts the line of the slot that is due.
     const int slot = b == Qt::LeftButton && form_.line.lineMode == 1 ? form_.line.lineSlot : 0;
+    // Only a right press repaints the image (clear and marks).
+    imageMayChange_ = b == Qt::RightButton;
+    lineMayMove_ = slot - 1;
     held_ |= b;
     SendMouse(QEvent::MouseButtonPress, b, at);
     if (slot >= 1 && slot <= 6) {
@@ -432,6 +466,9 @@ void Session::Press() {
 
 void Session::Release(Qt::MouseButton b) {
     const QPointF at = random_.Chance(70) ? last_ : Position();
+    // A release finishes the line being drawn, if any.
+    if (form_.line.lineMode == 1 && form_.line.lineDragging == 1)
+        lineMayMove_ = form_.line.lineSlot - 1;
     held_ &= ~Qt::MouseButtons(b);
     SendMouse(QEvent::MouseButtonRelease, b, at);
     ++tally_.releases;
@@ -444,8 +481,14 @@ void Session::Release(Qt::MouseButton b) {
 void Session::Move() {
     const QPointF at = Position();
     const Form1& f = form_;
-    tally_.dragSteps += f.memo.memoMode == 0 && f.line.lineMode == 0 && f.pointer.dragVertex != 0;
-    tally_.strokeSegments += f.memo.memoMode == 1 && f.memo.penDown == 1;
+    const bool dragStep = f.memo.memoMode == 0 && f.line.lineMode == 0 && f.pointer.dragVertex != 0;
+    const bool stroke = f.memo.memoMode == 1 && f.memo.penDown == 1;
+    tally_.dragSteps += dragStep;
+    tally_.strokeSegments += stroke;
+    // Only a drag step and a pen stroke paint; only the line being drawn
+    // follows the pointer.
+    imageMayChange_ = dragStep || stroke;
+    if (f.line.lineMode == 1 && f.line.lineDragging == 1) lineMayMove_ = f.line.lineSlot - 1;
     SendMouse(QEvent::MouseMove, Qt::NoButton, at);
     ++tally_.moves;
     Note(QStringLiteral("move to (%1, %2)").arg(at.x(), 0, 'g', 17).arg(at.y(), 0, 'g', 17));
@@ -496,8 +539,10 @@ void Session::ClickControl() {
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, ClickPoint(control));
     ++tally_.clicks;
     if (control == f.Command1 || control == f.Command7) {
-        // The reset parks every line and frees every slot.
+        // The reset repaints the image, parks every line and frees every
+        // slot.
         model_.drawn.fill(false);
+        imageMayChange_ = resetDone_ = true;
         ++tally_.presets;
     }
     Note(QStringLiteral("click %1%2")
@@ -530,6 +575,7 @@ void Session::Print() {
     if (!name.isEmpty()) {
         model_.name = name;
         ++tally_.prints;
+        backgroundMayChange_ = true;  // the snapshot
     }
     tally_.pdfs += s.writtenPdfs.size() - pdfsBefore;
     Note(QStringLiteral("click 印刷: name of %1 characters, printer %2")
@@ -542,15 +588,59 @@ void Session::Print() {
     s.suggestedPdfPaths.clear();
 }
 
+std::array<double, 4> Ends(const OverlayLine* l) {
+    return {l->x1(), l->y1(), l->x2(), l->y2()};
+}
+
 bool Session::Check(QString* failure) {
     // A box that went from ticked to unticked freed its slot.
+    std::array<bool, 6> freed{};
     for (int k = 0; k < 6; ++k) {
         const bool now = form_.Check1(k)->isChecked();
-        if (ticked_[std::size_t(k)] && !now) model_.drawn[std::size_t(k)] = false;
+        freed[std::size_t(k)] = ticked_[std::size_t(k)] && !now;
+        if (freed[std::size_t(k)]) model_.drawn[std::size_t(k)] = false;
         ticked_[std::size_t(k)] = now;
     }
     Checker c(tally_);
     CheckWindow(form_, model_, c);
+
+    // No lost work: the image (tip marks and memo writing) changes only in
+    // the events that paint it, the background only when a print takes
+    // the snapshot, a straight line only while it is drawn or when its
+    // slot is freed.
+    const SurfaceImage& s = form_.surface;
+    const std::size_t count = std::size_t(s.width()) * std::size_t(s.height());
+    if (image_.empty()) {
+        image_.assign(s.bits(), s.bits() + count);
+        background_ = s.background();
+        for (int k = 0; k < 6; ++k) lineEnds_[std::size_t(k)] = Ends(form_.gamen->Line4(k));
+    }
+    const bool imageChanged = Sync(s.bits(), image_.data(), (long long)count);
+    c.Expect(imageMayChange_ || !imageChanged,
+             [&] { return QStringLiteral("the image changed in an event that does not paint"); });
+    // The background is compared after every print and every 16th event.
+    if (backgroundMayChange_) printSinceCompared_ = true;
+    if (printSinceCompared_ || tally_.events % 16 == 0) {
+        const bool changed = s.background().size() == count &&
+                             Sync(s.background().data(), background_.data(), (long long)count);
+        c.Expect(printSinceCompared_ || !changed, [&] {
+            return QStringLiteral("the background changed without a print (since event %1)")
+                .arg(backgroundComparedAt_);
+        });
+        printSinceCompared_ = false;
+        backgroundComparedAt_ = tally_.events;
+    }
+    for (int k = 0; k < 6; ++k) {
+        const std::array<double, 4> ends = Ends(form_.gamen->Line4(k));
+        const bool moved = ends != lineEnds_[std::size_t(k)];
+        const bool mayMove = k == lineMayMove_ || (Parked(form_.gamen->Line4(k)) &&
+                                                   (freed[std::size_t(k)] || resetDone_));
+        c.Expect(!moved || mayMove,
+                 [&] { return QStringLiteral("the line of slot %1 moved").arg(k + 1); });
+        lineEnds_[std::size_t(k)] = ends;
+    }
+    imageMayChange_ = backgroundMayChange_ = resetDone_ = false;
+    lineMayMove_ = -1;
     c.Expect(!disabledTookClick_,
              [&] { return QStringLiteral("a disabled control took the click"); });
     c.Expect(!enabledMissedClick_,
@@ -647,8 +737,45 @@ private slots:
     void checksSeeEachFault_data();
     void checksSeeEachFault();
     void seedReplaysTheSession();
+    void lostWorkIsSeen_data();
+    void lostWorkIsSeen();
     void randomSession();
 };
+
+// The session's own checks of the pupil's work fail when work is lost
+// behind its back: a started window after a few events, then one change
+// that no event made.
+void TestRandomSession::lostWorkIsSeen_data() {
+    QTest::addColumn<int>("loss");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("memo writing") << 0 << QStringLiteral("the image changed");
+    QTest::newRow("print snapshot") << 1 << QStringLiteral("the background changed");
+    QTest::newRow("straight line") << 2 << QStringLiteral("the line of slot 2 moved");
+}
+
+void TestRandomSession::lostWorkIsSeen() {
+    QFETCH(int, loss);
+    QFETCH(QString, expected);
+    auto fake = std::make_unique<FakePrintServices>();
+    FakePrintServices* services = fake.get();
+    Form1 form(std::move(fake));
+    Session session(3, services, form, QString());
+    QString failure;
+    QVERIFY2(session.Check(&failure), qPrintable(failure));
+    switch (loss) {
+        case 0: form.surface.DrawLine(100, 300, 200, 320, PaletteColor(12)); break;
+        case 1:
+            form.surface.DrawLine(100, 300, 200, 320, PaletteColor(12));
+            form.surface.MakeBackground();
+            form.surface.Clear();
+            break;
+        case 2: form.gamen->Line4(1)->setX2(500); break;
+    }
+    // No event has run yet, so this is a check at which the background is
+    // compared too.
+    QVERIFY(!session.Check(&failure));
+    QVERIFY2(failure.contains(expected), qPrintable(failure));
+}
 
 // A seed gives the same session every time, so a failure can be replayed;
 // another seed gives another one.
