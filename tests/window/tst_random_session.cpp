@@ -3,7 +3,9 @@
 // it, with fractional positions; clicks on every push button (except "終了"),
 // check box and option button as a pupil makes them; both presets; prints
 // with all kinds of names. After every event the window's invariants are
-// checked.
+// checked (readouts, modes, slots, options, readout rows, grid, name label,
+// no black pixel), and that no work was lost: the image, the print snapshot
+// and the straight lines change only in the events that change them.
 //
 //   STAR_RANDOM_EVENTS  number of events (default 100000)
 //   STAR_RANDOM_SEED    seed of the session (default fixed); a failure
@@ -50,11 +52,12 @@ const QStringList& Names() {
     return names;
 }
 
-// ---- the black-pixel scan ---------------------------------------------------
-// Every event is followed by a scan of the whole image. It is the one hot
-// loop of the test, so it is kept out of the sanitizer's instrumentation and
-// optimised even in a debug build; the image is read through its own
-// accessor range, which the checks below keep honest.
+// ---- whole-image passes ----------------------------------------------------
+// Every event is followed by a scan of the whole image for black and a
+// comparison with the image after the event before. These are the hot
+// loops of the test, so they are kept out of the sanitizers' instrumentation
+// and optimised even in a debug build; they only read the image's own
+// pixel range and the test's copy of it.
 #if defined(__GNUC__) && !defined(__clang__)
 #define STAR_FAST_SCAN __attribute__((optimize("O3"), no_sanitize("address", "undefined")))
 #elif defined(__clang__)
@@ -281,13 +284,11 @@ void CheckWindow(const Form1& f, const Model& m, Checker& c) {
             .arg(gridShown);
     });
 
-    // The name of the last print, literally.
-    if (!m.name.isNull())
-        c.Expect(
-            f.Label7->caption() == kNamePrefix + m.name && f.Label7->textFormat() == Qt::PlainText,
-            [&] {
-                return QStringLiteral("name label reads \"%1\"").arg(f.Label7->caption().left(40));
-            });
+    // The name of the last print, literally; none before the first.
+    const QString label = m.name.isNull() ? QString() : kNamePrefix + m.name;
+    c.Expect(f.Label7->caption() == label && f.Label7->textFormat() == Qt::PlainText, [&] {
+        return QStringLiteral("name label reads \"%1\"").arg(f.Label7->caption().left(40));
+    });
 
     // No black pixel on the image: black is only ever the tip marks'
     // temporary outline. The background counts too, as every clear brings
