@@ -203,6 +203,9 @@ constexpr int kLine = 0, kCircle = 1;
 // How many one-pixel shapes are remembered at once: the five edges and five
 // circles of the tip marks, with room to spare while a tip moves.
 constexpr int kShapeSlots = 16;
+// How many tiles that are not all white are kept as they were last taken:
+// the five tip marks cover fewer than half of them.
+constexpr int kShownCopies = 160;
 
 const Rgb kWhitePixel = PaletteColor(15);
 
@@ -218,6 +221,8 @@ SurfaceImage::SurfaceImage(int width, int height)
       painted_(whiteTile_.size(), 0),
       changed_(whiteTile_.size(), 0),
       shownWhite_(whiteTile_.size(), 0),
+      shownCopies_(std::size_t(kShownCopies) * kTile * kTile),
+      shownCopy_(whiteTile_.size(), -1),
       coloured_(whiteTile_.size(), 0),
       shapes_(kShapeSlots),
       visited_((pixels_.size() + 7) / 8, 0) {
@@ -232,6 +237,7 @@ SurfaceImage::SurfaceImage(int width, int height)
         shape.tiles.reserve(most);
     }
     fillStack_.reserve(4096);
+    for (int i = kShownCopies - 1; i >= 0; --i) freeCopies_.push_back(std::int16_t(i));
 }
 
 // ---- damage records -------------------------------------------------------
@@ -326,6 +332,7 @@ void SurfaceImage::ClearAll() {
     ForgetPainted();
     for (int t = 0; t < tilesX_ * tilesY_; ++t) {
         shownWhite_[std::size_t(t)] = 0;  // so that every tile is reported
+        DropShown(t);
         MarkChanged(t);
     }
 }
@@ -353,11 +360,48 @@ void SurfaceImage::MakeBackground() {
     }
 }
 
-// A changed tile is reported unless it was all white when last taken and is
-// all white now. It is all white now when its background is, nothing but
-// remembered shapes touched it since the last Clear, and each of those was
-// last drawn in white: every pixel holds the colour of the last drawing
-// that covered it, and that is the last drawing of some shape.
+bool SurfaceImage::SameAsShown(int index) const {
+    const int copy = shownCopy_[std::size_t(index)];
+    if (copy < 0) return false;
+    const int x0 = (index % tilesX_) * kTile, y0 = (index / tilesX_) * kTile;
+    const int w = std::min(width_, x0 + kTile) - x0, h = std::min(height_, y0 + kTile) - y0;
+    const Rgb* kept = &shownCopies_[std::size_t(copy) * kTile * kTile];
+    for (int y = 0; y < h; ++y)
+        if (std::memcmp(&pixels_[std::size_t(y0 + y) * std::size_t(width_) + std::size_t(x0)],
+                        kept + y * kTile, sizeof(Rgb) * std::size_t(w)) != 0)
+            return false;
+    return true;
+}
+
+void SurfaceImage::KeepShown(int index) {
+    std::int16_t& copy = shownCopy_[std::size_t(index)];
+    if (copy < 0) {
+        if (freeCopies_.empty()) return;
+        copy = freeCopies_.back();
+        freeCopies_.pop_back();
+    }
+    const int x0 = (index % tilesX_) * kTile, y0 = (index / tilesX_) * kTile;
+    const int w = std::min(width_, x0 + kTile) - x0, h = std::min(height_, y0 + kTile) - y0;
+    Rgb* kept = &shownCopies_[std::size_t(copy) * kTile * kTile];
+    for (int y = 0; y < h; ++y)
+        std::memcpy(kept + y * kTile,
+                    &pixels_[std::size_t(y0 + y) * std::size_t(width_) + std::size_t(x0)],
+                    sizeof(Rgb) * std::size_t(w));
+}
+
+void SurfaceImage::DropShown(int index) {
+    std::int16_t& copy = shownCopy_[std::size_t(index)];
+    if (copy < 0) return;
+    freeCopies_.push_back(copy);
+    copy = -1;
+}
+
+// A changed tile is reported unless it is just as it was when last taken:
+// all white then and now, or equal to the copy kept of it then. It is all
+// white now when its background is, nothing but remembered shapes touched
+// it since the last Clear, and each of those was last drawn in white: every
+// pixel holds the colour of the last drawing that covered it, and that is
+// the last drawing of some shape.
 std::vector<PixelRect> SurfaceImage::TakeChanged() {
     std::vector<PixelRect> rects;
     if (changedCount_ == 0) return rects;
@@ -377,7 +421,13 @@ std::vector<PixelRect> SurfaceImage::TakeChanged() {
                     changed_[t] = 0;
                     const bool white =
                         WhiteBackgroundTile(int(t)) && !painted_[t] && !coloured_[t];
-                    report = !(white && shownWhite_[t]);
+                    if (white) {
+                        report = !shownWhite_[t];
+                        DropShown(int(t));
+                    } else {
+                        report = shownWhite_[t] || !SameAsShown(int(t));
+                        if (report) KeepShown(int(t));
+                    }
                     shownWhite_[t] = white;
                 }
             }

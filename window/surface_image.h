@@ -18,7 +18,8 @@
 //  - changed tiles: touched since the last TakeChanged, so that the widget
 //    repaints only those, leaving out tiles that were all white when last
 //    taken and are all white again (a white outline drawn over a black one
-//    on a white background changes nothing on the screen).
+//    on a white background changes nothing on the screen), and tiles that
+//    are just as they were when last taken (a tip mark drawn again).
 #pragma once
 
 #include <cstddef>
@@ -95,8 +96,8 @@ public:
     void SetPixel(int x, int y, Rgb color);
 
     // Rectangles (tile-aligned, clipped to the image) that changed since the
-    // last call, without the tiles that were all white then and are all white
-    // now; the record starts empty again. ClearAll reports every tile.
+    // last call, without the tiles that are just as they were then; the
+    // record starts empty again. ClearAll reports every tile.
     std::vector<PixelRect> TakeChanged();
     bool HasChanged() const { return changedCount_ > 0; }
     // Called when the image changes while no change was pending, so that a
@@ -128,6 +129,9 @@ private:
     void ForgetShapes();  // drawn shapes are part of the image from now on
     void RestoreTile(int index);
     bool WhiteBackgroundTile(int index) const;
+    bool SameAsShown(int index) const;  // equal to its copy
+    void KeepShown(int index);          // copies it, when a copy is free
+    void DropShown(int index);
     ThinShape* FindShape(int kind, int a, int b, int c, int d);  // null if fresh
     ThinShape& NewShape(int kind, int a, int b, int c, int d);
     void DrawShape(int slot, Rgb color);
@@ -154,6 +158,12 @@ private:
     std::vector<int> paintedList_;
     std::vector<std::uint8_t> changed_;  // per tile
     std::vector<std::uint8_t> shownWhite_;  // per tile: all white when last taken
+    // Copies of some tiles that were not all white when last taken, so that
+    // a tile drawn again just as it was is not reported either. Tiles beyond
+    // the copies' number are always reported.
+    std::vector<Rgb> shownCopies_;         // kTile x kTile pixels each
+    std::vector<std::int16_t> shownCopy_;  // per tile: index of its copy, or -1
+    std::vector<std::int16_t> freeCopies_;
     std::vector<std::uint8_t> coloured_;  // per tile, scratch of TakeChanged
     int paintedCount_ = 0;
     int changedCount_ = 0;
