@@ -133,6 +133,10 @@ QFont LayoutFont(const QString& family, double points, bool bold) {
     f.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferDefault);
+    // Outlines as drawn, without hinting: hinting these CJK fonts makes
+    // FreeType measure a hundred sample glyphs of each face at start-up,
+    // which costs time and pulls much of each font file into memory.
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
