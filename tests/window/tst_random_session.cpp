@@ -291,16 +291,14 @@ void CheckWindow(const Form1& f, const Model& m, Checker& c) {
     });
 
     // No black pixel on the image: black is only ever the tip marks'
-    // temporary outline. The background counts too, as every clear brings
-    // it back.
+    // temporary outline. (A print's snapshot is the image of that moment,
+    // so it has none either.)
     const SurfaceImage& s = f.surface;
     const long long count = (long long)s.width() * s.height();
     const long long at = FindPixel(s.bits(), count, PaletteColor(0));
     c.Expect(at < 0, [&] {
         return QStringLiteral("black pixel at (%1, %2)").arg(at % s.width()).arg(at / s.width());
     });
-    c.Expect(s.background().size() == std::size_t(count),
-             [&] { return QStringLiteral("background of wrong size"); });
 }
 
 // ---- the session ------------------------------------------------------------
@@ -315,6 +313,9 @@ public:
     bool Step(QString* failure);
     // The checks that follow every event, run now; false with a message.
     bool Check(QString* failure);
+    // A click on 印刷 answered with `name`; `printer` 0 none, 1 or 2 one
+    // that works, 3 one that refuses; `agree` to a PDF instead.
+    void PrintWith(const QString& name, int printer, bool agree);
     const Tally& tally() const { return tally_; }
     const std::deque<QString>& recent() const { return recent_; }
 
@@ -349,8 +350,8 @@ private:
     // stay as it was.
     bool imageMayChange_ = false;
     bool backgroundMayChange_ = false;
-    bool resetDone_ = false;  // a preset ran
-    bool printSinceCompared_ = false;
+    bool resetDone_ = false;      // a preset ran
+    bool snapshotTaken_ = false;  // a print made the image the background
     long long backgroundComparedAt_ = 0;
     int lineMayMove_ = -1;                 // slot index, -1 none
     std::vector<Rgb> image_, background_;  // as after the last event
@@ -560,14 +561,18 @@ void Session::ClickControl() {
 void Session::Print() {
     const QStringList& names = Names();
     const QString name = names[random_.Below(int(names.size()))];
-    FakePrintServices& s = *services_;
-    s.names = QStringList{name};
     // The printer works, is missing, or refuses the job; without it the page
     // goes into a PDF file, or the pupil declines.
     const int printer = random_.Below(4);
+    PrintWith(name, printer, random_.Chance(80));
+}
+
+void Session::PrintWith(const QString& name, int printer, bool agree) {
+    FakePrintServices& s = *services_;
+    s.names = QStringList{name};
     s.hasPrinter = printer != 0;
     s.printerFails = printer == 3;
-    s.answerYes = random_.Chance(80);
+    s.answerYes = agree;
     s.pdfPath = pdfPath_;
     const int pdfsBefore = int(s.writtenPdfs.size());
     QTest::mouseClick(form_.Command6, Qt::LeftButton, Qt::NoModifier,
@@ -611,24 +616,29 @@ bool Session::Check(QString* failure) {
     // slot is freed.
     const SurfaceImage& s = form_.surface;
     const std::size_t count = std::size_t(s.width()) * std::size_t(s.height());
-    if (image_.empty()) {
+    if (image_.size() != count) {
         image_.assign(s.bits(), s.bits() + count);
-        background_ = s.background();
         for (int k = 0; k < 6; ++k) lineEnds_[std::size_t(k)] = Ends(form_.gamen->Line4(k));
     }
     const bool imageChanged = Sync(s.bits(), image_.data(), (long long)count);
     c.Expect(imageMayChange_ || !imageChanged,
              [&] { return QStringLiteral("the image changed in an event that does not paint"); });
-    // The background is compared after every print and every 16th event.
-    if (backgroundMayChange_) printSinceCompared_ = true;
-    if (printSinceCompared_ || tally_.events % 16 == 0) {
-        const bool changed = s.background().size() == count &&
-                             Sync(s.background().data(), background_.data(), (long long)count);
-        c.Expect(printSinceCompared_ || !changed, [&] {
+    // The snapshot is compared from the first print on, after every print
+    // and every 16th event. Before it, the background is plain white, which
+    // the image keeps without a copy; asking for its pixels would make one,
+    // so it is left alone, as the program leaves it.
+    if (backgroundMayChange_) snapshotTaken_ = true;
+    if (snapshotTaken_ && (backgroundMayChange_ || tally_.events % 16 == 0)) {
+        const std::vector<Rgb>& background = s.background();
+        bool changed = true;
+        if (background_.size() == background.size())
+            changed = Sync(background.data(), background_.data(), (long long)background.size());
+        else
+            background_ = background;
+        c.Expect(backgroundMayChange_ || !changed, [&] {
             return QStringLiteral("the background changed without a print (since event %1)")
                 .arg(backgroundComparedAt_);
         });
-        printSinceCompared_ = false;
         backgroundComparedAt_ = tally_.events;
     }
     for (int k = 0; k < 6; ++k) {
@@ -766,14 +776,15 @@ void TestRandomSession::lostWorkIsSeen() {
     switch (loss) {
         case 0: form.surface.DrawLine(100, 300, 200, 320, PaletteColor(12)); break;
         case 1:
+            session.PrintWith(QStringLiteral("x"), 1, true);
+            QVERIFY2(session.Check(&failure), qPrintable(failure));
             form.surface.DrawLine(100, 300, 200, 320, PaletteColor(12));
             form.surface.MakeBackground();
             form.surface.Clear();
             break;
         case 2: form.gamen->Line4(1)->setX2(500); break;
     }
-    // No event has run yet, so this is a check at which the background is
-    // compared too.
+    // No event has run yet, so the background is compared at this check.
     QVERIFY(!session.Check(&failure));
     QVERIFY2(failure.contains(expected), qPrintable(failure));
 }
