@@ -5,7 +5,12 @@
 // the finished job to CUPS itself but ignores CUPS's answer, so a refused job
 // would pass unnoticed; the job is therefore spooled to a temporary file and
 // handed to CUPS here, where a refusal is seen and reported.
+//
+// CUPS is opened when the first job is handed to it, not linked: the library
+// and the dozen it brings (TLS, Kerberos, Avahi) would otherwise be loaded
+// at every start, for a print that may never come.
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <QDir>
 #include <QFileDialog>
@@ -66,6 +71,24 @@ struct JobOptions {
     }
 };
 
+// The two CUPS calls the printing needs, from the library opened on first
+// use; both null when it cannot be opened.
+struct CupsCalls {
+    int (*printFile2)(http_t*, const char*, const char*, const char*, int, cups_option_t*) = nullptr;
+    const char* (*lastErrorString)() = nullptr;
+};
+
+CupsCalls OpenCups() {
+    CupsCalls calls;
+    void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return calls;
+    calls.printFile2 = reinterpret_cast<decltype(calls.printFile2)>(dlsym(library, "cupsPrintFile2"));
+    calls.lastErrorString =
+        reinterpret_cast<decltype(calls.lastErrorString)>(dlsym(library, "cupsLastErrorString"));
+    if (!calls.printFile2 || !calls.lastErrorString) calls = CupsCalls();
+    return calls;
+}
+
 }  // namespace
 
 bool SystemPrintServices::PrintOnDefaultPrinter(const QString& jobName, const PagePainter& paint,
@@ -105,12 +128,15 @@ bool SystemPrintServices::PrintOnDefaultPrinter(const QString& jobName, const Pa
     cups_option_t* list = options.Build();
     // The queue name without an instance ("queue/instance").
     const QByteArray queue = printerName.section(QLatin1Char('/'), 0, 0).toUtf8();
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(),
-                                   QFile::encodeName(spool.fileName()).constData(),
-                                   jobName.toUtf8().constData(), count, list);
+    const CupsCalls cups = OpenCups();
+    if (!cups.printFile2)
+        return fail(QStringLiteral("印刷の仕組み（CUPS）を使えませんでした。"));
+    const int job = cups.printFile2(CUPS_HTTP_DEFAULT, queue.constData(),
+                                    QFile::encodeName(spool.fileName()).constData(),
+                                    jobName.toUtf8().constData(), count, list);
     if (job == 0)
         return fail(QStringLiteral("プリンター「%1」が印刷を受け付けませんでした。\n（%2）")
-                        .arg(printerName, QString::fromUtf8(cupsLastErrorString())));
+                        .arg(printerName, QString::fromUtf8(cups.lastErrorString())));
     return true;
 }
 

@@ -69,12 +69,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${STAR_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links (Qt 6 Widgets, Gui, Core, Print Support,
-# CUPS, the C++ runtime) come from dpkg-shlibdeps; the fonts are named here,
-# as nothing links them: a Gothic face for the captions and readouts and a
-# Mincho face for the tip letters.
+# the C++ runtime) come from dpkg-shlibdeps. Named here, as nothing links
+# them: CUPS, which the program opens at the first print, and the fonts, a
+# Gothic face for the captions and readouts and a Mincho face for the tip
+# letters.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk")
+    "libcups2, fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)
