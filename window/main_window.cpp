@@ -204,6 +204,11 @@ void Form1::BuildSurface() {
         Label2.Add(MakeLabel(gamen, QString::fromUtf8(text), 0, 0, 29, 29, kWhite, Qt::black,
                              &letter, true));
     Label7 = MakeLabel(gamen, QString(), 8, 8, 0, 0, kWhite, Qt::black, nullptr, true);
+    // A typed name may hold characters the layout's font lacks: other
+    // installed fonts fill those in.
+    QFont name = Label7->font();
+    name.setStyleStrategy(QFont::PreferDefault);
+    Label7->setFont(name);
 }
 
 void Form1::ConnectHandlers() {

@@ -132,7 +132,10 @@ QFont LayoutFont(const QString& family, double points, bool bold) {
     // The layout is in pixels at 96 dots per inch, whatever the screen says.
     f.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
     f.setBold(bold);
-    f.setStyleStrategy(QFont::PreferDefault);
+    // Every caption of the layout is in the font itself, so no other font is
+    // looked for: finding the fallbacks would make fontconfig sort all
+    // installed fonts once per script at start-up.
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferDefault | QFont::NoFontMerging));
     // Outlines as drawn, without hinting: hinting these CJK fonts makes
     // FreeType measure a hundred sample glyphs of each face at start-up,
     // which costs time and pulls much of each font file into memory.
