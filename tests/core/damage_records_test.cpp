@@ -1,0 +1,173 @@
+// The records that spare the drag step and the repaint a pass over the
+// whole image: one-pixel shapes remembered by their pixels (a limited number
+// at a time), and the changed tiles that leave out what looks as it did.
+// Whatever they leave out, a clear must still give the background, and a
+// view that copies only the reported rectangles must still show the image.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "figure/angle_marks.h"
+#include "figure/calc_angles.h"
+#include "figure/star_figure.h"
+#include "window/surface_image.h"
+
+namespace {
+
+const Rgb kBlack = PaletteColor(0);
+const Rgb kWhite = PaletteColor(15);
+
+std::vector<Rgb> Pixels(const SurfaceImage& image) {
+    return std::vector<Rgb>(image.bits(), image.bits() + image.width() * image.height());
+}
+
+// A screen that shows the image by copying the rectangles TakeChanged
+// reports, and nothing else.
+class View {
+public:
+    explicit View(const SurfaceImage& image)
+        : image_(image), shown_(std::size_t(image.width() * image.height()), kWhite) {}
+    // Takes the changes; returns the first pixel that differs, or "".
+    std::string Refresh(SurfaceImage& image) {
+        for (const PixelRect& r : image.TakeChanged())
+            for (int y = r.y0; y < r.y1; ++y)
+                for (int x = r.x0; x < r.x1; ++x) shown_[Index(x, y)] = image.pixel(x, y);
+        for (int y = 0; y < image_.height(); ++y)
+            for (int x = 0; x < image_.width(); ++x)
+                if (shown_[Index(x, y)] != image_.pixel(x, y))
+                    return std::to_string(x) + "," + std::to_string(y);
+        return {};
+    }
+
+private:
+    std::size_t Index(int x, int y) const { return std::size_t(y) * image_.width() + x; }
+    const SurfaceImage& image_;
+    std::vector<Rgb> shown_;
+};
+
+// One drag step of tip C by (dx, dy): clear unless trailing, then the marks.
+void DragStep(StarFigure& star, SurfaceImage& image, double dx, double dy, bool clear) {
+    star.C.x += dx;
+    star.C.y += dy;
+    ReadoutTexts texts;
+    CalcAngles(star, texts);
+    if (clear) image.Clear();
+    DrawAngleMarks(star, texts, image);
+}
+
+void MemoWriting(SurfaceImage& image) {
+    image.setPenWidth(6);
+    image.DrawLine(120, 260, 700, 330, PaletteColor(12));
+    image.DrawLine(300, 80, 380, 560, PaletteColor(10));
+    image.setPenWidth(3);
+}
+
+struct Session {
+    const char* name;
+    bool snapshot;  // memo writing and marks made the background first
+    bool trail;     // nonClear: the steps are not cleared in between
+};
+
+std::ostream& operator<<(std::ostream& os, const Session& s) { return os << s.name; }
+
+class DamageRecords : public ::testing::TestWithParam<Session> {};
+
+// Thirty steps draw far more one-pixel lines and circles than are
+// remembered at once; a clear must restore those that were let go too.
+TEST_P(DamageRecords, ClearAfterManyShapesGivesTheBackground) {
+    const Session& s = GetParam();
+    SurfaceImage image;
+    StarFigure star;
+    star.Apply(InitialStar);
+    if (s.snapshot) {
+        MemoWriting(image);
+        DragStep(star, image, 0, 0, false);
+        image.MakeBackground();
+    }
+    const std::vector<Rgb> background = Pixels(image);
+    for (int step = 0; step < 30; ++step) DragStep(star, image, 7, step % 2 ? 5 : -3, !s.trail);
+    image.Clear();
+    EXPECT_EQ(image.PaintedTileCount(), 0);
+    ASSERT_EQ(Pixels(image), background);
+}
+
+// A drag with a repaint after every step, and a view that copies only what
+// is reported: it shows the image after each step.
+TEST_P(DamageRecords, ReportedTilesKeepAViewInStep) {
+    const Session& s = GetParam();
+    SurfaceImage image;
+    View view(image);
+    StarFigure star;
+    star.Apply(InitialStar);
+    if (s.snapshot) {
+        MemoWriting(image);
+        DragStep(star, image, 0, 0, false);
+        image.MakeBackground();
+    }
+    ASSERT_EQ(view.Refresh(image), "");
+    const double moves[][2] = {{1, 0}, {0, 0}, {3, 2}, {-40, 25}, {0, 0}, {200, -90}, {-1, -1}};
+    for (const auto& m : moves) {
+        DragStep(star, image, m[0], m[1], !s.trail);
+        ASSERT_EQ(view.Refresh(image), "") << "after a step of (" << m[0] << ", " << m[1] << ")";
+    }
+    // A right-button refresh: the same marks again.
+    image.Clear();
+    ReadoutTexts texts;
+    CalcAngles(star, texts);
+    DrawAngleMarks(star, texts, image);
+    ASSERT_EQ(view.Refresh(image), "");
+}
+
+const Session kSessions[] = {
+    {"WhiteBackground", false, false},
+    {"WhiteBackgroundTrail", false, true},
+    {"PrintSnapshot", true, false},
+    {"PrintSnapshotTrail", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sessions, DamageRecords, ::testing::ValuesIn(kSessions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One-pixel shapes whose last drawing is not white: a tile they cross is
+// reported whenever it may look different, and left out only when it was
+// and is all white.
+TEST(DamageRecords, OnePixelShapesLeftInColourAreReported) {
+    SurfaceImage image;
+    View view(image);
+    ASSERT_EQ(view.Refresh(image), "");
+    const std::function<void()> steps[] = {
+        [&] { image.DrawLine(10, 10, 500, 300, kBlack); },              // stays black
+        [&] { image.DrawLine(10, 10, 500, 300, kWhite); },              // white again
+        [&] { image.DrawCircle(400, 300, 60, PaletteColor(9)); },       // a blue circle
+        [&] { image.DrawCircle(400, 300, 60, kWhite); },
+        [&] {  // black, then white over it, then black across it
+            image.DrawLine(0, 600, 845, 0, kBlack);
+            image.DrawLine(0, 600, 845, 0, kWhite);
+            image.DrawLine(0, 0, 845, 600, kBlack);
+        },
+        [&] { image.Clear(); },
+    };
+    int i = 0;
+    for (const auto& step : steps) {
+        step();
+        ASSERT_EQ(view.Refresh(image), "") << "step " << i;
+        ++i;
+    }
+    // A black and white outline over a white image changes nothing shown:
+    // once its tiles are known to be white, drawing it is not reported.
+    auto outline = [&image] {
+        image.DrawLine(30, 40, 800, 500, kBlack);
+        image.DrawCircle(300, 300, 40, kBlack);
+        image.DrawCircle(300, 300, 40, kWhite);
+        image.DrawLine(30, 40, 800, 500, kWhite);
+    };
+    outline();
+    ASSERT_EQ(view.Refresh(image), "");
+    outline();
+    EXPECT_TRUE(image.HasChanged());
+    EXPECT_TRUE(image.TakeChanged().empty());
+}
+
+}  // namespace
