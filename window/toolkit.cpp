@@ -128,7 +128,11 @@ void Label::Fit() {
 }
 
 QFont LayoutFont(const QString& family, double points, bool bold) {
-    QFont f(family);
+    // The installed fonts that stand for the Windows name come first, so
+    // that the first one present is found at once, without a fruitless search
+    // for the Windows name itself.
+    QFont f;
+    f.setFamilies(QFont::substitutes(family) << family);
     // The layout is in pixels at 96 dots per inch, whatever the screen says.
     f.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
     f.setBold(bold);
