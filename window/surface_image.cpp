@@ -718,13 +718,16 @@ bool SurfaceImage::FloodFill(int x, int y, Rgb border) {
     fillStack_.clear();
     auto push = [this](int row, int left, int right, int dy) {
         if (row + dy < 0 || row + dy >= height_) return;
-        fillStack_.insert(fillStack_.end(), {row + dy, left, right, dy});
+        fillStack_.push_back(row + dy);
+        fillStack_.push_back(left);
+        fillStack_.push_back(right);
+        fillStack_.push_back(dy);
     };
     Rgb* const pixels = pixels_.data();
     std::uint8_t* const reached = visited_.data();
     const Rgb fill = fillColor_;
     const int w = width_;
-    int top = y, bottom = y;
+    int top = y, bottom = y, leftmost = x, rightmost = x;  // the box of what was reached
     push(y, x, x, 1);       // explores the row below the seed's
     push(y + 1, x, x, -1);  // explores the seed's own row first
     while (!fillStack_.empty()) {
@@ -746,6 +749,7 @@ bool SurfaceImage::FloodFill(int x, int y, Rgb border) {
         };
         int px = x1;
         for (; px >= 0 && open(px); --px) paint(px);
+        leftmost = std::min(leftmost, px + 1);
         // x1 itself closed: nothing joins the segment's left end.
         bool closed = px == x1;
         int left = px + 1;
@@ -756,6 +760,7 @@ bool SurfaceImage::FloodFill(int x, int y, Rgb border) {
         do {
             if (!closed) {
                 for (; px < w && open(px); ++px) paint(px);
+                rightmost = std::max(rightmost, px - 1);
                 MarkSpan(row, left, px - 1);
                 push(row, left, px - 1, dy);
                 if (px > x2 + 1) push(row, x2 + 1, px - 1, -dy);  // leak on the right
@@ -766,9 +771,11 @@ bool SurfaceImage::FloodFill(int x, int y, Rgb border) {
             left = px;
         } while (px <= x2);
     }
-    // Clear the bits of the rows the fill reached.
-    const std::size_t from = (std::size_t(top) * std::size_t(w)) / 8;
-    const std::size_t to = std::min(visited_.size(), (std::size_t(bottom + 1) * std::size_t(w) + 7) / 8);
-    std::fill(visited_.begin() + std::ptrdiff_t(from), visited_.begin() + std::ptrdiff_t(to), 0);
+    // Clear the bits again over the box of what was reached.
+    for (int row = top; row <= bottom; ++row) {
+        const std::size_t first = std::size_t(row) * std::size_t(w);
+        std::fill(reached + (first + std::size_t(leftmost)) / 8,
+                  reached + (first + std::size_t(rightmost)) / 8 + 1, std::uint8_t(0));
+    }
     return true;
 }
