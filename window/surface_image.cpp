@@ -566,8 +566,10 @@ void SurfaceImage::ThinLine(int x0, int y0, int x1, int y1, Rgb color) {
         const int major0 = flat ? x0 : y0, minor0 = flat ? y0 : x0;
         const int majorSign = flat ? sx : sy, minorSign = flat ? sy : sx;
         auto walk = [&](auto minor) {
+            shape->pixels.resize(std::size_t(steps) + 1);  // within the reserved room
+            std::int32_t* at = shape->pixels.data();
             for (int i = 0; i <= steps; ++i)
-                shape->pixels.push_back(first + i * majorStep + std::int32_t(minor(i)) * minorStep);
+                at[i] = first + i * majorStep + std::int32_t(minor(i)) * minorStep;
             // Runs of steps whose major coordinate stays in one tile; within a
             // run the minor coordinate takes every value between its ends.
             for (int i = 0; i <= steps;) {
