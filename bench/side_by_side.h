@@ -35,6 +35,7 @@ inline void BM_FullCopy(benchmark::State& state) {
 // printing as usual.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
@@ -68,10 +69,11 @@ private:
 inline int RunAndReport(int argc, char** argv, const char* name, const char* measured,
                         const char* measuredLabel, const char* reference,
                         const char* referenceLabel, double target) {
-    std::vector<std::string> args = {argv[0], "--benchmark_repetitions=15",
+    std::vector<std::string> args = {argv[0], "--benchmark_repetitions=25",
                                      "--benchmark_enable_random_interleaving=true",
                                      "--benchmark_min_time=0.05",
-                                     "--benchmark_report_aggregates_only=true"};
+                                     "--benchmark_report_aggregates_only=true",
+                                     "--benchmark_color=false"};
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     std::vector<char*> ptrs;
     for (std::string& a : args) ptrs.push_back(a.data());
