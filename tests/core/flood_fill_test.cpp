@@ -26,21 +26,7 @@ SurfaceImage SolidImage(int w, int h, Rgb fill) {
 // horizontal and vertical neighbours, so it passes neither the diagonal
 // steps of the circle nor those of the line.
 TEST(FloodFill, OnePixelOutlineHoldsTheFill) {
-    const Art outline = {
-        "..............#",
-        ".....#####...#.",
-        "....#.....#.#..",
-        "...#......##...",
-        "..#......#..#..",
-        "..#.....#...#..",
-        "..#....#....#..",
-        "..#...#.....#..",
-        "..#..#......#..",
-        "...##......#...",
-        "..#.#.....#....",
-        ".#...#####.....",
-        "#..............",
-    };
+    const Art& outline = kCircleCutByDiagonal;
     const Art filled = {
         "..............#",
         ".....#####...#.",

@@ -42,3 +42,22 @@ inline int CountColour(const SurfaceImage& image, Rgb c) {
         for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == c;
     return n;
 }
+
+// A one-pixel circle of radius 5 around (7, 6), cut by the diagonal from
+// (0, 12) to (14, 0), as DrawCircle and DrawLine draw them on a 15 x 13
+// image.
+inline const Art kCircleCutByDiagonal = {
+    "..............#",
+    ".....#####...#.",
+    "....#.....#.#..",
+    "...#......##...",
+    "..#......#..#..",
+    "..#.....#...#..",
+    "..#....#....#..",
+    "..#...#.....#..",
+    "..#..#......#..",
+    "...##......#...",
+    "..#.#.....#....",
+    ".#...#####.....",
+    "#..............",
+};

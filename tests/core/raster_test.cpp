@@ -50,22 +50,7 @@ TEST(Raster, CircleAndDiagonalOnATinyCanvas) {
     SurfaceImage image(15, 13);
     image.DrawCircle(7, 6, 5, kBlack);
     image.DrawLine(0, 12, 14, 0, kBlack);
-    const Art expected = {
-        "..............#",
-        ".....#####...#.",
-        "....#.....#.#..",
-        "...#......##...",
-        "..#......#..#..",
-        "..#.....#...#..",
-        "..#....#....#..",
-        "..#...#.....#..",
-        "..#..#......#..",
-        "...##......#...",
-        "..#.#.....#....",
-        ".#...#####.....",
-        "#..............",
-    };
-    EXPECT_EQ(ToArt(image), expected);
+    EXPECT_EQ(ToArt(image), kCircleCutByDiagonal);
 }
 
 TEST(Raster, SmallCircles) {
