@@ -309,6 +309,11 @@ void SurfaceImage::Clear() {
     Rgb* const pixels = pixels_.data();
     for (int slot : drawnShapes_) {
         ThinShape& shape = shapes_[std::size_t(slot)];
+        // On a plain white background, a shape last drawn in white has left
+        // its pixels as the background has them. Any of them drawn over
+        // since belongs to a painted tile or to another shape, restored
+        // with those.
+        if (background_.empty() && shape.lastColor == kWhitePixel) continue;
         if (background_.empty())
             for (std::int32_t at : shape.pixels) pixels[at] = kWhitePixel;
         else
