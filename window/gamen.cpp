@@ -12,6 +12,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -292,14 +293,13 @@ void Gamen::FlushImageChanges() {
     const int tilesY = (image_->height() + tile - 1) / tile;
     runs_.clear();
     for (int ty = 0; ty < tilesY; ++ty) {
+        std::uint8_t* const row = &dirty_[std::size_t(ty * tilesX)];
         for (int tx = 0; tx < tilesX;) {
-            if (!dirty_[std::size_t(ty * tilesX + tx)]) {
-                ++tx;
-                continue;
-            }
+            const void* next = std::memchr(row + tx, 1, std::size_t(tilesX - tx));
+            if (!next) break;
+            tx = int(static_cast<const std::uint8_t*>(next) - row);
             const int start = tx;
-            for (; tx < tilesX && dirty_[std::size_t(ty * tilesX + tx)]; ++tx)
-                dirty_[std::size_t(ty * tilesX + tx)] = 0;
+            for (; tx < tilesX && row[tx]; ++tx) row[tx] = 0;
             runs_.push_back(QRect(QPoint(start * tile, ty * tile),
                                   QPoint(std::min(image_->width(), tx * tile) - 1,
                                          std::min(image_->height(), (ty + 1) * tile) - 1)));

@@ -371,10 +371,9 @@ bool SurfaceImage::SameAsShown(int index) const {
     const int x0 = (index % tilesX_) * kTile, y0 = (index / tilesX_) * kTile;
     const int w = std::min(width_, x0 + kTile) - x0, h = std::min(height_, y0 + kTile) - y0;
     const Rgb* kept = &shownCopies_[std::size_t(copy) * kTile * kTile];
-    for (int y = 0; y < h; ++y)
-        if (std::memcmp(&pixels_[std::size_t(y0 + y) * std::size_t(width_) + std::size_t(x0)],
-                        kept + y * kTile, sizeof(Rgb) * std::size_t(w)) != 0)
-            return false;
+    const Rgb* row = &pixels_[std::size_t(y0) * std::size_t(width_) + std::size_t(x0)];
+    for (int y = 0; y < h; ++y, row += width_, kept += kTile)
+        if (!std::equal(row, row + w, kept)) return false;
     return true;
 }
 
@@ -417,31 +416,35 @@ std::vector<PixelRect> SurfaceImage::TakeChanged() {
     }
     for (int ty = 0; ty < tilesY_; ++ty) {
         const int y0 = ty * kTile, y1 = std::min(height_, y0 + kTile);
-        int start = -1;  // first tile of the run being collected
-        for (int tx = 0; tx <= tilesX_; ++tx) {
-            bool report = false;
-            if (tx < tilesX_) {
-                const std::size_t t = std::size_t(ty * tilesX_ + tx);
-                if (changed_[t]) {
-                    changed_[t] = 0;
-                    const bool white =
-                        WhiteBackgroundTile(int(t)) && !painted_[t] && !coloured_[t];
-                    if (white) {
-                        report = !shownWhite_[t];
-                        DropShown(int(t));
-                    } else {
-                        report = shownWhite_[t] || !SameAsShown(int(t));
-                        if (report) KeepShown(int(t));
-                    }
-                    shownWhite_[t] = white;
-                }
+        std::uint8_t* const row = &changed_[std::size_t(ty * tilesX_)];
+        int start = -1, end = -1;  // the run of reported tiles being collected
+        auto flush = [&] {
+            if (start >= 0) rects.push_back({start * kTile, y0, std::min(width_, end * kTile), y1});
+            start = -1;
+        };
+        // From one changed tile to the next.
+        for (int tx = 0; tx < tilesX_; ++tx) {
+            const void* next = std::memchr(row + tx, 1, std::size_t(tilesX_ - tx));
+            if (!next) break;
+            tx = int(static_cast<const std::uint8_t*>(next) - row);
+            const std::size_t t = std::size_t(ty * tilesX_ + tx);
+            row[tx] = 0;
+            const bool white = WhiteBackgroundTile(int(t)) && !painted_[t] && !coloured_[t];
+            bool report;
+            if (white) {
+                report = !shownWhite_[t];
+                DropShown(int(t));
+            } else {
+                report = shownWhite_[t] || !SameAsShown(int(t));
+                if (report) KeepShown(int(t));
             }
-            if (report && start < 0) start = tx;
-            if (!report && start >= 0) {
-                rects.push_back({start * kTile, y0, std::min(width_, tx * kTile), y1});
-                start = -1;
-            }
+            shownWhite_[t] = white;
+            if (!report) continue;
+            if (tx != end) flush();
+            if (start < 0) start = tx;
+            end = tx + 1;
         }
+        flush();
     }
     for (int slot : drawnShapes_)
         for (std::int32_t t : shapes_[std::size_t(slot)].tiles) coloured_[std::size_t(t)] = 0;
