@@ -10,13 +10,7 @@ source "$here/lib/x11.sh"
 source "$here/lib/shot.sh"
 binary=${1:?usage: drag_tip.sh <applet binary>}
 
-x11_check_usable || exit 77
-for tool in /usr/bin/import /usr/bin/convert; do
-    [ -x "$tool" ] || { echo "skipped: $tool is not installed" >&2; exit 77; }
-done
-shot_dir=$(mktemp -d)
-trap 'x11_stop; rm -rf "$shot_dir"' EXIT
-x11_start || exit 1
+shot_start || exit $?
 app_start "$binary" || exit 1
 
 # The first screen is painted (the yellow mark of A at its seed), with the

@@ -9,13 +9,7 @@ source "$here/lib/x11.sh"
 source "$here/lib/shot.sh"
 binary=${1:?usage: window_first_screen.sh <applet binary>}
 
-x11_check_usable || exit 77
-for tool in /usr/bin/import /usr/bin/convert; do
-    [ -x "$tool" ] || { echo "skipped: $tool is not installed" >&2; exit 77; }
-done
-shot_dir=$(mktemp -d)
-trap 'x11_stop; rm -rf "$shot_dir"' EXIT
-x11_start || exit 1
+shot_start || exit $?
 
 "$binary" >"$shot_dir/app.log" 2>&1 &
 app_pid=$!

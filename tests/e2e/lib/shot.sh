@@ -1,6 +1,6 @@
 # Screenshots of the applet's window and checks on their pixels.
 #
-#   shot_dir=$(mktemp -d)           # where the screenshot goes
+#   shot_start || exit $?           # tools, $shot_dir, Xvfb; cleaned up on exit
 #   shot_take                       # $shot_dir/shot.png of $app_window
 #   shot_until X Y RRGGBB           # screenshots until surface pixel (X, Y) shows it
 #   client_pixel X Y / surface_pixel X Y     # RRGGBB of the latest screenshot
@@ -10,6 +10,19 @@
 #
 # The surface's pixel (0, 0) is client pixel (8, 48). Source it from bash
 # after lib/x11.sh.
+
+# Checks the tools (exit status 77 when one is missing), makes $shot_dir,
+# starts the private X server and cleans both up on exit.
+shot_start() {
+    local tool
+    x11_check_usable || return 77
+    for tool in /usr/bin/import /usr/bin/convert; do
+        [ -x "$tool" ] || { echo "skipped: $tool is not installed" >&2; return 77; }
+    done
+    shot_dir=$(mktemp -d)
+    trap 'x11_stop; rm -rf "$shot_dir"' EXIT
+    x11_start || return 1
+}
 
 failures=0
 fail() {
