@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QMoveEvent>
 #include <QObject>
+#include <QStringBuilder>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,13 @@ namespace {
 
 const QString kDegrees = QStringLiteral("度");
 
-// Whole pixels as the readouts round: half up.
-QString WholePixels(double v) { return QString::number(std::floor(v + 0.5), 'f', 0); }
+// Whole pixels as the readouts round: half up. Built on every drag step,
+// so a place in the range of whole numbers is written as one.
+QString WholePixels(double v) {
+    const double r = std::floor(v + 0.5);
+    if (std::fabs(r) < 1e15) return QString::number(static_cast<qint64>(r));
+    return QString::number(r, 'f', 0);
+}
 
 template <class Control>
 void NameByCaption(Control* c) {
@@ -148,21 +154,20 @@ void InstallAccessibility(Form1& form) {
 }
 
 QString ReadoutSentence(const Form1& form, int i) {
-    return form.Label3(i)->caption() + QLatin1Char(' ') + form.Label5(i)->caption().trimmed() +
-           QLatin1Char(' ') + kDegrees;
+    return form.Label3(i)->caption() % u' ' % form.Label5(i)->caption().trimmed() % u' ' % kDegrees;
 }
 
 QString SurfaceDescription(const Form1& form) {
-    QStringList tips;
+    QString text = QStringLiteral("頂点 ");
+    text.reserve(96);
     for (int i = 0; i < 5; ++i) {
         const Vertex& tip = form.star.Tip(i);
-        tips << QStringLiteral("%1 (%2, %3)")
-                    .arg(form.Label2(i)->caption(), WholePixels(tip.x), WholePixels(tip.y));
+        if (i > 0) text += u'、';
+        text += form.Label2(i)->caption() % u" (" % WholePixels(tip.x) % u", " % WholePixels(tip.y) %
+                u')';
     }
-    QString text = QStringLiteral("頂点 ") + tips.join(QStringLiteral("、"));
     if (form.keyboard.keyTip != 0)
-        text += QStringLiteral("。矢印キーで動かす頂点 ") +
-                form.Label2(form.keyboard.keyTip - 1)->caption();
+        text += QStringLiteral("。矢印キーで動かす頂点 ") % form.Label2(form.keyboard.keyTip - 1)->caption();
     return text;
 }
 

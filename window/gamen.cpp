@@ -250,15 +250,22 @@ void Gamen::ScheduleFlush() {
 }
 
 void Gamen::MarkDirty(const QRect& r) {
+    if (!r.isEmpty()) MarkDirtyBox(r.left(), r.top(), r.right(), r.bottom());
+}
+
+// Marks the tiles that the box of pixels [left, right] x [top, bottom] meets
+// on the image.
+void Gamen::MarkDirtyBox(int left, int top, int right, int bottom) {
     const int tile = SurfaceImage::kTile;
-    const int tilesX = (image_->width() + tile - 1) / tile;
-    const int tilesY = (image_->height() + tile - 1) / tile;
-    const QRect on = r.intersected(QRect(0, 0, image_->width(), image_->height()));
-    if (on.isEmpty()) return;
-    if (dirty_.empty()) dirty_.assign(std::size_t(tilesX) * std::size_t(tilesY), 0);
-    for (int ty = on.top() / tile; ty <= on.bottom() / tile; ++ty)
-        for (int tx = on.left() / tile; tx <= on.right() / tile; ++tx)
-            dirty_[std::size_t(ty * tilesX + tx)] = 1;
+    const int w = image_->width(), h = image_->height();
+    left = std::max(left, 0), top = std::max(top, 0);
+    right = std::min(right, w - 1), bottom = std::min(bottom, h - 1);
+    if (left > right || top > bottom) return;
+    const int tilesX = (w + tile - 1) / tile;
+    if (dirty_.empty()) dirty_.assign(std::size_t(tilesX) * std::size_t((h + tile - 1) / tile), 0);
+    const int tx0 = left / tile, tx1 = right / tile;
+    for (int ty = top / tile; ty <= bottom / tile; ++ty)
+        std::memset(&dirty_[std::size_t(ty * tilesX + tx0)], 1, std::size_t(tx1 - tx0 + 1));
     dirtyAny_ = true;
     ScheduleFlush();
 }
@@ -276,7 +283,7 @@ void Gamen::RepaintLine(const OverlayLine& line) {
     // rounding.
     ForEachBandPiece(line.x1(), line.y1(), line.x2(), line.y2(), line.width() / 2.0 + 1, rect(),
                      [this](const QRect& piece) {
-                         MarkDirty(piece);
+                         MarkDirtyBox(piece.left(), piece.top(), piece.right(), piece.bottom());
                          return false;
                      });
 }
@@ -319,7 +326,13 @@ void Gamen::paintEvent(QPaintEvent* e) {
     if (flushPending_ && PaintingOnScreen()) FlushImageChanges();
     QPainter p(this);
     const QRegion& exposed = e->region();
-    for (const QRect& r : exposed) p.drawImage(r.topLeft(), view_, r);
+    // Each rectangle of the region is copied under a clip of just that
+    // rectangle: the painter then copies whole rows, where under the clip of
+    // the whole region every pixel would go through the clip's spans.
+    for (const QRect& r : exposed) {
+        p.setClipRect(r);
+        p.drawImage(r.topLeft(), view_, r);
+    }
     p.setClipRegion(exposed);
 
     auto drawLines = [&](OverlayLineArray& lines) {
@@ -330,10 +343,7 @@ void Gamen::paintEvent(QPaintEvent* e) {
                 ForEachBandPiece(l->x1(), l->y1(), l->x2(), l->y2(), l->width() / 2.0 + 1, rect(),
                                  [&exposed](const QRect& piece) { return exposed.intersects(piece); });
             if (!exposedPart) continue;
-            double x1 = l->x1(), y1 = l->y1(), x2 = l->x2(), y2 = l->y2();
-            if (!ClipSegment(x1, y1, x2, y2)) continue;
-            p.setPen(QPen(l->color(), l->width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+            PaintLine(p, *l, exposed);
         }
     };
     // Grid lowest, then the straight lines, then the star's outline.
@@ -359,6 +369,38 @@ void Gamen::paintEvent(QPaintEvent* e) {
             p.drawRect(frame.adjusted(0, 0, -1, -1));
         }
     }
+}
+
+// A one-pixel line is drawn with the pen as it is. A wider line is filled as
+// the rectangle around the segment, and each end is rounded with a disc of
+// the pen's width: the look of a round-capped pen without building the
+// outline of the pen's path. Both fills give the same pixels whatever the
+// clip, so a partial repaint matches a full one.
+void Gamen::PaintLine(QPainter& p, const OverlayLine& l, const QRegion& exposed) {
+    double x1 = l.x1(), y1 = l.y1(), x2 = l.x2(), y2 = l.y2();
+    if (!ClipSegment(x1, y1, x2, y2)) return;
+    const int w = l.width();
+    if (w <= 1) {
+        p.setPen(QPen(l.color(), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        return;
+    }
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length == 0) return;  // a line of no length shows nothing
+    const double nx = -(y2 - y1) / length * w / 2, ny = (x2 - x1) / length * w / 2;
+    const QPointF band[4] = {{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(l.color());
+    p.drawConvexPolygon(band, 4);
+    for (const QPointF end : {QPointF(l.x1(), l.y1()), QPointF(l.x2(), l.y2())}) {
+        // An end the cut moved lies far off the surface: no disc shows there.
+        if (std::fabs(end.x()) > kReach || std::fabs(end.y()) > kReach) continue;
+        // A whole-pixel square, so that the painter fills the disc as rows
+        // of a midpoint ellipse.
+        const QRect disc(int(std::lround(end.x())) - w / 2, int(std::lround(end.y())) - w / 2, w, w);
+        if (exposed.intersects(disc)) p.drawEllipse(disc);
+    }
+    p.setBrush(Qt::NoBrush);
 }
 
 // True while the paint goes into the window's backing store, that is onto

@@ -15,6 +15,8 @@
 
 #include "window/surface_image.h"
 
+class QPainter;
+
 class Gamen;
 
 // An overlay line from its first end (x1, y1) to its second end (x2, y2).
@@ -130,12 +132,14 @@ protected:
 
 private:
     bool PaintingOnScreen() const;
+    void PaintLine(QPainter& p, const OverlayLine& line, const QRegion& exposed);
     void ReleaseLostButtons(const QMouseEvent* e);
 
     SurfaceImage* image_;
     Qt::MouseButtons pressed_ = Qt::NoButton;  // pressed here, release not yet seen
     void ScheduleFlush();
     void MarkDirty(const QRect& r);
+    void MarkDirtyBox(int left, int top, int right, int bottom);
 
     QImage view_;  // wraps image_'s pixels without a copy
     bool flushPending_ = false;
