@@ -225,7 +225,7 @@ SurfaceImage::SurfaceImage(int width, int height)
       shownCopy_(whiteTile_.size(), -1),
       coloured_(whiteTile_.size(), 0),
       shapes_(kShapeSlots),
-      visited_((pixels_.size() + 7) / 8, 0) {
+      visited_((pixels_.size() + 7) / 8) {
     paintedList_.reserve(painted_.size());
     drawnShapes_.reserve(kShapeSlots);
     // Room for the longest line on the image and for the largest circle that

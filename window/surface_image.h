@@ -24,6 +24,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
 #include <functional>
 #include <vector>
 
@@ -45,6 +49,36 @@ enum class FillMode { Transparent, Solid };
 struct PixelRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// A zero-filled array whose memory is taken from the system only where it is
+// written: calloc hands large blocks over as untouched pages, where a vector
+// would write every zero itself.
+template <class T>
+class ZeroedBuffer {
+public:
+    explicit ZeroedBuffer(std::size_t n) : n_(n), p_(static_cast<T*>(std::calloc(n ? n : 1, sizeof(T)))) {
+        if (!p_) throw std::bad_alloc();
+    }
+    ZeroedBuffer(const ZeroedBuffer& o) : ZeroedBuffer(o.n_) { std::memcpy(p_, o.p_, n_ * sizeof(T)); }
+    ZeroedBuffer& operator=(const ZeroedBuffer& o) {
+        if (this != &o) {
+            ZeroedBuffer copy(o);
+            std::swap(n_, copy.n_);
+            std::swap(p_, copy.p_);
+        }
+        return *this;
+    }
+    ~ZeroedBuffer() { std::free(p_); }
+    T* data() { return p_; }
+    const T* data() const { return p_; }
+    T& operator[](std::size_t i) { return p_[i]; }
+    const T& operator[](std::size_t i) const { return p_[i]; }
+    std::size_t size() const { return n_; }
+
+private:
+    std::size_t n_;
+    T* p_;
 };
 
 class SurfaceImage {
@@ -161,7 +195,7 @@ private:
     // Copies of some tiles that were not all white when last taken, so that
     // a tile drawn again just as it was is not reported either. Tiles beyond
     // the copies' number are always reported.
-    std::vector<Rgb> shownCopies_;         // kTile x kTile pixels each
+    ZeroedBuffer<Rgb> shownCopies_;        // kTile x kTile pixels each
     std::vector<std::int16_t> shownCopy_;  // per tile: index of its copy, or -1
     std::vector<std::int16_t> freeCopies_;
     std::vector<std::uint8_t> coloured_;  // per tile, scratch of TakeChanged
@@ -172,6 +206,6 @@ private:
     std::vector<int> drawnShapes_;   // slots drawn since the last Clear
     unsigned shapeClock_ = 0;
     // Reused by FloodFill so that a fill allocates nothing once warmed up.
-    std::vector<std::uint8_t> visited_;  // one bit per pixel: reached in this fill
+    ZeroedBuffer<std::uint8_t> visited_;  // one bit per pixel: reached in this fill
     std::vector<std::int32_t> fillStack_;
 };
