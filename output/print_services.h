@@ -5,10 +5,13 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QWidget;
+class SystemPrinter;
 
 // Draws one page. `painter` is active on the page's device and `page` is the
 // printable area in the painter's coordinates.
@@ -40,9 +43,17 @@ public:
 };
 
 // The real services: QInputDialog, QPrinter on the system's default printer
-// with the job handed to CUPS, QFileDialog and QMessageBox.
+// with the job handed to CUPS, QFileDialog and QMessageBox. The printer
+// comes from the print module, opened at the first print from
+// `moduleFolders` (PrintModuleFolders() when not given). Without the module
+// the print is still attempted and fails with the reason; the dialogs and
+// the PDF files do not need it.
 class SystemPrintServices : public PrintServices {
 public:
+    SystemPrintServices();
+    explicit SystemPrintServices(QStringList moduleFolders);
+    ~SystemPrintServices() override;
+
     QString AskName(QWidget* parent, const QString& prompt, const QString& title) override;
     bool HasDefaultPrinter() override;
     bool PrintOnDefaultPrinter(const QString& jobName, const PagePainter& paint,
@@ -51,6 +62,12 @@ public:
     bool PrintToPdf(const QString& path, const PagePainter& paint, QString* error) override;
     void ShowMessage(QWidget* parent, const QString& title, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
+
+private:
+    SystemPrinter* Printer(QString* error);
+
+    QStringList moduleFolders_;
+    std::unique_ptr<SystemPrinter> printer_;
 };
 
 // Writes one landscape A4 page, drawn by `paint`, to the PDF file `path`.

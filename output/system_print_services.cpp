@@ -1,17 +1,9 @@
 // The real dialogs, the system's default printer and PDF files.
 //
-// The page goes to the default printer through QPrinter, which lays it out
-// for that printer (paper, printable area, landscape). QPrinter would hand
-// the finished job to CUPS itself but ignores CUPS's answer, so a refused job
-// would pass unnoticed; the job is therefore spooled to a temporary file and
-// handed to CUPS here, where a refusal is seen and reported.
-//
-// CUPS is opened when the first job is handed to it, not linked: the library
-// and the dozen it brings (TLS, Kerberos, Avahi) would otherwise be loaded
-// at every start, for a print that may never come.
-#include <cups/cups.h>
-#include <dlfcn.h>
-
+// The dialogs and the PDF files need only Qt Widgets and Gui, which every
+// start loads anyway. The printer needs Qt Print Support, which takes about
+// 300 kB at every start for a print that may never come; it therefore lives
+// in the print module (output/system_printer.cpp), opened at the first print.
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,13 +12,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
-#include <QTemporaryFile>
-#include <vector>
+#include <utility>
 
+#include "output/print_module.h"
 #include "output/print_services.h"
+#include "output/system_printer.h"
 
 QString DialogText(const QString& text) {
     QString shown = text;
@@ -34,6 +25,13 @@ QString DialogText(const QString& text) {
     shown.replace(QChar(13), QChar(10));
     return shown;
 }
+
+SystemPrintServices::SystemPrintServices() : SystemPrintServices(PrintModuleFolders()) {}
+
+SystemPrintServices::SystemPrintServices(QStringList moduleFolders)
+    : moduleFolders_(std::move(moduleFolders)) {}
+
+SystemPrintServices::~SystemPrintServices() = default;
 
 QString SystemPrintServices::AskName(QWidget* parent, const QString& prompt,
                                      const QString& title) {
@@ -49,95 +47,22 @@ QString SystemPrintServices::AskName(QWidget* parent, const QString& prompt,
     return dialog.textValue();
 }
 
-bool SystemPrintServices::HasDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
-
-namespace {
-
-// CUPS options matching the page QPrinter laid out: its paper, one-sided,
-// landscape.
-struct JobOptions {
-    std::vector<QByteArray> names, values;
-    std::vector<cups_option_t> list;
-
-    void Add(const char* name, const QByteArray& value) {
-        names.emplace_back(name);
-        values.push_back(value);
-    }
-    cups_option_t* Build() {
-        list.clear();
-        for (std::size_t i = 0; i < names.size(); ++i)
-            list.push_back(cups_option_t{names[i].data(), values[i].data()});
-        return list.data();
-    }
-};
-
-// The two CUPS calls the printing needs, from the library opened on first
-// use; both null when it cannot be opened.
-struct CupsCalls {
-    int (*printFile2)(http_t*, const char*, const char*, const char*, int, cups_option_t*) = nullptr;
-    const char* (*lastErrorString)() = nullptr;
-};
-
-CupsCalls OpenCups() {
-    CupsCalls calls;
-    void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return calls;
-    calls.printFile2 = reinterpret_cast<decltype(calls.printFile2)>(dlsym(library, "cupsPrintFile2"));
-    calls.lastErrorString =
-        reinterpret_cast<decltype(calls.lastErrorString)>(dlsym(library, "cupsLastErrorString"));
-    if (!calls.printFile2 || !calls.lastErrorString) calls = CupsCalls();
-    return calls;
+SystemPrinter* SystemPrintServices::Printer(QString* error) {
+    if (!printer_) printer_ = LoadSystemPrinter(moduleFolders_, error);
+    return printer_.get();
 }
 
-}  // namespace
+bool SystemPrintServices::HasDefaultPrinter() {
+    // Without the module it cannot be told; the print is then attempted and
+    // fails with the reason, instead of blaming a printer that may be there.
+    SystemPrinter* printer = Printer(nullptr);
+    return !printer || printer->HasDefaultPrinter();
+}
 
 bool SystemPrintServices::PrintOnDefaultPrinter(const QString& jobName, const PagePainter& paint,
                                                 QString* error) {
-    const auto fail = [error](const QString& why) {
-        if (error) *error = why;
-        return false;
-    };
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return fail(QStringLiteral("プリンターが見つかりません。"));
-    const QString printerName = info.printerName();
-
-    // No ".pdf" at the end: QPrinter then keeps the printer's own settings
-    // and writes the finished job into this file instead of sending it.
-    QTemporaryFile spool(QDir::temp().filePath(QStringLiteral("star-angles-job-XXXXXX")));
-    if (!spool.open())
-        return fail(QStringLiteral("印刷の準備ができませんでした（一時ファイルを作れません）。"));
-    spool.close();
-
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(jobName);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setOutputFileName(spool.fileName());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return fail(QStringLiteral("プリンター「%1」で印刷を始められませんでした。").arg(printerName));
-    paint(painter, QRect(0, 0, printer.width(), printer.height()));
-    if (!painter.end() || printer.printerState() == QPrinter::Error ||
-        printer.printerState() == QPrinter::Aborted || QFileInfo(spool.fileName()).size() == 0)
-        return fail(QStringLiteral("印刷のページを作れませんでした。"));
-
-    JobOptions options;
-    options.Add("media", printer.pageLayout().pageSize().key().toUtf8());
-    options.Add("sides", "one-sided");
-    options.Add("landscape", "");
-    const int count = int(options.names.size());
-    cups_option_t* list = options.Build();
-    // The queue name without an instance ("queue/instance").
-    const QByteArray queue = printerName.section(QLatin1Char('/'), 0, 0).toUtf8();
-    const CupsCalls cups = OpenCups();
-    if (!cups.printFile2)
-        return fail(QStringLiteral("印刷の仕組み（CUPS）を使えませんでした。"));
-    const int job = cups.printFile2(CUPS_HTTP_DEFAULT, queue.constData(),
-                                    QFile::encodeName(spool.fileName()).constData(),
-                                    jobName.toUtf8().constData(), count, list);
-    if (job == 0)
-        return fail(QStringLiteral("プリンター「%1」が印刷を受け付けませんでした。\n（%2）")
-                        .arg(printerName, QString::fromUtf8(cups.lastErrorString())));
-    return true;
+    SystemPrinter* printer = Printer(error);
+    return printer && printer->PrintOnDefaultPrinter(jobName, paint, error);
 }
 
 QString SystemPrintServices::AskPdfPath(QWidget* parent, const QString& suggested) {

@@ -1,0 +1,173 @@
+// The print module: Qt Print Support is loaded at the first print and not
+// before; a module that is missing or cannot be used makes the print fail
+// with the reason, shown to the pupil with the offer of a PDF, and never
+// counts as printed.
+#include <dlfcn.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "support/fake_print_services.h"
+#include "output/print_services.h"
+#include "output/system_printer.h"
+#include "window/main_window.h"
+
+namespace {
+
+bool Mapped(const QString& fileName) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return false;
+    return QString::fromLocal8Bit(maps.readAll()).contains(QLatin1Char('/') + fileName);
+}
+
+const QString kModule = QString::fromLatin1(kPrintModuleFileName);
+const QString kPrintSupport = QStringLiteral("libQt6PrintSupport.so");
+
+// The real dialogs' seam with scripted answers, and the real printer side
+// looking for its module in `folders`.
+class ScriptedDialogsSystemPrinter : public FakePrintServices {
+public:
+    explicit ScriptedDialogsSystemPrinter(const QStringList& folders) : system_(folders) {}
+    bool HasDefaultPrinter() override { return system_.HasDefaultPrinter(); }
+    bool PrintOnDefaultPrinter(const QString& jobName, const PagePainter& paint,
+                               QString* error) override {
+        return system_.PrintOnDefaultPrinter(jobName, paint, error);
+    }
+
+private:
+    SystemPrintServices system_;
+};
+
+}  // namespace
+
+class TestPrintModule : public QObject {
+    Q_OBJECT
+    QTemporaryDir noPrintSystem_;
+    QTemporaryDir folders_;
+
+    QString Folder(const QString& name) const { return folders_.filePath(name); }
+
+private slots:
+    void initTestCase();
+    // First: nothing before it may have printed.
+    void printSupportLoadsAtFirstPrint();
+    void unusableModuleFailsThePrint_data();
+    void unusableModuleFailsThePrint();
+    void brokenCopyDoesNotHideTheModuleInALaterFolder();
+    void printWithoutModuleIsReportedAndOffersPdf();
+};
+
+void TestPrintModule::initTestCase() {
+    // No print system for this process: CUPS is looked for at a socket that
+    // does not exist, whatever the machine has.
+    QVERIFY(noPrintSystem_.isValid());
+    qputenv("CUPS_SERVER", QFile::encodeName(noPrintSystem_.filePath(QStringLiteral("cups.sock"))));
+
+    // The folders the module is looked for in, by case.
+    QVERIFY(folders_.isValid());
+    QVERIFY(QDir().mkpath(Folder(QStringLiteral("empty"))));
+    QVERIFY(QDir().mkpath(Folder(QStringLiteral("not-a-library"))));
+    QFile junk(QDir(Folder(QStringLiteral("not-a-library"))).filePath(kModule));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a shared object\n");
+    junk.close();
+    // A real library, already loaded, that has no printer in it.
+    QVERIFY(QDir().mkpath(Folder(QStringLiteral("other-library"))));
+    Dl_info qtCore{};
+    QVERIFY(dladdr(reinterpret_cast<void*>(&qVersion), &qtCore) != 0);
+    QVERIFY(QFile::link(QFile::decodeName(qtCore.dli_fname),
+                        QDir(Folder(QStringLiteral("other-library"))).filePath(kModule)));
+}
+
+void TestPrintModule::printSupportLoadsAtFirstPrint() {
+    QVERIFY(!Mapped(kPrintSupport));
+    Form1 form;  // the real services, as at start-up
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY2(!Mapped(kPrintSupport), "Qt Print Support is loaded before any print");
+    QVERIFY(!Mapped(kModule));
+
+    // The module, found beside this program, answers: there is no printer.
+    QVERIFY(!form.printServices().HasDefaultPrinter());
+    QVERIFY(Mapped(kModule));
+    QVERIFY(Mapped(kPrintSupport));
+    QString error;
+    QVERIFY(!form.printServices().PrintOnDefaultPrinter(
+        QStringLiteral("job"), [](QPainter&, const QRect&) {}, &error));
+    QCOMPARE(error, QStringLiteral("プリンターが見つかりません。"));
+}
+
+void TestPrintModule::unusableModuleFailsThePrint_data() {
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no module anywhere")
+        << QStringList{Folder(QStringLiteral("missing")), Folder(QStringLiteral("empty"))}
+        << kModule + QStringLiteral(" が見つかりません");
+    QTest::newRow("a file that is no library")
+        << QStringList{Folder(QStringLiteral("not-a-library"))}
+        << QDir(Folder(QStringLiteral("not-a-library"))).filePath(kModule);
+    QTest::newRow("a library without the printer")
+        << QStringList{Folder(QStringLiteral("other-library"))}
+        << QStringLiteral("は印刷の機能ではありません");
+}
+
+void TestPrintModule::unusableModuleFailsThePrint() {
+    QFETCH(QStringList, folders);
+    QFETCH(QString, reason);
+    SystemPrintServices services(folders);
+    // Whether there is a printer cannot be told: the print goes ahead and
+    // says why it cannot be made.
+    QVERIFY(services.HasDefaultPrinter());
+    bool painted = false;
+    QString error;
+    QVERIFY(!services.PrintOnDefaultPrinter(
+        QStringLiteral("job"), [&](QPainter&, const QRect&) { painted = true; }, &error));
+    QVERIFY(!painted);
+    QVERIFY2(error.startsWith(QStringLiteral("印刷の機能を読み込めませんでした。\n（")),
+             qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+void TestPrintModule::brokenCopyDoesNotHideTheModuleInALaterFolder() {
+    SystemPrintServices services(QStringList{Folder(QStringLiteral("not-a-library")),
+                                             Folder(QStringLiteral("other-library")),
+                                             QCoreApplication::applicationDirPath()});
+    QVERIFY(!services.HasDefaultPrinter());  // the module's answer
+    QString error;
+    QVERIFY(!services.PrintOnDefaultPrinter(
+        QStringLiteral("job"), [](QPainter&, const QRect&) {}, &error));
+    QCOMPARE(error, QStringLiteral("プリンターが見つかりません。"));
+}
+
+void TestPrintModule::printWithoutModuleIsReportedAndOffersPdf() {
+    QTemporaryDir saveIn;
+    QVERIFY(saveIn.isValid());
+    auto services = std::make_unique<ScriptedDialogsSystemPrinter>(
+        QStringList{Folder(QStringLiteral("empty"))});
+    ScriptedDialogsSystemPrinter* seen = services.get();
+    seen->names = QStringList{QStringLiteral("Taro")};
+    seen->answerYes = true;
+    seen->pdfPath = saveIn.filePath(QStringLiteral("page.pdf"));
+    Form1 form(std::move(services));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    form.Command6_Click();
+
+    QCOMPARE(seen->questions,
+             QStringList{QStringLiteral("印刷できません\n印刷できませんでした。\n"
+                                        "印刷の機能を読み込めませんでした。\n（") +
+                         kModule +
+                         QStringLiteral(" が見つかりません）\n\n"
+                                        "代わりに PDF ファイルとして保存しますか？")});
+    QCOMPARE(seen->writtenPdfs, QStringList{seen->pdfPath});
+    QCOMPARE(ReadPdfInfo(seen->pdfPath).pages, 1);
+    QVERIFY(seen->messages.isEmpty());
+}
+
+QTEST_MAIN(TestPrintModule)
+#include "tst_print_module.moc"
