@@ -68,11 +68,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${STAR_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links (Qt 6 Widgets, Gui, Core, Print Support,
-# the C++ runtime) come from dpkg-shlibdeps. Named here, as nothing links
-# them: CUPS, which the program opens at the first print, and the fonts, a
-# Gothic face for the captions and readouts and a Mincho face for the tip
-# letters.
+# The libraries the program and its print module link (Qt 6 Widgets, Gui,
+# Core, the C++ runtime; Qt 6 Print Support through the module, which is
+# installed in lib/star-angles and opened at the first print) come from
+# dpkg-shlibdeps, which reads every ELF file of the package. Named here, as
+# nothing links them: CUPS, which the module opens at the first job, and the
+# fonts, a Gothic face for the captions and readouts and a Mincho face for
+# the tip letters.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libcups2, fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk")
