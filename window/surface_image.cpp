@@ -285,6 +285,10 @@ const std::vector<Rgb>& SurfaceImage::background() const {
     return background_;
 }
 
+std::vector<Rgb> SurfaceImage::Pixels() const { return pixels_; }
+
+std::vector<Rgb> SurfaceImage::BackgroundPixels() const { return background(); }
+
 void SurfaceImage::RestoreTile(int index) {
     const int x0 = (index % tilesX_) * kTile, y0 = (index / tilesX_) * kTile;
     const int x1 = std::min(width_, x0 + kTile), y1 = std::min(height_, y0 + kTile);

@@ -92,6 +92,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const Rgb* bits() const { return pixels_.data(); }
+    // Every pixel, row by row from the top-left; for tests and checks.
+    std::vector<Rgb> Pixels() const;
+    // The background's pixels in the same order.
+    std::vector<Rgb> BackgroundPixels() const;
     int bytesPerLine() const { return width_ * 4; }
     Rgb pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
