@@ -60,16 +60,34 @@ void FillAtSeed(SurfaceImage& image, double sx, double sy, Rgb border) {
     image.FloodFill(static_cast<int>(sx), static_cast<int>(sy), border);
 }
 
+// The box, on the image, of the circle DrawCircle draws around the tip, with
+// a pixel to spare; empty when none of it is on the image.
+PixelRect CircleBox(const Vertex& tip, double radius, const SurfaceImage& image) {
+    const double reach = radius + 2;
+    const double cx = std::floor(tip.x + 0.5), cy = std::floor(tip.y + 0.5);
+    auto clamp = [](double v, int hi) { return v >= 0 ? (v <= hi ? int(v) : hi) : 0; };  // NaN: 0
+    return {clamp(cx - reach, image.width()), clamp(cy - reach, image.height()),
+            clamp(cx + reach + 1, image.width()), clamp(cy + reach + 1, image.height())};
+}
+
 // Steps 1 to 9 of one tip: black outline, fill from the seed, white outline.
+// The black edges are drawn only inside the circle's box: the fill starts
+// inside the circle (the seed lies 10 pixels from the tip, the radius is 30
+// or 40) and the black circle holds it there, so it never meets an edge
+// pixel outside; and every edge pixel is drawn white again in step 9. The
+// image ends as it would with the whole black edges, and a drag step draws
+// a fifth of their pixels.
 void MarkTip(const StarFigure& star, int i, const std::string& readout, SurfaceImage& image) {
     const MarkRow& row = RowOf(i);
     const Vertex& tip = star.Tip(i);
     const Rgb black = PaletteColor(kOutline);
     const Rgb white = PaletteColor(kErase);
 
+    const AngleMark mark = MarkGeometry(star, i, readout);
+    image.setLineClip(CircleBox(tip, mark.radius, image));
     DrawEdge(star, row.first, black, image);
     DrawEdge(star, row.second, black, image);
-    const AngleMark mark = MarkGeometry(star, i, readout);
+    image.clearLineClip();
     image.DrawCircle(tip.x, tip.y, mark.radius, black);
     image.setFillMode(FillMode::Solid);
     image.setFillColor(PaletteColor(row.colour));

@@ -541,8 +541,12 @@ void SurfaceImage::DrawLine(double x1, double y1, double x2, double y2, Rgb colo
             if (!ClipSegment(ax, ay, bx, by, box)) return;
             ax = RoundPixel(ax), ay = RoundPixel(ay), bx = RoundPixel(bx), by = RoundPixel(by);
         }
-        ThinLine(ToInt(ax, 0, width_ - 1), ToInt(ay, 0, height_ - 1), ToInt(bx, 0, width_ - 1),
-                 ToInt(by, 0, height_ - 1), color);
+        const int x0 = ToInt(ax, 0, width_ - 1), y0 = ToInt(ay, 0, height_ - 1);
+        const int x1 = ToInt(bx, 0, width_ - 1), y1 = ToInt(by, 0, height_ - 1);
+        if (lineClipOn_)
+            ThinLineWithin(x0, y0, x1, y1, color);
+        else
+            ThinLine(x0, y0, x1, y1, color);
         return;
     }
     // Cutting to the image widened by more than the pen's radius changes
@@ -601,6 +605,35 @@ void SurfaceImage::ThinLine(int x0, int y0, int x1, int y1, Rgb color) {
             walk(MinorByDivision(steps, minorSteps));
     }
     DrawShape(int(shape - shapes_.data()), color);
+}
+
+// The pixels of ThinLine's walk that lie in lineClip_: only the steps whose
+// major coordinate lies in the box are taken, each at the place the whole
+// walk gives it. Not remembered: the part differs from clip to clip.
+void SurfaceImage::ThinLineWithin(int x0, int y0, int x1, int y1, Rgb color) {
+    const PixelRect& box = lineClip_;
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const bool flat = dx >= dy;
+    const int steps = flat ? dx : dy, minorSteps = flat ? dy : dx;
+    const int major0 = flat ? x0 : y0, minor0 = flat ? y0 : x0;
+    const int majorSign = (flat ? x0 < x1 : y0 < y1) ? 1 : -1;
+    const int minorSign = (flat ? y0 < y1 : x0 < x1) ? 1 : -1;
+    const long long lo = flat ? box.x0 : box.y0, hi = (flat ? box.x1 : box.y1) - 1LL;
+    const long long first = std::max(0LL, majorSign > 0 ? lo - major0 : major0 - hi);
+    const long long last = std::min<long long>(steps, majorSign > 0 ? hi - major0 : major0 - lo);
+    auto walk = [&](auto minor) {
+        for (int i = int(first); i <= last; ++i) {
+            const int m = major0 + majorSign * i;
+            const int n = minor0 + minorSign * int(minor(i));
+            const int x = flat ? m : n, y = flat ? n : m;
+            if (x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1) Plot(x, y, color);
+        }
+    };
+    if (first > last) return;
+    if (steps < kShortLine)
+        walk(MinorByReciprocal(steps, minorSteps));
+    else
+        walk(MinorByDivision(steps, minorSteps));
 }
 
 // The pixels whose centres lie within `radius` of the segment, row by row.

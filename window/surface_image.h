@@ -117,6 +117,15 @@ public:
     FillMode fillMode() const { return fillMode_; }
     void setFillMode(FillMode m) { fillMode_ = m; }
 
+    // While set, one-pixel lines leave out their pixels outside `box`: each
+    // keeps exactly the pixels it would have, less those. Other drawing is
+    // not restricted.
+    void setLineClip(const PixelRect& box) {
+        lineClip_ = box;
+        lineClipOn_ = true;
+    }
+    void clearLineClip() { lineClipOn_ = false; }
+
     // A segment in the current pen width: one-pixel 8-connected for width 1,
     // round-ended for wider pens.
     void DrawLine(double x1, double y1, double x2, double y2, Rgb color);
@@ -177,6 +186,7 @@ private:
     void SpanReal(long long y, double x0, double x1, Rgb color);  // pixels in [x0, x1], clipped
     void Plot(int x, int y, Rgb color);  // unclipped caller-checked
     void ThinLine(int x0, int y0, int x1, int y1, Rgb color);  // ends on the image
+    void ThinLineWithin(int x0, int y0, int x1, int y1, Rgb color);  // the part in lineClip_
     void ThickLine(double x0, double y0, double x1, double y1, double radius, Rgb color);
     void ThinCircle(long long cx, long long cy, long long r, Rgb color);
     void WholeCircle(int cx, int cy, int r, Rgb color);  // circle wholly on the image
@@ -187,6 +197,8 @@ private:
     int penWidth_ = 1;
     Rgb fillColor_ = 0xFF000000u;
     FillMode fillMode_ = FillMode::Transparent;
+    PixelRect lineClip_;
+    bool lineClipOn_ = false;
     std::vector<Rgb> pixels_;
     // Empty while the background is plain white (MakeBackground of an all
     // white image keeps it so); background() fills it in when asked.
