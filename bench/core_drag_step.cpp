@@ -23,7 +23,7 @@ void BM_DragStep(benchmark::State& state) {
         CalcAngles(star, texts);
         image.Clear();
         DrawAngleMarks(star, texts, image);
-        benchmark::DoNotOptimize(image.bits());
+        benchmark::DoNotOptimize(image);
         benchmark::ClobberMemory();
     }
     state.counters["tiles"] = image.PaintedTileCount();

@@ -98,8 +98,8 @@ void CheckDirections(const StarFigure& s) {
 
 // The scan of every pixel is the harness's own work, so it is kept out of
 // the coverage feedback and the sanitizers' load checks, which would make
-// it the slowest part of every run; the pixels are read through bits(), a
-// range the image owns for its whole life.
+// it the slowest part of every run; the pixels are read from a copy the
+// caller holds for the whole scan.
 __attribute__((no_sanitize("address", "undefined", "coverage"))) bool HasBlack(const Rgb* p,
                                                                               std::size_t n) {
     const Rgb black = PaletteColor(0);
@@ -123,7 +123,8 @@ __attribute__((no_sanitize("address", "undefined", "coverage"))) bool HasBlack(c
 }
 
 void CheckNoBlack(const SurfaceImage& image) {
-    Check(!HasBlack(image.bits(), std::size_t(image.width()) * std::size_t(image.height())));
+    const std::vector<Rgb> pixels = image.Pixels();
+    Check(!HasBlack(pixels.data(), pixels.size()));
 }
 
 }  // namespace

@@ -19,9 +19,7 @@ namespace {
 const Rgb kBlack = PaletteColor(0);
 const Rgb kWhite = PaletteColor(15);
 
-std::vector<Rgb> Pixels(const SurfaceImage& image) {
-    return std::vector<Rgb>(image.bits(), image.bits() + image.width() * image.height());
-}
+std::vector<Rgb> Pixels(const SurfaceImage& image) { return image.Pixels(); }
 
 // A screen that shows the image by copying the rectangles TakeChanged
 // reports, and nothing else.

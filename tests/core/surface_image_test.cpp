@@ -73,7 +73,7 @@ TEST(SurfaceImage, DamageTrackedClearEqualsFullClear) {
         tracked.Clear();
         full.ClearAll();
         EXPECT_EQ(tracked.PaintedTileCount(), 0);
-        ASSERT_EQ(std::vector<Rgb>(tracked.bits(), tracked.bits() + 846 * 630), tracked.background());
+        ASSERT_EQ(tracked.Pixels(), tracked.BackgroundPixels());
         for (int y = 0; y < 630; ++y)
             for (int x = 0; x < 846; ++x) ASSERT_EQ(tracked.pixel(x, y), full.pixel(x, y)) << x << "," << y;
     }
@@ -85,13 +85,13 @@ TEST(SurfaceImage, MakeBackgroundKeepsTheSnapshotThroughClears) {
     image.DrawLine(10, 10, 200, 100, PaletteColor(12));
     image.MakeBackground();
     EXPECT_EQ(image.PaintedTileCount(), 0);
-    const std::vector<Rgb> snapshot(image.bits(), image.bits() + 846 * 630);
+    const std::vector<Rgb> snapshot = image.Pixels();
     image.DrawLine(0, 100, 800, 100, PaletteColor(9));
     image.Clear();
-    EXPECT_EQ(std::vector<Rgb>(image.bits(), image.bits() + 846 * 630), snapshot);
+    EXPECT_EQ(image.Pixels(), snapshot);
     image.DrawLine(0, 200, 800, 20, PaletteColor(9));
     image.ClearAll();
-    EXPECT_EQ(std::vector<Rgb>(image.bits(), image.bits() + 846 * 630), snapshot);
+    EXPECT_EQ(image.Pixels(), snapshot);
 }
 
 bool SameRect(const PixelRect& a, const PixelRect& b) {

@@ -53,10 +53,7 @@ private:
 
 void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 
-std::vector<Rgb> Pixels(const Form1& f) {
-    const Rgb* bits = f.surface.bits();
-    return std::vector<Rgb>(bits, bits + std::size_t(f.surface.width()) * f.surface.height());
-}
+std::vector<Rgb> Pixels(const Form1& f) { return f.surface.Pixels(); }
 
 // The surface with its overlays, as a render.
 QImage Surface(Form1& f) {

@@ -131,7 +131,7 @@ void TestPrint::noNameLeavesWindowAsItWas() {
     if (printedBefore) w.Print(QStringLiteral("Hanako"));
     const int pagesBefore = int(w.services->printedPages.size());
     const QString labelBefore = w.form->Label7->caption();
-    const std::vector<Rgb> backgroundBefore = w.form->surface.background();
+    const std::vector<Rgb> backgroundBefore = w.form->surface.BackgroundPixels();
     w.Stroke(700, 80, 820, 160, kOrange);  // drawn after any snapshot
     const QImage before = w.Grab();
 
@@ -139,7 +139,7 @@ void TestPrint::noNameLeavesWindowAsItWas() {
 
     QCOMPARE(w.Grab(), before);
     QCOMPARE(w.form->Label7->caption(), labelBefore);
-    QVERIFY(w.form->surface.background() == backgroundBefore);
+    QVERIFY(w.form->surface.BackgroundPixels() == backgroundBefore);
     QCOMPARE(int(w.services->printedPages.size()), pagesBefore);
     QVERIFY(w.services->questions.isEmpty());
     QVERIFY(w.services->messages.isEmpty());
@@ -169,8 +169,7 @@ void TestPrint::nameShowsAtSurfaceTopLeftAndSurvivesReset() {
 void TestPrint::resetClearsToSnapshotOfPrintTime() {
     Window w;
     w.Stroke(700, 80, 820, 160, kOrange);  // memo writing before the print
-    const std::vector<Rgb> atPrint(w.form->surface.bits(),
-                                   w.form->surface.bits() + 846 * 630);
+    const std::vector<Rgb> atPrint = w.form->surface.Pixels();
     const int strokePixels = w.CountOnSurface(kOrange);
     QVERIFY(strokePixels > 100);
     w.Print(QStringLiteral("Taro"));
@@ -182,7 +181,7 @@ void TestPrint::resetClearsToSnapshotOfPrintTime() {
     // written later is gone.
     QCOMPARE(w.CountOnSurface(kOrange), strokePixels);
     QCOMPARE(w.CountOnSurface(kTeal), 0);
-    QVERIFY(w.form->surface.background() == atPrint);
+    QVERIFY(w.form->surface.BackgroundPixels() == atPrint);
     // The stroke is on screen too, not only in the image.
     const QImage shown = w.form->gamen->grab().toImage();
     QVERIFY(CountNear(shown, QRect(700, 80, 121, 81), QColor(255, 128, 0), 0) > 100);

@@ -104,13 +104,11 @@ void TestReadoutToggles::togglesRedrawNothing() {
     Form1& f = *form;
     f.surface.setPenWidth(1);
     f.surface.DrawLine(20, 20, 60, 20, PaletteColor(12));  // not a tip mark
-    const std::vector<Rgb> before(f.surface.bits(),
-                                  f.surface.bits() + std::size_t(f.surface.width()) * f.surface.height());
+    const std::vector<Rgb> before = f.surface.Pixels();
     QTest::mouseClick(f.Check2(0), Qt::LeftButton);
     QTest::mouseClick(f.Check2(1), Qt::LeftButton);
     QTest::mouseClick(f.Check2(0), Qt::LeftButton);
-    const std::vector<Rgb> after(f.surface.bits(),
-                                 f.surface.bits() + std::size_t(f.surface.width()) * f.surface.height());
+    const std::vector<Rgb> after = f.surface.Pixels();
     QVERIFY(before == after);
     QCOMPARE(f.surface.penWidth(), 1);
 }

@@ -11,10 +11,7 @@ using namespace window_support;
 
 namespace {
 
-std::vector<Rgb> ImagePixels(const Form1& f) {
-    return std::vector<Rgb>(f.surface.bits(),
-                            f.surface.bits() + std::size_t(f.surface.width()) * f.surface.height());
-}
+std::vector<Rgb> ImagePixels(const Form1& f) { return f.surface.Pixels(); }
 
 QImage SurfaceShot(Form1& f) { return f.gamen->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 

@@ -376,11 +376,11 @@ void TestToolkit::overlaysStayOutOfTheImage() {
     SurfaceImage image;
     Gamen g(&image, nullptr);
     g.resize(image.width(), image.height());
-    const std::vector<Rgb> before(image.bits(), image.bits() + image.width() * image.height());
+    const std::vector<Rgb> before = image.Pixels();
     g.Line1(0)->setEnds(10, 10, 200, 10);
     g.Shape1.setBox(100, 100, 49, 33);
     g.Shape1.setVisible(true);
-    const std::vector<Rgb> after(image.bits(), image.bits() + image.width() * image.height());
+    const std::vector<Rgb> after = image.Pixels();
     QVERIFY(before == after);
     const QImage shown = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.pixel(100, 10) | 0xFF000000u, qRgb(0, 0, 0));

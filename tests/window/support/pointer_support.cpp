@@ -46,10 +46,7 @@ void ClickBox(Form1& form, int k) { Click(form.Check1(k - 1)); }
 
 void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 
-std::vector<Rgb> Pixels(const Form1& form) {
-    const Rgb* bits = form.surface.bits();
-    return std::vector<Rgb>(bits, bits + std::size_t(form.surface.width()) * form.surface.height());
-}
+std::vector<Rgb> Pixels(const Form1& form) { return form.surface.Pixels(); }
 
 QImage Screen(Form1& form) { return window_support::GrabWindow(form); }
 

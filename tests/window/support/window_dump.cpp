@@ -157,9 +157,9 @@ QStringList Dump(const Form1& f, unsigned parts) {
         out << QStringLiteral("pen width: %1").arg(f.surface.penWidth());
     }
     if (parts & Pixels) {
-        const std::size_t bytes = std::size_t(f.surface.bytesPerLine()) * std::size_t(f.surface.height());
-        out << QStringLiteral("surface: %1").arg(Digest(f.surface.bits(), bytes));
-        const auto& bg = f.surface.background();
+        const std::vector<Rgb> pixels = f.surface.Pixels();
+        out << QStringLiteral("surface: %1").arg(Digest(pixels.data(), pixels.size() * sizeof(pixels[0])));
+        const std::vector<Rgb> bg = f.surface.BackgroundPixels();
         out << QStringLiteral("background: %1").arg(Digest(bg.data(), bg.size() * sizeof(bg[0])));
     }
     if (parts & Focus) out << QStringLiteral("focus: %1").arg(NameOf(f, QApplication::focusWidget()));
