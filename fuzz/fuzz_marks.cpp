@@ -123,7 +123,8 @@ __attribute__((no_sanitize("address", "undefined", "coverage"))) bool HasBlack(c
 }
 
 void CheckNoBlack(const SurfaceImage& image) {
-    const std::vector<Rgb> pixels = image.Pixels();
+    static std::vector<Rgb> pixels;  // kept from run to run: a copy then costs no new memory
+    image.Pixels(pixels);
     Check(!HasBlack(pixels.data(), pixels.size()));
 }
 

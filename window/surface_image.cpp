@@ -287,6 +287,8 @@ const std::vector<Rgb>& SurfaceImage::background() const {
 
 std::vector<Rgb> SurfaceImage::Pixels() const { return pixels_; }
 
+void SurfaceImage::Pixels(std::vector<Rgb>& into) const { into.assign(pixels_.begin(), pixels_.end()); }
+
 std::vector<Rgb> SurfaceImage::BackgroundPixels() const { return background(); }
 
 void SurfaceImage::RestoreTile(int index) {

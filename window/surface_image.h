@@ -94,6 +94,9 @@ public:
     const Rgb* bits() const { return pixels_.data(); }
     // Every pixel, row by row from the top-left; for tests and checks.
     std::vector<Rgb> Pixels() const;
+    // The same into a buffer the caller keeps, so that copying again takes
+    // no new memory.
+    void Pixels(std::vector<Rgb>& into) const;
     // The background's pixels in the same order.
     std::vector<Rgb> BackgroundPixels() const;
     int bytesPerLine() const { return width_ * 4; }

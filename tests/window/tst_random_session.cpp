@@ -56,8 +56,8 @@ const QStringList& Names() {
 // Every event is followed by a scan of the whole image for black and a
 // comparison with the image after the event before. These are the hot
 // loops of the test, so they are kept out of the sanitizers' instrumentation
-// and optimised even in a debug build; they only read a copy of the
-// image's pixels taken for the check and the test's kept copy.
+// and optimised even in a debug build; they only read the image's own
+// pixel range and the test's copy of it.
 #if defined(__GNUC__) && !defined(__clang__)
 #define STAR_FAST_SCAN __attribute__((optimize("O3"), no_sanitize("address", "undefined")))
 #elif defined(__clang__)
@@ -176,9 +176,8 @@ bool RowHidden(const Form1& f, int i) {
     return f.Label3(i)->isHidden() && f.Label5(i)->isHidden() && f.Label6(i)->isHidden();
 }
 
-// The invariants that hold whenever a handler has returned; `pixels` is a
-// copy of the surface image's pixels taken after the handler.
-void CheckWindow(const Form1& f, const Model& m, const std::vector<Rgb>& pixels, Checker& c) {
+// The invariants that hold whenever a handler has returned.
+void CheckWindow(const Form1& f, const Model& m, Checker& c) {
     // Readouts: one space and digits; tips 0..360, the total an odd
     // multiple of 180.
     for (int i = 0; i < 6; ++i) {
@@ -295,7 +294,8 @@ void CheckWindow(const Form1& f, const Model& m, const std::vector<Rgb>& pixels,
     // temporary outline. (A print's snapshot is the image of that moment,
     // so it has none either.)
     const SurfaceImage& s = f.surface;
-    const long long at = FindPixel(pixels.data(), (long long)pixels.size(), PaletteColor(0));
+    const long long count = (long long)s.width() * s.height();
+    const long long at = FindPixel(s.bits(), count, PaletteColor(0));
     c.Expect(at < 0, [&] {
         return QStringLiteral("black pixel at (%1, %2)").arg(at % s.width()).arg(at / s.width());
     });
@@ -607,22 +607,20 @@ bool Session::Check(QString* failure) {
         if (freed[std::size_t(k)]) model_.drawn[std::size_t(k)] = false;
         ticked_[std::size_t(k)] = now;
     }
-    // One copy of the image's pixels serves every check of this event.
-    const SurfaceImage& s = form_.surface;
-    std::vector<Rgb> pixels = s.Pixels();
     Checker c(tally_);
-    CheckWindow(form_, model_, pixels, c);
+    CheckWindow(form_, model_, c);
 
     // No lost work: the image (tip marks and memo writing) changes only in
     // the events that paint it, the background only when a print takes
     // the snapshot, a straight line only while it is drawn or when its
     // slot is freed.
-    if (image_.size() != pixels.size()) {
-        image_ = pixels;
+    const SurfaceImage& s = form_.surface;
+    const std::size_t count = std::size_t(s.width()) * std::size_t(s.height());
+    if (image_.size() != count) {
+        image_.assign(s.bits(), s.bits() + count);
         for (int k = 0; k < 6; ++k) lineEnds_[std::size_t(k)] = Ends(form_.gamen->Line4(k));
     }
-    const bool imageChanged = pixels != image_;
-    image_ = std::move(pixels);
+    const bool imageChanged = Sync(s.bits(), image_.data(), (long long)count);
     c.Expect(imageMayChange_ || !imageChanged,
              [&] { return QStringLiteral("the image changed in an event that does not paint"); });
     // The snapshot is compared from the first print on, after every print
@@ -631,7 +629,7 @@ bool Session::Check(QString* failure) {
     // so it is left alone, as the program leaves it.
     if (backgroundMayChange_) snapshotTaken_ = true;
     if (snapshotTaken_ && (backgroundMayChange_ || tally_.events % 16 == 0)) {
-        const std::vector<Rgb> background = s.BackgroundPixels();
+        const std::vector<Rgb>& background = s.background();
         bool changed = true;
         if (background_.size() == background.size())
             changed = Sync(background.data(), background_.data(), (long long)background.size());
@@ -840,7 +838,7 @@ void TestRandomSession::checksSeeEachFault() {
     Tally t;
     {
         Checker c(t);
-        CheckWindow(f, m, f.surface.Pixels(), c);
+        CheckWindow(f, m, c);
         QVERIFY2(c.ok(), qPrintable(c.text()));
     }
     switch (fault) {
@@ -862,7 +860,7 @@ void TestRandomSession::checksSeeEachFault() {
             break;
     }
     Checker c(t);
-    CheckWindow(f, m, f.surface.Pixels(), c);
+    CheckWindow(f, m, c);
     QVERIFY(!c.ok());
     QVERIFY2(c.text().contains(expected), qPrintable(c.text()));
 }
