@@ -72,11 +72,9 @@ std::ostream& operator<<(std::ostream& os, const Session& s) { return os << s.na
 
 class DamageRecords : public ::testing::TestWithParam<Session> {};
 
-// Thirty steps draw far more one-pixel lines and circles than are
-// remembered at once; a clear must restore those that were let go too.
-TEST_P(DamageRecords, ClearAfterManyShapesGivesTheBackground) {
-    const Session& s = GetParam();
-    SurfaceImage image;
+// The initial star, over a print snapshot of memo writing and marks when
+// the session asks for one.
+StarFigure Start(const Session& s, SurfaceImage& image) {
     StarFigure star;
     star.Apply(InitialStar);
     if (s.snapshot) {
@@ -84,6 +82,15 @@ TEST_P(DamageRecords, ClearAfterManyShapesGivesTheBackground) {
         DragStep(star, image, 0, 0, false);
         image.MakeBackground();
     }
+    return star;
+}
+
+// Thirty steps draw far more one-pixel lines and circles than are
+// remembered at once; a clear must restore those that were let go too.
+TEST_P(DamageRecords, ClearAfterManyShapesGivesTheBackground) {
+    const Session& s = GetParam();
+    SurfaceImage image;
+    StarFigure star = Start(s, image);
     const std::vector<Rgb> background = Pixels(image);
     for (int step = 0; step < 30; ++step) DragStep(star, image, 7, step % 2 ? 5 : -3, !s.trail);
     image.Clear();
@@ -97,13 +104,7 @@ TEST_P(DamageRecords, ReportedTilesKeepAViewInStep) {
     const Session& s = GetParam();
     SurfaceImage image;
     View view(image);
-    StarFigure star;
-    star.Apply(InitialStar);
-    if (s.snapshot) {
-        MemoWriting(image);
-        DragStep(star, image, 0, 0, false);
-        image.MakeBackground();
-    }
+    StarFigure star = Start(s, image);
     ASSERT_EQ(view.Refresh(image), "");
     const double moves[][2] = {{1, 0}, {0, 0}, {3, 2}, {-40, 25}, {0, 0}, {200, -90}, {-1, -1}};
     for (const auto& m : moves) {
