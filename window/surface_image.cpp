@@ -195,6 +195,30 @@ struct MinorByDivision {
     }
 };
 
+// The walk of a one-pixel line between two pixels, one step per pixel of
+// the longer (major) axis: step i (0..steps) lies at major0 + majorSign * i
+// on that axis and at minor0 + minorSign * minor(i) on the other.
+struct LineWalk {
+    bool flat;  // x is the major axis
+    int steps, minorSteps, major0, minor0, majorSign, minorSign;
+    LineWalk(int x0, int y0, int x1, int y1)
+        : flat(std::abs(x1 - x0) >= std::abs(y1 - y0)),
+          steps(flat ? std::abs(x1 - x0) : std::abs(y1 - y0)),
+          minorSteps(flat ? std::abs(y1 - y0) : std::abs(x1 - x0)),
+          major0(flat ? x0 : y0),
+          minor0(flat ? y0 : x0),
+          majorSign((flat ? x0 < x1 : y0 < y1) ? 1 : -1),
+          minorSign((flat ? y0 < y1 : x0 < x1) ? 1 : -1) {}
+    // Calls walk(minor) with the minor offset of each step as a function.
+    template <class Walk>
+    void Run(Walk walk) const {
+        if (steps < kShortLine)
+            walk(MinorByReciprocal(steps, minorSteps));
+        else
+            walk(MinorByDivision(steps, minorSteps));
+    }
+};
+
 }  // namespace
 
 namespace {
@@ -573,17 +597,15 @@ void SurfaceImage::ThinLine(int x0, int y0, int x1, int y1, Rgb color) {
     ThinShape* shape = FindShape(kLine, x0, y0, x1, y1);
     if (!shape) {
         shape = &NewShape(kLine, x0, y0, x1, y1);
-        const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-        const bool flat = dx >= dy;  // x is the major axis
-        const int steps = flat ? dx : dy, minorSteps = flat ? dy : dx;
+        const LineWalk line(x0, y0, x1, y1);
+        const bool flat = line.flat;
+        const int steps = line.steps, major0 = line.major0, minor0 = line.minor0;
+        const int majorSign = line.majorSign, minorSign = line.minorSign;
         const std::int32_t stride = width_;
-        const std::int32_t majorStep = flat ? sx : sy * stride;
-        const std::int32_t minorStep = flat ? sy * stride : sx;
+        const std::int32_t majorStep = flat ? majorSign : majorSign * stride;
+        const std::int32_t minorStep = flat ? minorSign * stride : minorSign;
         const std::int32_t first = y0 * stride + x0;
-        const int major0 = flat ? x0 : y0, minor0 = flat ? y0 : x0;
-        const int majorSign = flat ? sx : sy, minorSign = flat ? sy : sx;
-        auto walk = [&](auto minor) {
+        line.Run([&](auto minor) {
             shape->pixels.resize(std::size_t(steps) + 1);  // within the reserved room
             std::int32_t* at = shape->pixels.data();
             for (int i = 0; i <= steps; ++i)
@@ -600,11 +622,7 @@ void SurfaceImage::ThinLine(int x0, int y0, int x1, int y1, Rgb color) {
                     shape->tiles.push_back(flat ? t * tilesX_ + m / kTile : (m / kTile) * tilesX_ + t);
                 i = last + 1;
             }
-        };
-        if (steps < kShortLine)
-            walk(MinorByReciprocal(steps, minorSteps));
-        else
-            walk(MinorByDivision(steps, minorSteps));
+        });
     }
     DrawShape(int(shape - shapes_.data()), color);
 }
@@ -614,28 +632,20 @@ void SurfaceImage::ThinLine(int x0, int y0, int x1, int y1, Rgb color) {
 // walk gives it. Not remembered: the part differs from clip to clip.
 void SurfaceImage::ThinLineWithin(int x0, int y0, int x1, int y1, Rgb color) {
     const PixelRect& box = lineClip_;
-    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    const bool flat = dx >= dy;
-    const int steps = flat ? dx : dy, minorSteps = flat ? dy : dx;
-    const int major0 = flat ? x0 : y0, minor0 = flat ? y0 : x0;
-    const int majorSign = (flat ? x0 < x1 : y0 < y1) ? 1 : -1;
-    const int minorSign = (flat ? y0 < y1 : x0 < x1) ? 1 : -1;
-    const long long lo = flat ? box.x0 : box.y0, hi = (flat ? box.x1 : box.y1) - 1LL;
-    const long long first = std::max(0LL, majorSign > 0 ? lo - major0 : major0 - hi);
-    const long long last = std::min<long long>(steps, majorSign > 0 ? hi - major0 : major0 - lo);
-    auto walk = [&](auto minor) {
+    const LineWalk line(x0, y0, x1, y1);
+    const long long lo = line.flat ? box.x0 : box.y0, hi = (line.flat ? box.x1 : box.y1) - 1LL;
+    const long long first = std::max(0LL, line.majorSign > 0 ? lo - line.major0 : line.major0 - hi);
+    const long long last =
+        std::min<long long>(line.steps, line.majorSign > 0 ? hi - line.major0 : line.major0 - lo);
+    if (first > last) return;
+    line.Run([&](auto minor) {
         for (int i = int(first); i <= last; ++i) {
-            const int m = major0 + majorSign * i;
-            const int n = minor0 + minorSign * int(minor(i));
-            const int x = flat ? m : n, y = flat ? n : m;
+            const int m = line.major0 + line.majorSign * i;
+            const int n = line.minor0 + line.minorSign * int(minor(i));
+            const int x = line.flat ? m : n, y = line.flat ? n : m;
             if (x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1) Plot(x, y, color);
         }
-    };
-    if (first > last) return;
-    if (steps < kShortLine)
-        walk(MinorByReciprocal(steps, minorSteps));
-    else
-        walk(MinorByDivision(steps, minorSteps));
+    });
 }
 
 // The pixels whose centres lie within `radius` of the segment, row by row.
