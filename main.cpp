@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The applet: one window, no arguments (--version and --help answer and end).
 #include <QApplication>
 

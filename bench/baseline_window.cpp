@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up and memory baseline: an empty Qt widget window of the
 // applet's size, started the same way as the applet.
 #include <QApplication>

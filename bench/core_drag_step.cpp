@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One step of a tip drag (CalcAngles, clear, DrawAngleMarks on the initial
 // star) beside one full copy of the surface image, in the same process, so
 // that the ratio step / copy does not depend on the machine.

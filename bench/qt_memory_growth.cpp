@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resident memory over a long drag: the window on the offscreen platform, a
 // tip dragged back and forth by mouse moves sent through the application,
 // each move repainted, and VmRSS read from /proc/self/status after 1,000

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One pointer move of a tip drag through Qt, beside one full copy of the
 // surface image: a mouse-move event sent to the surface widget through the
 // application, handled (drag step, overlays, labels), and the changed area

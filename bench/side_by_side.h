@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a benchmark and its reference in one process, repetitions randomly
 // interleaved, and prints one line
 //   NAME ratio=X target=Y MEASURED=... ns REFERENCE=... ns

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time and peak memory of the applet against the empty baseline
 # window, both started the same way on a private Xvfb server and watched
 # from outside: the clock runs from just before the process is started to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coloured sector that marks each tip of the star on the surface image.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "figure/calc_angles.h"
 
 #include <cmath>

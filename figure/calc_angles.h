@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tip angles of the star and the texts of the six readouts.
 #pragma once
 

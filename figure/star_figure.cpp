@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "figure/star_figure.h"
 
 const StarPreset InitialStar = {{{400, 100}, {150, 500}, {600, 200}, {100, 250}, {650, 550}}};

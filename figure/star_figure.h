@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five-pointed star that the pupil works on: five tips joined in the
 // order A->B->C->D->E->A, and the ten edge directions derived from them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer harness: arbitrary tip coordinates, including NaN, infinities
 // and huge values, through CalcAngles and DrawAngleMarks on a surface image.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing and exit: "印刷" (Command6) and "終了" (Command2).
 #include <QCoreApplication>
 #include <QDateTime>

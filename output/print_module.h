@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding and opening the print module, libstar-angles-print.so, which holds
 // the system's default printer (the code that needs Qt Print Support).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed page: the window as it shows, on one landscape page, and the
 // file name offered when the page is saved as a PDF instead.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What printing needs from the outside world: the name dialog, the printer,
 // a file dialog and messages. The real implementation uses Qt's dialogs, the
 // system's default printer and CUPS; tests inject their own answers.

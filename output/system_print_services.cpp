@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs, the system's default printer and PDF files.
 //
 // The dialogs and the PDF files need only Qt Widgets and Gui, which every

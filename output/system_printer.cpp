@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print module (libstar-angles-print.so): the system's default printer,
 // through QPrinter and CUPS. It is the only code that uses Qt Print Support,
 // and SystemPrintServices opens it at the first print.

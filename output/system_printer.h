@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's default printer: the one part of printing that needs Qt
 // Print Support. It lives in a module of its own, libstar-angles-print.so,
 // which SystemPrintServices opens at the first print: Print Support is then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid overlay: 26 horizontal and 36 vertical grey overlay lines at a
 // 25-pixel spacing, made at start-up; 方眼 shows or hides them all.
 #include "window/main_window.h"

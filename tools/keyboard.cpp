@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of the focused drawing surface, for pupils who cannot use a
 // mouse. A to E choose the tip that the arrow keys move; each arrow press
 // moves it by 1 pixel, or by 10 with Shift, through the same drag step that

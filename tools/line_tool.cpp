@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The straight-line tool: up to six lines in five colours, each in a slot
 // with an overlay line Line4(k-1) and a numbered box Check1(k-1). A ticked
 // box is a used slot; a free slot's line is parked out of sight.

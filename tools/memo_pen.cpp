@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memo pen and eraser: freehand strokes on the surface image, in the
 // pen's colour and the surface's pen width. The erasers paint white.
 #include "tools/memo_pen.h"

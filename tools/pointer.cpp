@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer routing on the drawing surface and the dragging of the tips.
 //
 // The surface reports press, move and release with the button (1 left,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accessible names and descriptions, the readout sentences, the Tab order
 // and the hooks of the surface's keys and focus frame.
 #include "window/accessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader and a keyboard user get from the window: every
 // control named by its caption, descriptions where a caption alone is
 // ambiguous, the readout rows spoken as sentences with their values, the

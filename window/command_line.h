@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line. The applet takes no arguments; like other desktop
 // programs it answers --version and --help (-h) and then ends. Every other
 // argument is ignored, and none of them is handed to the toolkit.

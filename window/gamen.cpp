@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface: the persistent image as the background of every
 // paint, the overlay lines and the eraser circle drawn above it, and the
 // pointer events handed on as (button, x, y) in surface pixels.

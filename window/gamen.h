@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface widget: shows the persistent SurfaceImage and the
 // overlay objects above it, and forwards pointer events as (button, x, y)
 // and key presses as (key, modifiers).

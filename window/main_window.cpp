@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1's layout, its start-up sequence, and the two procedures that join
 // the star's computations to the window: CalcAngles writes the readouts
 // onto Label5, DrawAngleMarks paints the tip sectors from Label5's texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1: the applet's one window. It owns the star, the surface image, every
 // control and the window state, grouped by the subsystem that owns each
 // variable. Its handlers are spread over the subsystem folders:

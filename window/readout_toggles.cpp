@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readout toggles: "angle" shows or hides the five tip rows, "ANGLE"
 // the total row. The flags alone decide; the tick follows by itself.
 #include "window/main_window.h"

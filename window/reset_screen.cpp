@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ResetScreen and the two preset buttons: every tool off, the surface
 // cleared and redrawn for the current star, the outline and the letters at
 // the tips, the six straight lines parked out of sight.

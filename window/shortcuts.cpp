@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+P and Ctrl+Q on the main window. Both run the buttons' own Click
 // handlers, so a shortcut does exactly what a click on the button does.
 #include "window/shortcuts.h"

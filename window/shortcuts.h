@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keyboard shortcuts: Ctrl+P runs "印刷" and Ctrl+Q runs "終了",
 // from wherever the keyboard focus is in the window. They do nothing else.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface's persistent image: plain C++, no toolkit.
 //
 // Pixels are 32-bit 0xFFRRGGBB, row-major, so a QImage of Format_RGB32 can

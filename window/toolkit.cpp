@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit behaviours on Qt widgets: Click notifications for check boxes
 // and option buttons whether the change comes from the pupil or from code,
 // the one exclusive option group, plain-text labels sized to their text,

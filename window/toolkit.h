@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit behaviours the applet relies on, built once on Qt widgets:
 //  - a check box whose value changes from code runs its Click handler as a
 //    user's click does (setting the value it already has runs nothing);

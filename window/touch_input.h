@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A finger on the drawing surface acts as the left mouse button. Qt turns
 // an unhandled touch into left-button mouse events, but a finger has no
 // hover: its press comes without the move to the press point that a mouse

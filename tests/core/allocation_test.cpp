@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing is allocated per event: once warmed up, a drag step (CalcAngles,
 // clear, DrawAngleMarks) and a flood fill allocate no memory.
 #include <gtest/gtest.h>

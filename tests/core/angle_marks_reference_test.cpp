@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DrawAngleMarks against the plain sequence of its steps, with each tip's
 // black edges drawn whole: the marks draw those edges only inside the tip's
 // circle, and the image must come out the same, pixel for pixel, over any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tip marks: their geometry (radius, bisector, seed), and the pixels
 // that DrawAngleMarks leaves on the surface image.
 #include <gtest/gtest.h>

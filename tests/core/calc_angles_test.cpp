@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The direction rule, the tip angles, the total and the readout texts, on the
 // worked stars and on the edge cases of the rule.
 #include <gtest/gtest.h>

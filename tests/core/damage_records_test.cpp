@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records that spare the drag step and the repaint a pass over the
 // whole image: one-pixel shapes remembered by their pixels (a limited number
 // at a time), and the changed tiles that leave out what looks as it did.

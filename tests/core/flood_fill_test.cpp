@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flood fill: 4-connected, bounded by the border colour, iterative,
 // correct when the fill colour is already in the region, and silent where it
 // cannot run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers for raster tests: an image region as ASCII art, and
 // outlines drawn from ASCII art.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines and circles on the surface image: exact pixels on tiny canvases,
 // connectivity, the white redraw covering the black one, wide pens against
 // an exact reference, and coordinates far off the image or not finite.

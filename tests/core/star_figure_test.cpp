@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The star model: tip access by letter, number and drag number, the presets.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The surface image's records: the palette, clearing back to the background
 // by painted tiles, the background snapshot, and the changed rectangles with
 // their listener.

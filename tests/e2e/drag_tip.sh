@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A real drag in a private X server: the pointer presses near tip C of the
 # first star, moves in several steps and releases. The screenshot then shows
 # the star with C at its new place: the new tip colours at their new seeds,

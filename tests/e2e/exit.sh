@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "終了" ends the real applet at once with exit status 0, whatever tool is on.
 # Usage: exit.sh <applet binary>
 set -uo pipefail

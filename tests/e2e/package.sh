@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a desktop program: --version and --help print and end with
 # status 0, any other argument is ignored (none reaches the toolkit), and
 # `cmake --install` lays out the program, the menu entry, the metainfo and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints through a real CUPS scheduler: the real applet, its real name
 # dialog and its real print path to the default printer, a cups-pdf queue.
 # The delivered PDF must have exactly one page, carry the window's image

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Print faults with a real CUPS scheduler that this test starts and stops,
 # on the real applet in a private X server:
 #   1. the scheduler runs but has no printer at all;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real applet in a private X server: its window appears with the right
 # caption and size, and its first screen shows the panel, the white surface,
 # the black outline and each tip's sector colour at its seed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader reads from the window, through QAccessible: every
 // control by its caption, option buttons of the same caption told apart,
 // the readout rows as sentences with their current values (also while they

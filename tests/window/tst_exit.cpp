@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "終了" and closing the window end the event loop at once with status 0,
 // whatever tool is on, and nothing is asked.
 #include <QTimer>

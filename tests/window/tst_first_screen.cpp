@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first screen as the pupil sees it, read from a grab of the whole
 // window: the panel and surface colours, each tip's sector colour at its
 // seed, the black outline, and captions that render as real glyphs.

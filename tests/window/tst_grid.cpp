@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid overlay: "方眼" shows and hides the 26 + 36 grey lines, in any
 // mode and across drags and refreshes; a reset hides it.
 #include <QtTest>

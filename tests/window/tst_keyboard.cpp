@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole window by keyboard: Tab reaches the controls in reading order,
 // Space runs their Click handlers, and on the focused surface the letters
 // A..E choose a tip that the arrow keys move through the pointer's drag

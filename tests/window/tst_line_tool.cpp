@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The straight-line tool: slots, colours, drawing by press / drag /
 // release, the slot boxes, and line mode ending by itself.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memo pen and eraser: memo mode, the twelve pens, strokes drawn from
 // the last pointer position, and the eraser under untouched overlays.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool modes: tip-drag, memo and line. Every change of mode, from each
 // mode, by the buttons, by the line that uses up the last slot and by the
 // resets; what each mode shows on the panel; and where a left press on the

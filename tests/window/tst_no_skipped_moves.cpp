@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // With the toolkit's compression of pointer moves off, as the applet runs,
 // every pointer move takes one drag step: N moves give N steps, none is
 // merged with the next or left for later, and the tip ends where the sum of

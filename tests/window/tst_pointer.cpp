@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer routing and tip dragging, driven by real mouse events on the
 // drawing surface of a started window (the initial star:
 // A (400,100), B (150,500), C (600,200), D (100,250), E (650,550)).

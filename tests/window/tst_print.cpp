@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "印刷": the name dialog, the name on the surface, the snapshot that later
 // clears return to, the printed page, and what happens without a printer or
 // when the printer fails. The printer and the dialogs are test doubles; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs of printing, driven as a pupil would: the name dialog,
 // the yes/no question, the PDF save dialog and the message; and the PDF
 // file they lead to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print module: Qt Print Support is loaded at the first print and not
 // before; a module that is missing or cannot be used makes the print fail
 // with the reason, shown to the pupil with the offer of a PDF, and never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded random session on the real window: pointer presses, moves and
 // releases with every button, on the surface, on its edges and far outside
 // it, with fractional positions; clicks on every push button (except "終了"),

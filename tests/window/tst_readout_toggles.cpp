@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readout toggles "angle" (the five tip rows) and "ANGLE" (the total
 // row): what each sequence of clicks shows, that a shown row holds the
 // current values, and that the toggles redraw nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The surface repaints only what a move changed. What the window's backing
 // store holds after a drag (many small repaints) must be what one full
 // repaint of the surface gives: nothing left over from an earlier step,

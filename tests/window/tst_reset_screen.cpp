@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ResetScreen and the preset buttons "初期画面" and "星型正五角形": the star
 // with its outline, letters and marks, every tool off from whatever state,
 // and what the reset leaves as it was.

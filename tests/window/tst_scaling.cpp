@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window at a desktop scale factor of 2 (QT_SCALE_FACTOR=2, as on a
 // projector or a 2x screen): the layout in logical pixels is the layout at
 // scale 1, the window is drawn with twice the device pixels and its text and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+P runs "印刷" and Ctrl+Q runs "終了", in every tool mode and wherever
 // the keyboard focus is, and they change nothing else; other keys near them
 // run neither. Keys go through the window system to the active window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window right after start-up: every control at its place with its
 // caption and font, the state values, what is hidden, disabled and selected,
 // and the grid lines that start-up creates.

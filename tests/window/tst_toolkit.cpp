@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit behaviours the handlers rely on: Click notifications of check
 // boxes and option buttons from code and from the pupil, the one exclusive
 // option group, control arrays whose new members are hidden copies of member

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One finger on a touch screen or interactive whiteboard does on the drawing
 // surface exactly what the left mouse button does: it drags a tip, writes
 // with the memo pen and draws a straight line. Each case runs the same

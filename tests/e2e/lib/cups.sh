@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private CUPS scheduler for the print tests: its own configuration, spool
 # and socket under one folder, so that the machine's own print settings are
 # neither used nor changed, and a test can stop and start it at will.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the applet's window and checks on their pixels.
 #
 #   shot_start || exit $?           # tools, $shot_dir, Xvfb; cleaned up on exit

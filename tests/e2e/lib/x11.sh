@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private X server for driving the real applet: Xvfb on a free display,
 # no window manager, so the applet's window is where it places itself and
 # clicks go to client-area pixels.

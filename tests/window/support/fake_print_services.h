@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print services for tests: scripted answers for the dialogs, a printer that
 // draws its pages into images, and real PDF files.
 #pragma once

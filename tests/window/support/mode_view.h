@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the panel and the tools show of the tool modes: the mode variables,
 // the pen width, the bold faces of "メモ" and "直線", the eraser cursor and
 // every option button's enabled and selected state. Equal views mean that

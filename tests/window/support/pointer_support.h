@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real mouse events on the drawing surface, in surface pixels, for the tool
 // tests. Each event is a QMouseEvent delivered through the application to
 // the surface widget, with the button that changed and the buttons held, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole window as text, one "name: value" line per item, for tests that
 // compare two windows (or one window before and after) and must report the
 // first difference by name: every control's place, size, caption and state,

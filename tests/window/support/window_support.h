@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A started window and pictures of it, for the window tests.
 #pragma once
 
