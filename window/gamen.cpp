@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "window/circle_outline.h"
+
 namespace {
 
 // Overlay coordinates are not limited (a dragged tip may leave the surface
@@ -82,6 +84,11 @@ bool ForEachBandPiece(double x1, double y1, double x2, double y2, double reach, 
     }
     return false;
 }
+
+// The first of `size` whole pixels centred on `centre`: for an odd size the
+// pixel the centre rounds to is the middle one, for an even size the
+// centre's rounded value is the boundary between the two middle ones.
+int CircleStart(double centre, int size) { return int(std::floor(centre - size / 2.0 + 0.5)); }
 
 int ButtonNumber(Qt::MouseButton b) {
     switch (b) {
@@ -193,6 +200,15 @@ QRect OverlayCircle::bounds() const {
     const double h = std::clamp(height_, 0.0, kReach);
     return QRect(QPoint(int(std::floor(l)) - 2, int(std::floor(t)) - 2),
                  QPoint(int(std::ceil(l + w)) + 2, int(std::ceil(t + h)) + 2));
+}
+
+QRect OverlayCircle::outlinePixels() const {
+    if (bounds().isEmpty()) return QRect();  // not finite
+    const double w = std::clamp(width_, 0.0, kReach), h = std::clamp(height_, 0.0, kReach);
+    const int size = int(std::lround(std::min(w, h)));
+    const int left = CircleStart(std::clamp(left_, -kReach, kReach) + w / 2, size);
+    const int top = CircleStart(std::clamp(top_, -kReach, kReach) + h / 2, size);
+    return QRect(left, top, size, size);
 }
 
 void OverlayCircle::Changed(const QRect& before) {
@@ -354,11 +370,12 @@ void Gamen::paintEvent(QPaintEvent* e) {
     drawLines(Line1);
 
     if (Shape1.isVisible() && exposed.intersects(Shape1.bounds())) {
-        const double d = std::min(Shape1.width(), Shape1.height());
-        const QPointF centre(Shape1.left() + Shape1.width() / 2, Shape1.top() + Shape1.height() / 2);
-        p.setPen(QPen(kGrey, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(centre, d / 2, d / 2);
+        // Pixel runs rather than the painter's ellipse, which at these sizes
+        // spans one pixel more than asked and leans to one side.
+        const QRect square = Shape1.outlinePixels();
+        ForEachCircleOutlineRun(square.width(), [&](int row, int first, int last) {
+            p.fillRect(QRect(square.left() + first, square.top() + row, last - first + 1, 1), kGrey);
+        });
     }
 
     // The keyboard's focus frame, above everything, on the screen only.

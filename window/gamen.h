@@ -67,6 +67,10 @@ public:
     bool isVisible() const { return visible_; }
     void setVisible(bool v);
     QRect bounds() const;
+    // The square of whole pixels the outline spans edge to edge:
+    // min(width, height) pixels on each side, rounded, centred on the box's
+    // centre; empty when the box is not finite.
+    QRect outlinePixels() const;
 
 private:
     void Changed(const QRect& before);

@@ -576,6 +576,11 @@ void SurfaceImage::DrawLine(double x1, double y1, double x2, double y2, Rgb colo
             ThinLine(x0, y0, x1, y1, color);
         return;
     }
+    // A pen of odd width is centred on the pixel of its point; one of even
+    // width on that pixel's top-left corner, half a pixel up and left, so
+    // that its w / 2 reaches over exactly w pixel centres across the stroke
+    // (centred on the pixel it would reach over w + 1).
+    if (penWidth_ % 2 == 0) ax -= 0.5, ay -= 0.5, bx -= 0.5, by -= 0.5;
     // Cutting to the image widened by more than the pen's radius changes
     // nothing on the image: the part of the segment near any image pixel
     // lies inside that box.

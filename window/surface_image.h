@@ -131,7 +131,9 @@ public:
     void clearLineClip() { lineClipOn_ = false; }
 
     // A segment in the current pen width: one-pixel 8-connected for width 1,
-    // round-ended for wider pens.
+    // round-ended for wider pens, which cover exactly their width in pixels
+    // across the stroke (an even width centred on the top-left corner of the
+    // end points' pixels, an odd one on the pixels themselves).
     void DrawLine(double x1, double y1, double x2, double y2, Rgb color);
     // A circle outline around (cx, cy): one-pixel 8-connected for width 1,
     // a ring of the pen's width for wider pens. A negative radius, or one

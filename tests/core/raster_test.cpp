@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "tests/core/raster_art.h"
+#include "window/circle_outline.h"
 #include "window/surface_image.h"
 
 namespace {
@@ -154,9 +155,15 @@ TEST(Raster, WhiteRedrawCoversTheBlackOutline) {
 }
 
 // Exact reference for wide pens: with whole-pixel ends and a pen of width w,
-// a pixel is inside when its centre is nearer than w / 2 to the segment and
-// outside when farther; exactly w / 2 may go either way.
+// a pixel is inside when its centre is nearer than w / 2 to the pen's path
+// and outside when farther; exactly w / 2 may go either way. A pen of odd
+// width is centred on the pixel of its point, one of even width on that
+// pixel's top-left corner (half a pixel up and left). Worked in half pixels,
+// so that every value is whole.
 int CapsuleSide(long long px, long long py, long long x0, long long y0, long long x1, long long y1, long long w) {
+    const long long shift = w % 2 == 0 ? 1 : 0;
+    px *= 2, py *= 2;
+    x0 = 2 * x0 - shift, y0 = 2 * y0 - shift, x1 = 2 * x1 - shift, y1 = 2 * y1 - shift;
     const long long dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
     const long long along = (px - x0) * dx + (py - y0) * dy;
     long long num, den;  // squared distance = num / den
@@ -168,7 +175,7 @@ int CapsuleSide(long long px, long long py, long long x0, long long y0, long lon
         const long long cross = dx * (py - y0) - dy * (px - x0);
         num = cross * cross, den = len2;
     }
-    const long long lhs = 4 * num, rhs = w * w * den;  // compare d^2 with (w/2)^2
+    const long long lhs = num, rhs = w * w * den;  // compare d^2 with w^2, both doubled
     return lhs < rhs ? -1 : lhs > rhs ? 1 : 0;
 }
 
@@ -194,6 +201,36 @@ TEST(Raster, WidePensCoverTheRoundEndedSegment) {
     }
 }
 
+// A pen of width w is exactly w pixels across a straight stroke, along it
+// and at a dot of no length, for every width, even or odd; an even pen
+// reaches one pixel further up and left of its point than down and right.
+TEST(Raster, WidePensAreTheirWidthAcross) {
+    struct Stroke {
+        const char* name;
+        int x0, y0, x1, y1;
+        bool across;  // count across rows (a stroke along x), else across columns
+    };
+    const Stroke strokes[] = {{"along x", 10, 40, 70, 40, false},
+                              {"along y", 40, 10, 40, 70, true},
+                              {"dot", 40, 40, 40, 40, false},
+                              {"dot, across columns", 40, 40, 40, 40, true}};
+    for (int w : {2, 3, 6, 15, 25}) {
+        for (const Stroke& s : strokes) {
+            SurfaceImage image(80, 80);
+            image.setPenWidth(w);
+            image.DrawLine(s.x0, s.y0, s.x1, s.y1, kRed);
+            int count = 0, first = -1;
+            for (int i = 0; i < 80; ++i) {
+                if (image.pixel(s.across ? i : 40, s.across ? 40 : i) != kRed) continue;
+                if (first < 0) first = i;
+                ++count;
+            }
+            EXPECT_EQ(count, w) << s.name << ", width " << w;
+            EXPECT_EQ(first, 40 - w / 2) << s.name << ", width " << w;
+        }
+    }
+}
+
 TEST(Raster, WidePensDrawRings) {
     for (int w : {2, 3, 6, 25}) {
         for (int r : {0, 3, 10, 20}) {
@@ -211,6 +248,41 @@ TEST(Raster, WidePensDrawRings) {
                         << "width " << w << " radius " << r << " at " << x << "," << y;
                 }
         }
+    }
+}
+
+// The eraser cursor's outline fills its square edge to edge, looks the same
+// mirrored and turned, is 8-connected, and closes round the centre: a
+// 4-connected walk from the middle never reaches the square's corner.
+TEST(Raster, CircleOutlineFillsItsSquare) {
+    for (int size = 1; size <= 40; ++size) {
+        std::set<Pixel> outline;
+        ForEachCircleOutlineRun(size, [&](int row, int first, int last) {
+            ASSERT_LE(first, last);
+            for (int x = first; x <= last; ++x) outline.insert({x, row});
+        });
+        int left = size, right = -1, top = size, bottom = -1;
+        for (const Pixel& p : outline) {
+            left = std::min(left, p.first), right = std::max(right, p.first);
+            top = std::min(top, p.second), bottom = std::max(bottom, p.second);
+        }
+        EXPECT_EQ(left, 0) << "size " << size;
+        EXPECT_EQ(top, 0) << "size " << size;
+        EXPECT_EQ(right, size - 1) << "size " << size;
+        EXPECT_EQ(bottom, size - 1) << "size " << size;
+        for (const Pixel& p : outline) {
+            const int x = p.first, y = p.second, m = size - 1;
+            EXPECT_TRUE(outline.count({m - x, y}) && outline.count({x, m - y}) && outline.count({y, x}))
+                << "size " << size << " at " << x << "," << y;
+        }
+        EXPECT_TRUE(EightConnected(outline)) << "size " << size;
+        if (size < 5) continue;
+        SurfaceImage image(size, size);
+        for (const Pixel& p : outline) image.SetPixel(p.first, p.second, kBlack);
+        image.setFillMode(FillMode::Solid);
+        image.setFillColor(kRed);
+        ASSERT_TRUE(image.FloodFill(size / 2, size / 2, kBlack)) << "size " << size;
+        EXPECT_EQ(image.pixel(0, 0), kWhite) << "size " << size;
     }
 }
 

@@ -21,6 +21,26 @@ int RunThrough(const Form1& form, int x, int y, Rgb colour) {
     return bottom - top + 1;
 }
 
+// The same along row y.
+int RowRunThrough(const Form1& form, int x, int y, Rgb colour) {
+    if (form.surface.pixel(x, y) != colour) return 0;
+    int left = x, right = x;
+    while (left > 0 && form.surface.pixel(left - 1, y) == colour) --left;
+    while (right + 1 < form.surface.width() && form.surface.pixel(right + 1, y) == colour) ++right;
+    return right - left + 1;
+}
+
+// The bounding box, on the screen, of what shows in `colour` within `box`
+// of the surface: its extent edge to edge.
+QRect ExtentOnScreen(Form1& form, const QRect& box, Rgb colour) {
+    const QImage screen = pointer_support::Screen(form);
+    QRect found;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (pointer_support::ScreenPixel(screen, x, y) == colour) found |= QRect(x, y, 1, 1);
+    return found;
+}
+
 }  // namespace
 
 class TestMemoPen : public QObject {
@@ -118,10 +138,19 @@ void TestMemoPen::penStrokes() {
     QCOMPARE(form->gamen->Shape1.isVisible(), cursor != 0);
     if (cursor != 0) QCOMPARE(form->gamen->Shape1.width(), double(cursor));
 
+    // A stroke across and one down the band: each covers exactly its width.
     mouse.Drag(QPointF(250, 330), QPointF(350, 330), 5);
-    const int run = RunThrough(*form, 300, 330, PaletteColor(palette));
-    // Round-ended strokes of even width may take one more pixel row.
-    QVERIFY2(run == width || run == width + 1, qPrintable(QString::number(run)));
+    mouse.Drag(QPointF(215, 305), QPointF(215, 355), 5);
+    QCOMPARE(RunThrough(*form, 300, 330, PaletteColor(palette)), width);
+    QCOMPARE(RowRunThrough(*form, 215, 330, PaletteColor(palette)), width);
+
+    // The eraser circle, moved onto plain white right of the star, is as
+    // many pixels across as the eraser is wide, both ways, around the
+    // pointer's pixel.
+    mouse.Move(QPointF(780, 400));
+    if (cursor != 0)
+        QCOMPARE(ExtentOnScreen(*form, QRect(740, 360, 80, 80), PaletteColor(7)),
+                 QRect(780 - cursor / 2, 400 - cursor / 2, cursor, cursor));
 }
 
 void TestMemoPen::strokeRunsFromPressPointThroughEachMove() {
