@@ -40,7 +40,9 @@ void OfferPdf(Form1& window, const QString& reason, const QString& name,
 void PrintWindow(Form1& window, const QString& name) {
     PrintServices& services = window.printServices();
     const PagePainter paint = [&window](QPainter& painter, const QRect& page) {
+        window.gamen->setDrawingPage(true);  // no eraser circle on paper
         PaintWindowOnPage(window, painter, page);
+        window.gamen->setDrawingPage(false);
     };
     if (!services.HasDefaultPrinter()) {
         OfferPdf(window, QStringLiteral("プリンターが見つからないため、印刷できません。"), name,

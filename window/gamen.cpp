@@ -369,7 +369,8 @@ void Gamen::paintEvent(QPaintEvent* e) {
     drawLines(Line4);
     drawLines(Line1);
 
-    if (Shape1.isVisible() && exposed.intersects(Shape1.bounds())) {
+    const bool onPage = drawingPage_ && !PaintingOnScreen();
+    if (Shape1.isVisible() && !onPage && exposed.intersects(Shape1.bounds())) {
         // Pixel runs rather than the painter's ellipse, which at these sizes
         // spans one pixel more than asked and leans to one side.
         const QRect square = Shape1.outlinePixels();

@@ -126,6 +126,11 @@ public:
     // render of the window (a grab or the printed page).
     std::function<QRect()> FocusFrame;
 
+    // Set while the printed page is drawn: renders then leave the eraser
+    // circle out, as it marks the pointer and is no part of the pupil's
+    // work. The screen shows it all the same.
+    void setDrawingPage(bool on) { drawingPage_ = on; }
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -141,6 +146,7 @@ private:
     void ReleaseLostButtons(const QMouseEvent* e);
 
     SurfaceImage* image_;
+    bool drawingPage_ = false;
     Qt::MouseButtons pressed_ = Qt::NoButton;  // pressed here, release not yet seen
     void ScheduleFlush();
     void MarkDirty(const QRect& r);

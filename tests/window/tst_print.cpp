@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "support/fake_print_services.h"
+#include "support/pointer_support.h"
 #include "output/print_page.h"
 #include "window/main_window.h"
 
@@ -256,20 +257,34 @@ void TestPrint::printoutShowsOnlyWhatIsVisible_data() {
     QTest::addColumn<bool>("anglesShown");
     QTest::addColumn<bool>("gridShown");
     QTest::addColumn<bool>("lineShown");
-    QTest::newRow("nothing extra") << false << false << false;
-    QTest::newRow("readouts") << true << false << false;
-    QTest::newRow("grid") << false << true << false;
-    QTest::newRow("straight line") << false << false << true;
-    QTest::newRow("all") << true << true << true;
+    QTest::addColumn<bool>("cursorShown");  // the eraser circle, on the screen only
+    QTest::newRow("nothing extra") << false << false << false << false;
+    QTest::newRow("readouts") << true << false << false << false;
+    QTest::newRow("grid") << false << true << false << false;
+    QTest::newRow("straight line") << false << false << true << false;
+    QTest::newRow("eraser circle") << false << false << false << true;
+    QTest::newRow("all") << true << true << true << true;
 }
 
 void TestPrint::printoutShowsOnlyWhatIsVisible() {
     QFETCH(bool, anglesShown);
     QFETCH(bool, gridShown);
     QFETCH(bool, lineShown);
+    QFETCH(bool, cursorShown);
     Window w;
     if (anglesShown) w.form->Check2(0)->setValue(1);
     if (gridShown) w.form->Command4_Click();
+    if (cursorShown) {
+        // The thin eraser's grey circle, 15 pixels across, pointed into the
+        // empty corner below, between the grid's lines.
+        pointer_support::Click(w.form->Command3);
+        pointer_support::Click(w.form->Option1(3));
+        pointer_support::Mouse(w.form->gamen).Move(QPointF(712, 87));
+        QVERIFY(w.form->gamen->Shape1.isVisible());
+    }
+    // On the screen, the circle shows (and the grid where it is shown).
+    const QRect cornerOnWindow(8 + 705, 48 + 80, 15, 15);
+    QCOMPARE(CountNear(w.Grab(), cornerOnWindow, QColor(192, 192, 192), 0) > 20, cursorShown);
     // A straight line in a colour nothing else on the page has.
     w.form->gamen->Line4(0)->setColor(QColor(255, 128, 0));
     w.form->gamen->Line4(0)->setEnds(420, 40, 420, 200);
@@ -283,7 +298,8 @@ void TestPrint::printoutShowsOnlyWhatIsVisible() {
     // The readout of ∠Ｂ in red, beside the panel's other readouts.
     const QRect readoutB = OnPage(w.form->Label3(1)->geometry(), ink, size);
     QCOMPARE(CountNear(page, readoutB, QColor(255, 0, 0), 60) > 5, anglesShown);
-    // Grid lines are grey; away from the star, only the grid is grey.
+    // Grid lines are grey; away from the star, only the grid is grey: the
+    // eraser circle is left off the page.
     const QRect emptyCorner = OnPage(QRect(8 + 600, 48 + 20, 200, 100), ink, size);
     QCOMPARE(CountNear(page, emptyCorner, QColor(192, 192, 192), 30) > 20, gridShown);
     // The line runs down the surface at x = 420.
