@@ -5,7 +5,9 @@
 // always makes first, so the eraser circle (which every move centres on the
 // pointer) would stay where the last stroke ended until the finger moved.
 // This supplies that move, so that touch and mouse reach the surface's
-// handlers as the same sequence of events.
+// handlers as the same sequence of events. A finger's release, like the
+// mouse's, moves nothing: the move that Qt makes up to a lift point away
+// from the last move is dropped.
 #pragma once
 
 class Gamen;

@@ -4,13 +4,16 @@
 // with the memo pen and draws a straight line. Each case runs the same
 // strokes twice on a freshly started window, once as touch events from a
 // registered touch screen and once as left-button mouse events, both through
-// the window system, and compares everything the strokes can change.
+// the window system, and compares everything the strokes can change. A
+// finger may also leave the glass away from where it last moved; its release
+// there, like a mouse button let go, moves no tip and draws nothing.
 // (The initial star: A (400,100), B (150,500), C (600,200), D (100,250),
 // E (650,550).)
 #include <QPointingDevice>
 #include <QtTest>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "support/fake_print_services.h"
@@ -82,10 +85,14 @@ public:
     Driver(Form1& form, Input input, QPointingDevice* screen)
         : form_(form), input_(input), screen_(screen) {}
 
-    void Run(const Stroke& s) {
+    // Releases at `lift` when given, else at the stroke's last point.
+    void Run(const Stroke& s, std::optional<QPoint> lift = std::nullopt) {
         Press(s.front());
         for (std::size_t i = 1; i < s.size(); ++i) Move(s[i]);
-        Release(s.back());
+        if (lift)
+            LiftAt(*lift);
+        else
+            Release(s.back());
     }
 
 private:
@@ -107,6 +114,16 @@ private:
                                 InWindow(form_, p));
         else
             QTest::touchEvent(form_.windowHandle(), screen_).release(0, InWindow(form_, p));
+    }
+    // A release away from the last move. The mouse's goes straight to the
+    // surface: through the window system, a mouse release at a new place
+    // would come after a move there that Qt makes up.
+    void LiftAt(QPoint p) {
+        if (input_ == Input::Mouse)
+            QTest::mouseRelease(form_.gamen, Qt::LeftButton, Qt::NoModifier,
+                                form_.gamen->contentsRect().topLeft() + p);
+        else
+            Release(p);
     }
 
     Form1& form_;
@@ -132,8 +149,10 @@ private slots:
 
 private:
     // Starts a window, selects the tool (and the option `option`, -1 for
-    // none), runs the strokes with `input` and returns what they left.
-    Outcome Play(Input input, Tool tool, int option, const Strokes& strokes);
+    // none), runs the strokes with `input`, the last one let go at `lift`
+    // when given, and returns what they left.
+    Outcome Play(Input input, Tool tool, int option, const Strokes& strokes,
+                 std::optional<QPoint> lift = std::nullopt);
 
     QPointingDevice* touchScreen_ = nullptr;
 };
@@ -146,7 +165,8 @@ void TestTouch::initTestCase() {
     QCOMPARE(touchScreen_->type(), QInputDevice::DeviceType::TouchScreen);
 }
 
-Outcome TestTouch::Play(Input input, Tool tool, int option, const Strokes& strokes) {
+Outcome TestTouch::Play(Input input, Tool tool, int option, const Strokes& strokes,
+                        std::optional<QPoint> lift) {
     Form1 form(std::make_unique<FakePrintServices>());
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
@@ -158,7 +178,8 @@ Outcome TestTouch::Play(Input input, Tool tool, int option, const Strokes& strok
     if (option >= 0 && tool == Tool::Memo) pointer_support::Click(form.Option1(option));
     if (option >= 0 && tool == Tool::Line) pointer_support::Click(form.Option2(option));
     Driver driver(form, input, touchScreen_);
-    for (const Stroke& s : strokes) driver.Run(s);
+    for (std::size_t i = 0; i < strokes.size(); ++i)
+        driver.Run(strokes[i], i + 1 == strokes.size() ? lift : std::nullopt);
     return Outcome::Of(form);
 }
 
@@ -167,33 +188,43 @@ void TestTouch::fingerActsAsLeftButton_data() {
     QTest::addColumn<int>("option");
     QTest::addColumn<Strokes>("strokes");
     QTest::addColumn<bool>("changes");  // the strokes change the tips, lines or pixels
+    QTest::addColumn<QPoint>("lift");   // where the last stroke is let go; null: at its last point
     // Tip drags: the finger lands off the tip and keeps that offset.
     QTest::newRow("drag C down and right")
-        << Tool::TipDrag << -1 << Strokes{{{570, 210}, {580, 220}, {600, 250}, {640, 300}}} << true;
+        << Tool::TipDrag << -1 << Strokes{{{570, 210}, {580, 220}, {600, 250}, {640, 300}}} << true << QPoint();
     QTest::newRow("drag A onto the panel")
-        << Tool::TipDrag << -1 << Strokes{{{410, 90}, {600, 80}, {880, 60}}} << true;
+        << Tool::TipDrag << -1 << Strokes{{{410, 90}, {600, 80}, {880, 60}}} << true << QPoint();
     QTest::newRow("drag E, then drag B")
         << Tool::TipDrag << -1
-        << Strokes{{{650, 550}, {600, 500}, {560, 470}}, {{160, 490}, {200, 420}, {230, 400}}} << true;
+        << Strokes{{{650, 550}, {600, 500}, {560, 470}}, {{160, 490}, {200, 420}, {230, 400}}} << true << QPoint();
     QTest::newRow("touch away from every tip")
-        << Tool::TipDrag << -1 << Strokes{{{300, 400}, {320, 420}, {340, 380}}} << false;
-    QTest::newRow("tap on D") << Tool::TipDrag << -1 << Strokes{{{100, 250}}} << false;
+        << Tool::TipDrag << -1 << Strokes{{{300, 400}, {320, 420}, {340, 380}}} << false << QPoint();
+    QTest::newRow("tap on D") << Tool::TipDrag << -1 << Strokes{{{100, 250}}} << false << QPoint();
+    QTest::newRow("drag C, let go away from the last move")
+        << Tool::TipDrag << -1 << Strokes{{{570, 210}, {580, 220}, {600, 250}}} << true << QPoint(640, 300);
     // Memo pen and eraser.
     QTest::newRow("thin red pen")
-        << Tool::Memo << -1 << Strokes{{{200, 200}, {230, 215}, {260, 260}, {300, 270}}} << true;
+        << Tool::Memo << -1 << Strokes{{{200, 200}, {230, 215}, {260, 260}, {300, 270}}} << true << QPoint();
     QTest::newRow("thick blue pen, two strokes")
         << Tool::Memo << 6
-        << Strokes{{{100, 400}, {150, 380}, {220, 390}}, {{500, 300}, {520, 330}, {480, 360}}} << true;
+        << Strokes{{{100, 400}, {150, 380}, {220, 390}}, {{500, 300}, {520, 330}, {480, 360}}} << true << QPoint();
     QTest::newRow("thick eraser across the marks at C")
-        << Tool::Memo << 7 << Strokes{{{560, 180}, {600, 200}, {640, 230}}} << true;
-    QTest::newRow("pen touched down without moving") << Tool::Memo << -1 << Strokes{{{400, 400}}} << false;
+        << Tool::Memo << 7 << Strokes{{{560, 180}, {600, 200}, {640, 230}}} << true << QPoint();
+    QTest::newRow("pen touched down without moving") << Tool::Memo << -1 << Strokes{{{400, 400}}} << false << QPoint();
+    QTest::newRow("thick red pen, let go away from the last move")
+        << Tool::Memo << 4 << Strokes{{{200, 200}, {230, 215}, {260, 260}}} << true << QPoint(300, 270);
+    QTest::newRow("thick eraser, let go away from the last move")
+        << Tool::Memo << 7 << Strokes{{{560, 180}, {600, 200}}} << true << QPoint(640, 230);
     // Straight lines.
     QTest::newRow("black line") << Tool::Line << -1
-                                << Strokes{{{120, 120}, {200, 160}, {420, 330}}} << true;
+                                << Strokes{{{120, 120}, {200, 160}, {420, 330}}} << true << QPoint();
     QTest::newRow("blue line, then a second one")
         << Tool::Line << 2
-        << Strokes{{{50, 600}, {300, 500}, {700, 100}}, {{60, 60}, {100, 300}}} << true;
-    QTest::newRow("line of zero length") << Tool::Line << 0 << Strokes{{{333, 444}}} << true;
+        << Strokes{{{50, 600}, {300, 500}, {700, 100}}, {{60, 60}, {100, 300}}} << true << QPoint();
+    QTest::newRow("line of zero length") << Tool::Line << 0 << Strokes{{{333, 444}}} << true << QPoint();
+    QTest::newRow("line, let go away from the last move")
+        << Tool::Line << -1 << Strokes{{{50, 600}, {300, 500}}, {{120, 120}, {200, 160}}} << true
+        << QPoint(420, 330);
 }
 
 void TestTouch::fingerActsAsLeftButton() {
@@ -201,12 +232,14 @@ void TestTouch::fingerActsAsLeftButton() {
     QFETCH(int, option);
     QFETCH(Strokes, strokes);
     QFETCH(bool, changes);
+    QFETCH(QPoint, lift);
+    const std::optional<QPoint> liftAt = lift.isNull() ? std::nullopt : std::optional<QPoint>(lift);
 
     const Outcome start = Play(Input::Mouse, tool, option, {});
     if (QTest::currentTestFailed()) return;
-    const Outcome mouse = Play(Input::Mouse, tool, option, strokes);
+    const Outcome mouse = Play(Input::Mouse, tool, option, strokes, liftAt);
     if (QTest::currentTestFailed()) return;
-    const Outcome finger = Play(Input::Finger, tool, option, strokes);
+    const Outcome finger = Play(Input::Finger, tool, option, strokes, liftAt);
     if (QTest::currentTestFailed()) return;
 
     // The strokes reached the surface at all (or, where they should change
@@ -214,6 +247,27 @@ void TestTouch::fingerActsAsLeftButton() {
     const bool changed = mouse.pixels != start.pixels || mouse.lines != start.lines ||
                          mouse.boxes != start.boxes || mouse.outline != start.outline;
     QCOMPARE(changed, changes);
+    // A straight line ends where it is let go.
+    if (tool == Tool::Line) {
+        const QPoint end = liftAt.value_or(strokes.back().back());
+        const std::array<double, 4>& last = mouse.lines[strokes.size() - 1];
+        QCOMPARE(QPointF(last[2], last[3]), QPointF(end));
+    }
+    // Letting go elsewhere moves no tip, draws nothing and leaves the
+    // circle and the last pointer position where the last move put them:
+    // the same as letting go at the last point.
+    if (liftAt) {
+        const Outcome there = Play(Input::Mouse, tool, option, strokes);
+        if (QTest::currentTestFailed()) return;
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(mouse.tips[std::size_t(i)].x, there.tips[std::size_t(i)].x);
+            QCOMPARE(mouse.tips[std::size_t(i)].y, there.tips[std::size_t(i)].y);
+        }
+        QVERIFY(mouse.pixels == there.pixels);
+        QVERIFY(mouse.cursor == there.cursor);
+        QCOMPARE(mouse.lastX, there.lastX);
+        QCOMPARE(mouse.lastY, there.lastY);
+    }
 
     for (int i = 0; i < 5; ++i) {
         const QString tip = QString(QChar('A' + i));
