@@ -19,15 +19,24 @@ const QString kMincho = QStringLiteral("ＭＳ Ｐ明朝");
 
 const QColor kPanel(192, 255, 192);
 const QColor kWhite(255, 255, 255);
+// The grey of disabled captions, as desktops grey out a control that takes
+// no input; it stays readable on the panel's green.
+const QColor kDisabledText(128, 128, 128);
 
 void Place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(left, top, width, height);
 }
 
+// The layout's colours are those of an enabled control: a disabled one
+// keeps its background and shows its caption grey.
 void SetColours(QWidget* w, const QColor& back, const QColor& text = QColor()) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, back);
-    if (text.isValid()) pal.setColor(QPalette::WindowText, text);
+    if (text.isValid()) {
+        pal.setColor(QPalette::Active, QPalette::WindowText, text);
+        pal.setColor(QPalette::Inactive, QPalette::WindowText, text);
+        pal.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);
+    }
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }

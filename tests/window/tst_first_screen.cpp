@@ -56,6 +56,8 @@ private slots:
     void captionsShowInk();
     void captionsHaveGlyphs_data();
     void captionsHaveGlyphs();
+    void optionCaptionsShowTheirState_data();
+    void optionCaptionsShowTheirState();
 
 private:
     std::unique_ptr<Form1> form_;
@@ -222,6 +224,52 @@ void TestFirstScreen::captionsHaveGlyphs() {
                  qPrintable(QStringLiteral("U+%1 is not in %2")
                                 .arg(ch, 4, 16, QLatin1Char('0'))
                                 .arg(QFontInfo(control->font()).family())));
+}
+
+void TestFirstScreen::optionCaptionsShowTheirState_data() {
+    QTest::addColumn<QString>("mode");  // the button pressed after start-up, if any
+    QTest::addColumn<int>("array");     // Option1 or Option2
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("enabled");
+    for (const char* mode : {"start-up", "メモ", "直線"}) {
+        const QString m = QString::fromUtf8(mode);
+        for (int i = 0; i < 12; ++i)
+            QTest::addRow("%s: Option1(%d)", mode, i) << m << 1 << i << (m == QStringLiteral("メモ"));
+        for (int i = 0; i < 5; ++i)
+            QTest::addRow("%s: Option2(%d)", mode, i) << m << 2 << i << (m == QStringLiteral("直線"));
+    }
+}
+
+// A disabled option button's caption is grey, as on any desktop; an enabled
+// one is in the layout's black. Read from the caption's pixels right of the
+// indicator, up to where the right-hand neighbour begins.
+void TestFirstScreen::optionCaptionsShowTheirState() {
+    QFETCH(QString, mode);
+    QFETCH(int, array);
+    QFETCH(int, index);
+    QFETCH(bool, enabled);
+    auto form = MakeForm();
+    if (mode == QStringLiteral("メモ")) QTest::mouseClick(form->Command3, Qt::LeftButton);
+    if (mode == QStringLiteral("直線")) QTest::mouseClick(form->Command5, Qt::LeftButton);
+    const OptionButton* o = array == 1 ? form->Option1(index) : form->Option2(index);
+    QCOMPARE(o->isEnabled(), enabled);
+    const QImage grab = GrabWindow(*form);
+    const QRect box(o->mapTo(form.get(), QPoint(0, 0)), o->size());
+    const QRect caption(box.left() + 17, box.top() + 2, std::min(box.width(), 40) - 19, box.height() - 4);
+    int ink = 0, darkest = 255;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+        for (int x = caption.left(); x <= caption.right(); ++x) {
+            const QRgb c = WindowPixel(grab, x, y);
+            if (ChannelDistance(c, kPanel) <= 30) continue;
+            ++ink;
+            darkest = std::min(darkest, std::max({qRed(c), qGreen(c), qBlue(c)}));
+        }
+    QVERIFY2(ink >= 10, qPrintable(QStringLiteral("%1 ink pixels").arg(ink)));
+    const QString seen = QStringLiteral("darkest caption pixel %1").arg(darkest);
+    if (enabled)
+        QVERIFY2(darkest <= 64, qPrintable(seen));
+    else
+        QVERIFY2(darkest >= 100 && darkest <= 170, qPrintable(seen));
 }
 
 QTEST_MAIN(TestFirstScreen)
