@@ -74,11 +74,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # installed in lib/star-angles and opened at the first print) come from
 # dpkg-shlibdeps, which reads every ELF file of the package. Named here, as
 # nothing links them: CUPS, which the module opens at the first job, and the
-# fonts, a Gothic face for the captions and readouts and a Mincho face for
-# the tip letters.
+# fonts, a Gothic face for the captions and readouts, a Mincho face for
+# the tip letters and FreeSans for the control pictures in a pasted name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcups2, fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk")
+    "libcups2, fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk, fonts-freefont-ttf")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -5,6 +5,8 @@
 // bold push buttons and the layout's fonts.
 #include "window/toolkit.h"
 
+#include "window/label_text.h"
+
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFont>
@@ -13,6 +15,8 @@
 #include <QProxyStyle>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -80,12 +84,39 @@ void CommandButton::setBold(bool on) {
     setFont(f);
 }
 
-Label::Label(const QString& caption, QWidget* parent) : QLabel(parent) {
+namespace {
+
+QString Shown(const QString& text) {
+    const std::u16string t = text.toStdU16String();
+    return ShownAsIs(t) ? text : QString::fromStdU16String(ShownText(t));
+}
+
+// One line as the font measures it. Tabs advance to the tab stops that the
+// label draws them at.
+LineExtent Extent(const QFontMetrics& fm, const QString& line) {
+    LineExtent e;
+    constexpr int kFar = 1 << 20;
+    e.advance = line.contains(u'\t')
+                    ? fm.boundingRect(QRect(0, 0, kFar, kFar),
+                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, line)
+                          .width()
+                    : fm.horizontalAdvance(line);
+    if (!line.isEmpty()) {
+        const QRect ink = fm.boundingRect(line);
+        e.inkLeft = ink.left();
+        e.inkRight = ink.right() + 1;
+    }
+    return e;
+}
+
+}  // namespace
+
+Label::Label(const QString& caption, QWidget* parent) : QLabel(parent), caption_(caption) {
     // Captions and names are shown literally, never as rich text.
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setAutoFillBackground(true);
-    setText(caption);
+    setText(Shown(caption));
 }
 
 void Label::setAutoSize(bool on) {
@@ -94,8 +125,9 @@ void Label::setAutoSize(bool on) {
 }
 
 void Label::setCaption(const QString& text) {
-    if (text == QLabel::text()) return;
-    setText(text);
+    if (text == caption_) return;
+    caption_ = text;
+    setText(Shown(text));
     if (autoSize_) Fit();
 }
 
@@ -115,17 +147,22 @@ void Label::setLeftTop(double left, double top) {
     move(WidgetCoordinate(left), WidgetCoordinate(top));
 }
 
-// Takes the size of the text in the current font. A right-aligned label
-// grows and shrinks towards the left, so its right edge stays in place.
+// Takes the size of the text in the current font, every line of it. A
+// right-aligned label grows and shrinks towards the left, so its right edge
+// stays in place.
 void Label::Fit() {
     const QFontMetrics fm(font());
-    const QString t = text();
-    // The advance, or the ink where a glyph reaches beyond it (bold letters).
-    const int w = t.isEmpty() ? 0 : std::max(fm.horizontalAdvance(t), fm.boundingRect(t).right() + 1);
-    const int h = fm.height();
+    const QString shown = text();
+    std::vector<LineExtent> lines;
+    if (shown.contains(u'\n')) {
+        for (const QString& line : shown.split(u'\n')) lines.push_back(Extent(fm, line));
+    } else {
+        lines.push_back(Extent(fm, shown));
+    }
+    const BoxSize box = TextBoxSize(lines, fm.height(), fm.leading());
     const int oldWidth = width();
-    resize(w, h);
-    if (alignment() & Qt::AlignRight) setLeftTop(left_ + oldWidth - w, top_);
+    resize(box.width, box.height);
+    if (alignment() & Qt::AlignRight) setLeftTop(left_ + oldWidth - box.width, top_);
 }
 
 QFont LayoutFont(const QString& family, double points, bool bold) {

@@ -72,16 +72,18 @@ public:
     bool bold() const { return font().bold(); }
 };
 
-// A label that shows its text literally. With autoSize it takes the size of
-// its text whenever the text changes; a right-aligned autosized label keeps
-// its right edge in place.
+// A label that shows its text literally: every line of it, and control
+// characters as visible symbols (ShownText in window/label_text.h). With
+// autoSize it takes the size of its text whenever the text changes; a
+// right-aligned autosized label keeps its right edge in place.
 class Label : public QLabel {
     Q_OBJECT
 public:
     Label(const QString& caption, QWidget* parent);
     void setAutoSize(bool on);
     void setCaption(const QString& text);
-    QString caption() const { return text(); }
+    // The text as it was set, before control characters were made visible.
+    QString caption() const { return caption_; }
     // Left and top in the parent's pixels, as floats: fractions are kept
     // and the widget is placed at the nearest pixel.
     double left() const { return left_; }
@@ -90,6 +92,7 @@ public:
 
 private:
     void Fit();
+    QString caption_;
     bool autoSize_ = false;
     double left_ = 0, top_ = 0;
 };

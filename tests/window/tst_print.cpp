@@ -5,7 +5,9 @@
 // window, the page painting and the PDF files are real.
 #include <QDir>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -309,26 +311,80 @@ void TestPrint::printoutShowsOnlyWhatIsVisible() {
 
 void TestPrint::nameIsPlainText_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("markup") << QStringLiteral("<b>x</b>");
-    QTest::newRow("entity and tag") << QStringLiteral("&amp; <img src=\"x\"> <br>");
-    QTest::newRow("blanks only") << QStringLiteral("   ");
-    QTest::newRow("emoji") << QStringLiteral("たろう😀👍🏽");
-    QTest::newRow("right-to-left marks") << QStringLiteral("\u202Eabc\u200F\u061Cdef");
-    QTest::newRow("control characters") << QStringLiteral("a\tb\x01" "c\nd\re\x7F");
-    QTest::newRow("10,000 characters") << QString(10000, QChar(u'あ'));
-    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("x");
+    QTest::addColumn<QString>("shown");  // what the label shows after "名前："
+    QTest::addColumn<bool>("allGlyphs");  // every shown character has a real glyph
+    const auto same = [](const char* row, const QString& name, bool glyphs) {
+        QTest::newRow(row) << name << name << glyphs;
+    };
+    same("markup", QStringLiteral("<b>x</b>"), true);
+    same("entity and tag", QStringLiteral("&amp; <img src=\"x\"> <br>"), true);
+    same("blanks only", QStringLiteral("   "), true);
+    same("emoji", QStringLiteral("たろう😀👍🏽"), false);
+    same("right-to-left marks", QStringLiteral("\u202Eabc\u200F\u061Cdef"), false);
+    QTest::newRow("control characters")
+        << QStringLiteral("a\tb\x01" "c\nd\re\x7F") << QStringLiteral("a\tb\u2401c\nd\ne\u2421")
+        << true;
+    QTest::newRow("line feeds") << QStringLiteral("山田\n花子\n三年") << QStringLiteral("山田\n花子\n三年")
+                                << true;
+    QTest::newRow("carriage return") << QStringLiteral("山田\r花子") << QStringLiteral("山田\n花子")
+                                     << true;
+    QTest::newRow("CR LF, and an empty line")
+        << QStringLiteral("山田\r\n\r\n花子") << QStringLiteral("山田\n\n花子") << true;
+    QTest::newRow("escape and null")
+        << QStringLiteral("x\x1B[31m") + QChar(0) << QStringLiteral("x\u241B[31m\u2400") << true;
+    same("10,000 characters", QString(10000, QChar(u'あ')), true);
+    same("lone surrogate", QString(QChar(0xD800)) + QStringLiteral("x"), false);
 }
 
+// The name is shown as the plain text it is, every line of it, on the
+// surface and on the page; control characters show as their pictures.
 void TestPrint::nameIsPlainText() {
     QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QFETCH(bool, allGlyphs);
     Window w;
     w.Print(name);
-    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：") + name);
-    QCOMPARE(w.form->Label7->textFormat(), Qt::PlainText);
+    Label* label = w.form->Label7;
+    QCOMPARE(label->caption(), QStringLiteral("名前：") + name);
+    QCOMPARE(label->text(), QStringLiteral("名前：") + shown);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(w.services->printedPages.size(), 1);
+
+    // Each line that has text shows ink in its own band of the label, on
+    // the screen and on the page.
+    const QStringList lines = shown.split(u'\n');
+    const QFontMetrics fm(label->font());
+    const int step = fm.height() + std::max(0, fm.leading());
+    QVERIFY2(label->height() >= fm.height() * int(lines.size()),
+             qPrintable(QStringLiteral("%1 pixels high for %2 lines").arg(label->height()).arg(lines.size())));
+    const QImage screen = w.Grab();
+    const QImage page = w.services->printedPages.first();
+    const QRect onPage = InkBounds(page);
+    const QPoint origin = w.form->gamen->mapTo(w.form.get(), label->pos());
+    for (int k = 0; k < int(lines.size()); ++k) {
+        if (lines[k].trimmed().isEmpty()) continue;
+        const QRect band(origin.x(), origin.y() + k * step, std::min(label->width(), 400), fm.height());
+        const QString which = QStringLiteral("line %1 (%2)").arg(k + 1).arg(lines[k].left(20));
+        QVERIFY2(CountNear(screen, band, Qt::black, 100) > 5, qPrintable(which + QStringLiteral(" on screen")));
+        QVERIFY2(CountNear(page, OnPage(band, onPage, w.form->size()), Qt::black, 100) > 5,
+                 qPrintable(which + QStringLiteral(" on the page")));
+    }
+    // Drawn with real glyphs, never the empty box of a missing one.
+    if (allGlyphs) {
+        for (const QString& line : lines) {
+            QTextLayout layout(line, label->font());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            for (const QGlyphRun& run : layout.glyphRuns())
+                for (quint32 glyph : run.glyphIndexes())
+                    QVERIFY2(glyph != 0, qPrintable(QStringLiteral("a character of '%1' has no glyph in %2")
+                                                        .arg(line, run.rawFont().familyName())));
+        }
+    }
     // Still working: "初期画面" keeps the name, another print goes through.
     w.form->Command1_Click();
-    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：") + name);
+    QCOMPARE(label->caption(), QStringLiteral("名前：") + name);
     w.Print(QStringLiteral("next"));
     QCOMPARE(w.services->printedPages.size(), 2);
 }

@@ -158,6 +158,12 @@ void TestStartup::sizedToText_data() {
     }
     QTest::newRow("Label7") << static_cast<QWidget*>(f.gamen) << f.Label7 << QString() << QPoint(8, 8)
                             << false;
+    // The tip letters, wherever the reset placed them.
+    const char* letters[5] = {"Ａ", "Ｂ", "Ｃ", "D", "Ｅ"};
+    for (int i = 0; i < 5; ++i)
+        QTest::addRow("Label2(%d)", i) << static_cast<QWidget*>(f.gamen) << f.Label2(i)
+                                       << QString::fromUtf8(letters[i]) << f.Label2(i)->pos()
+                                       << false;
 }
 
 void TestStartup::sizedToText() {
