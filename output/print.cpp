@@ -57,6 +57,9 @@ void PrintWindow(Form1& window, const QString& name) {
 }  // namespace
 
 void Form1::Command6_Click() {
+    // The dialogs take the pointer: a press held on the surface ends here,
+    // as its release would.
+    EndPress();
     // 1. Ask for the name.
     const QString name = printServices().AskName(this, kNamePrompt, kNameTitle);
     // 2. No name, no print. A name of blanks is still a name.

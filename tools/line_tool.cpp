@@ -11,6 +11,7 @@ void Form1::Command5_Click() {
     if (line.lineMode == 0) {
         SearchLineSlot();
         if (line.lineSlot == 0) return;  // all six used: nothing changes
+        EndPress();  // the drag or stroke of the mode that ends
         for (OptionButton* o : Option2) o->setEnabled(true);
         for (OptionButton* o : Option1) o->setEnabled(false);
         gamen->Shape1.setVisible(false);
@@ -20,15 +21,21 @@ void Form1::Command5_Click() {
         Command3->setBold(false);
         memo.memoMode = 0;
     } else {
+        // The line being drawn is fixed; when it took the last free slot,
+        // line mode has ended with it and the steps below change nothing.
+        EndPress();
         for (OptionButton* o : Option2) o->setEnabled(false);
         line.lineMode = 0;
         Command5->setBold(false);
     }
 }
 
-// Runs after the box's tick changed; an unticked box frees its slot.
+// Runs after the box's tick changed; an unticked box frees its slot. A line
+// still being drawn into that slot goes with it: it no longer follows the
+// pointer, and the release has no line left to finish.
 void Form1::Check1_Click(int index) {
     if (Check1(index)->value() == 0) {
+        if (line.lineDragging == 1 && line.lineSlot == index + 1) line.lineDragging = 0;
         OverlayLine* l = gamen->Line4(index);
         l->setX1(kParkedX);
         l->setX2(kParkedX);

@@ -8,6 +8,7 @@
 // メモ: turns memo mode on (always with the thin red pen), or off. Turning it
 // off keeps the drawing and the selected pen.
 void Form1::Command3_Click() {
+    EndPress();  // the drag, stroke or line of the mode that ends
     if (memo.memoMode == 0) {
         for (OptionButton* o : Option1) o->setEnabled(true);
         for (OptionButton* o : Option2) o->setEnabled(false);

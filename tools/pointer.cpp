@@ -57,6 +57,24 @@ void Form1::gamen_MouseUp(int /*button*/, double x, double y) {
     if (line.lineMode == 1 && line.lineDragging == 1) LineRelease(x, y);
 }
 
+// The press held on the surface ends here as its release would: the tip is
+// let go, the stroke ends, the line being drawn is fixed where it stands.
+// Whatever changes the tool mode, or opens a dialog that takes the pointer,
+// runs this first, so that no drag, stroke or line outlives the mode it
+// began in, whether the button's release comes later or never reaches the
+// surface.
+void Form1::EndPress() {
+    if (TipDragMode()) {
+        pointer.dragVertex = 0;
+        return;
+    }
+    if (memo.memoMode == 1 && memo.penDown == 1) MemoRelease();
+    if (line.lineMode == 1 && line.lineDragging == 1) {
+        const OverlayLine* l = gamen->Line4(line.lineSlot - 1);
+        LineRelease(l->x2(), l->y2());
+    }
+}
+
 // The last tip in the order A..E whose catch square holds (x, y) is grabbed.
 void Form1::HitTest(double x, double y) {
     pointer.dragVertex = 0;

@@ -148,6 +148,7 @@ private:
     SurfaceImage* image_;
     bool drawingPage_ = false;
     Qt::MouseButtons pressed_ = Qt::NoButton;  // pressed here, release not yet seen
+    QPointF lastAt_;  // where the latest press, move or release was
     void ScheduleFlush();
     void MarkDirty(const QRect& r);
     void MarkDirtyBox(int left, int top, int right, int bottom);

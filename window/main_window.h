@@ -137,6 +137,7 @@ private:
     void LineMove(double x, double y);
     void LineRelease(double x, double y);
     bool TipDragMode() const;  // neither memo mode nor line mode
+    void EndPress();  // the release of a press held on the surface
     void MemoPress();
     void MemoMove(double x, double y);
     void MemoRelease();

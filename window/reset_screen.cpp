@@ -16,6 +16,8 @@ constexpr LetterOffset kLetterOffsets[5] = {{-10, -60}, {-40, 20}, {30, -25}, {-
 }  // namespace
 
 void Form1::ResetScreen() {
+    // A press held on the surface ends first, as its release would.
+    EndPress();
     // 1. The pen.
     surface.setPenWidth(3);
     // 2. Back to the background; overlays stay.
