@@ -58,6 +58,7 @@ private slots:
     void zeroLengthLineTicksItsBox();
     void untickingABoxFreesItsSlotAfterTheDueOne();
     void tickingTheDueBoxByHandKeepsItDue();
+    void untickingTheBoxOfTheLineBeingDrawnTakesItAway();
     void colourChoiceAndBlackOnEveryStart_data();
     void colourChoiceAndBlackOnEveryStart();
     void linesSurviveClearingAndTheEraser();
@@ -200,6 +201,30 @@ void TestLineTool::tickingTheDueBoxByHandKeepsItDue() {
     const Ends e = DrawLineBy(mouse, 1);
     VerifyLine(*form, 1, e);
     QCOMPARE(form->line.lineSlot, 2);
+}
+
+// While a line is being drawn into slot 1, its box is ticked and unticked
+// again by hand: the line goes out of sight with its slot and follows the
+// pointer no more; the release finishes nothing, and slot 1 stays due.
+void TestLineTool::untickingTheBoxOfTheLineBeingDrawnTakesItAway() {
+    auto form = window_support::MakeForm();
+    Mouse mouse(form->gamen);
+    pointer_support::Click(form->Command5);
+    mouse.Press(Qt::LeftButton, QPointF(200, 300));
+    mouse.Move(QPointF(260, 330));
+    ClickBox(*form, 1);
+    ClickBox(*form, 1);
+    QCOMPARE(form->Check1(0)->value(), 0);
+    VerifyParked(*form, 1);
+    mouse.Move(QPointF(400, 420));
+    VerifyParked(*form, 1);
+    mouse.Release(Qt::LeftButton, QPointF(400, 420));
+    VerifyParked(*form, 1);
+    QCOMPARE(form->Check1(0)->value(), 0);
+    QCOMPARE(form->line.lineSlot, 1);
+    QCOMPARE(form->line.lineMode, 1);
+    const Ends e = DrawLineBy(mouse, 1);
+    VerifyLine(*form, 1, e);
 }
 
 void TestLineTool::colourChoiceAndBlackOnEveryStart_data() {

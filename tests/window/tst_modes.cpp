@@ -2,8 +2,11 @@
 // The tool modes: tip-drag, memo and line. Every change of mode, from each
 // mode, by the buttons, by the line that uses up the last slot and by the
 // resets; what each mode shows on the panel; and where a left press on the
-// surface goes afterwards.
+// surface goes afterwards. A change of mode during a press on the surface
+// ends that press, by click and by keyboard, whether its release comes
+// later or never.
 #include <QtTest>
+#include <array>
 
 #include "support/mode_view.h"
 #include "support/pointer_support.h"
@@ -16,7 +19,7 @@ using pointer_support::Mouse;
 namespace {
 
 enum class Mode { TipDrag, Memo, Line };
-enum class Event { MemoButton, LineButton, LastLine, InitialButton, RegularButton };
+enum class Event { MemoButton, LineButton, LastLine, InitialButton, RegularButton, PrintButton };
 
 bool AllEnabled(const ControlArray<OptionButton>& options, bool enabled) {
     for (OptionButton* o : options)
@@ -39,6 +42,61 @@ void VerifyMode(const Form1& f, Mode mode) {
     }
 }
 
+Mode ModeOf(const Form1& f) {
+    return f.memo.memoMode == 1 ? Mode::Memo : f.line.lineMode == 1 ? Mode::Line : Mode::TipDrag;
+}
+
+QAbstractButton* ButtonOf(Form1& f, Event event) {
+    switch (event) {
+    case Event::MemoButton: return f.Command3;
+    case Event::LineButton: return f.Command5;
+    case Event::InitialButton: return f.Command1;
+    case Event::RegularButton: return f.Command7;
+    case Event::PrintButton: return f.Command6;
+    case Event::LastLine: break;
+    }
+    return nullptr;
+}
+
+// A button used as the pupil does: a click, or Tab to it and Space (for
+// "印刷", its shortcut Ctrl+P).
+void Use(Form1& f, QAbstractButton* button, bool keyboard) {
+    if (!keyboard) {
+        Click(button);
+    } else if (button == f.Command6) {
+        QTest::keyClick(f.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    } else {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.windowHandle(), Qt::Key_Space);
+    }
+}
+
+// What a pointer move may change on the surface and the panel.
+struct SurfaceView {
+    std::array<double, 10> tips;
+    std::array<double, 24> lines;
+    std::vector<Rgb> pixels;
+    std::array<QString, 6> readouts;
+
+    static SurfaceView Of(const Form1& f) {
+        SurfaceView v{{}, {}, pointer_support::Pixels(f), {}};
+        for (int i = 0; i < 5; ++i) {
+            v.tips[std::size_t(2 * i)] = f.star.Tip(i).x;
+            v.tips[std::size_t(2 * i + 1)] = f.star.Tip(i).y;
+        }
+        for (int k = 0; k < 6; ++k) {
+            const OverlayLine* l = f.gamen->Line4(k);
+            const double ends[4] = {l->x1(), l->y1(), l->x2(), l->y2()};
+            for (int j = 0; j < 4; ++j) v.lines[std::size_t(4 * k + j)] = ends[j];
+        }
+        for (int i = 0; i < 6; ++i) v.readouts[std::size_t(i)] = f.Label5(i)->caption();
+        return v;
+    }
+    bool operator==(const SurfaceView& o) const {
+        return tips == o.tips && lines == o.lines && pixels == o.pixels && readouts == o.readouts;
+    }
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Mode)
@@ -49,6 +107,8 @@ class TestModes : public QObject {
 private slots:
     void transitions_data();
     void transitions();
+    void switchDuringAPressEndsIt_data();
+    void switchDuringAPressEndsIt();
 };
 
 void TestModes::transitions_data() {
@@ -101,6 +161,7 @@ void TestModes::transitions() {
     case Event::LastLine: mouse.Drag(QPointF(100, 400), QPointF(300, 420)); break;
     case Event::InitialButton: Click(form->Command1); break;
     case Event::RegularButton: Click(form->Command7); break;
+    case Event::PrintButton: break;  // only during a press, below
     }
 
     if (unchanged) QVERIFY(ModeView::Of(*form) == before);
@@ -124,6 +185,102 @@ void TestModes::transitions() {
     QCOMPARE(form->memo.penDown, to == Mode::Memo ? 1 : 0);
     QCOMPARE(form->line.lineDragging, to == Mode::Line ? 1 : 0);
     mouse.Release(Qt::LeftButton, c);
+}
+
+void TestModes::switchDuringAPressEndsIt_data() {
+    QTest::addColumn<Mode>("mode");    // of the press
+    QTest::addColumn<int>("ticked");   // slot boxes 1..n ticked beforehand
+    QTest::addColumn<Event>("event");  // during the press
+    QTest::addColumn<bool>("keyboard");
+    QTest::addColumn<bool>("lost");  // the release never reaches the surface
+    QTest::addColumn<bool>("ends");  // the event ends the press
+    const char* modes[] = {"tip drag", "memo", "line"};
+    const char* events[] = {"メモ", "直線", "", "初期画面", "星型正五角形", "印刷 (no name)"};
+    for (Mode mode : {Mode::TipDrag, Mode::Memo, Mode::Line})
+        for (Event event : {Event::MemoButton, Event::LineButton, Event::InitialButton,
+                            Event::RegularButton, Event::PrintButton})
+            for (bool keyboard : {false, true})
+                for (bool lost : {false, true})
+                    QTest::addRow("%s, %s by %s, release %s", modes[int(mode)],
+                                  events[int(event)], keyboard ? "keyboard" : "click",
+                                  lost ? "never" : "after")
+                        << mode << 0 << event << keyboard << lost << true;
+    // "直線" with every slot used changes no mode: the press goes on until
+    // its release.
+    for (Mode mode : {Mode::TipDrag, Mode::Memo})
+        for (bool keyboard : {false, true})
+            QTest::addRow("%s, 直線 refused by %s", modes[int(mode)], keyboard ? "keyboard" : "click")
+                << mode << 6 << Event::LineButton << keyboard << false << false;
+}
+
+// A left press on tip C that has moved once, then a button used during the
+// press, then its release. The press ends at the event as its release
+// would: the tip let go, the stroke ended, the line fixed where it stands.
+// Back in the press's mode by the same means, the pointer then moves with
+// no button held: no tip, stroke, line or readout follows it.
+void TestModes::switchDuringAPressEndsIt() {
+    QFETCH(Mode, mode);
+    QFETCH(int, ticked);
+    QFETCH(Event, event);
+    QFETCH(bool, keyboard);
+    QFETCH(bool, lost);
+    QFETCH(bool, ends);
+    auto form = window_support::MakeForm();
+    Form1& f = *form;
+    Mouse mouse(f.gamen);
+    for (int k = 1; k <= ticked; ++k) pointer_support::ClickBox(f, k);
+    for (int i = 0; i <= 1; ++i) Click(f.Check2(i));  // the readouts shown
+    if (mode == Mode::Memo) Click(f.Command3);
+    if (mode == Mode::Line) Click(f.Command5);
+    QCOMPARE(ModeOf(f), mode);
+
+    mouse.Press(Qt::LeftButton, QPointF(600, 200));
+    mouse.Move(QPointF(620, 230));
+    const SurfaceView drawn = SurfaceView::Of(f);
+    Use(f, ButtonOf(f, event), keyboard);
+
+    const bool reset = event == Event::InitialButton || event == Event::RegularButton;
+    QCOMPARE(int(f.pointer.dragVertex), !ends && mode == Mode::TipDrag ? 3 : 0);
+    QCOMPARE(f.memo.penDown, !ends && mode == Mode::Memo ? 1 : 0);
+    QCOMPARE(f.line.lineDragging, 0);
+    if (mode == Mode::Line && !reset) {  // the line is fixed where the move left it
+        const OverlayLine* l = f.gamen->Line4(0);
+        QCOMPARE(f.Check1(0)->value(), 1);
+        QCOMPARE(l->x1(), 600.0);
+        QCOMPARE(l->y1(), 200.0);
+        QCOMPARE(l->x2(), 620.0);
+        QCOMPARE(l->y2(), 230.0);
+    }
+    if (mode == Mode::TipDrag && !reset) {  // C stays where the drag took it
+        QCOMPARE(f.star.C.x, 620.0);
+        QCOMPARE(f.star.C.y, 230.0);
+    }
+    if (!reset) QVERIFY(pointer_support::Pixels(f) == drawn.pixels);  // the stroke stays
+
+    if (!ends) {  // the press goes on until its release
+        mouse.Move(QPointF(640, 250));
+        QVERIFY(!(SurfaceView::Of(f) == drawn));
+    }
+    if (lost)
+        mouse.Lose(Qt::LeftButton);
+    else
+        mouse.Release(Qt::LeftButton, QPointF(650, 260));
+    // Back in the press's mode, as the pupil gets there.
+    if (ModeOf(f) != mode && mode == Mode::TipDrag)
+        Use(f, ModeOf(f) == Mode::Memo ? f.Command3 : f.Command5, keyboard);
+    if (ModeOf(f) != mode && mode == Mode::Memo) Use(f, f.Command3, keyboard);
+    if (ModeOf(f) != mode && mode == Mode::Line) Use(f, f.Command5, keyboard);
+    QCOMPARE(ModeOf(f), mode);
+
+    const SurfaceView before = SurfaceView::Of(f);
+    for (const QPointF& p : {QPointF(700, 300), QPointF(450, 420), QPointF(-30, 700)}) {
+        mouse.Move(p);
+        QVERIFY2(SurfaceView::Of(f) == before,
+                 qPrintable(QStringLiteral("the move to (%1, %2) with no button held changed the "
+                                           "surface")
+                                .arg(p.x())
+                                .arg(p.y())));
+    }
 }
 
 QTEST_MAIN(TestModes)

@@ -378,7 +378,8 @@ void TestPointer::lostReleaseEndsDragStrokeAndLine() {
     QVERIFY(pointer_support::Pixels(*form) == before);  // the hover drew nothing
     if (mode == Mode::Line) {
         QCOMPARE(form->Check1(0)->value(), 1);  // the line was finished where it was
-        QCOMPARE(form->gamen->Line4(0)->x2(), 700.0);
+        QCOMPARE(form->gamen->Line4(0)->x2(), 610.0);
+        QCOMPARE(form->gamen->Line4(0)->y2(), 210.0);
     }
 }
 

@@ -27,6 +27,9 @@ public:
     void Press(Qt::MouseButton button, QPointF at);
     void Release(Qt::MouseButton button, QPointF at);
     void Move(QPointF to);
+    // The button comes up where the surface does not see it (a dialog took
+    // the pointer): nothing is sent, and the next events carry it no more.
+    void Lose(Qt::MouseButton button) { held_ &= ~Qt::MouseButtons(button); }
     // Left press at `from`, `steps` moves in equal parts to `to`, release.
     void Drag(QPointF from, QPointF to, int steps = 4);
     // Left press at `from`, moves through every point of `path`, release at
