@@ -432,43 +432,32 @@ bool Gamen::PaintingOnScreen() const {
 
 // A button pressed on the surface whose release never reached it (a dialog
 // took the pointer away mid-drag) is let go before the next event, so that
-// no drag, stroke or line outlives its button. It is let go where the
-// surface last saw the pointer: a line being drawn stays where it was, and
-// does not jump to wherever the pointer comes back.
+// no drag, stroke or line outlives its button. The pointer was not seen
+// where the button came up, so the press ends where it stands: ReleaseLost
+// runs once for all the buttons lost.
 void Gamen::ReleaseLostButtons(const QMouseEvent* e) {
     const Qt::MouseButtons lost = pressed_ & ~e->buttons();
     if (lost == Qt::NoButton) return;
-    const QPointF at = lastAt_;
-    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        if (!(lost & b)) continue;
-        pressed_ &= ~b;
-        if (MouseUp) MouseUp(ButtonNumber(b), at.x(), at.y());
-    }
-    if (pressed_ & lost) {  // any further button
-        pressed_ &= ~lost;
-        if (MouseUp) MouseUp(ButtonNumber(Qt::ExtraButton1), at.x(), at.y());
-    }
+    pressed_ &= ~lost;
+    if (ReleaseLost) ReleaseLost();
 }
 
 void Gamen::mousePressEvent(QMouseEvent* e) {
     ReleaseLostButtons(e);
     pressed_ |= e->button();
     const QPointF at = e->position();
-    lastAt_ = at;
     if (MouseDown) MouseDown(ButtonNumber(e->button()), at.x(), at.y());
 }
 
 void Gamen::mouseMoveEvent(QMouseEvent* e) {
     ReleaseLostButtons(e);
     const QPointF at = e->position();
-    lastAt_ = at;
     if (MouseMove) MouseMove(HeldButtons(e->buttons()), at.x(), at.y());
 }
 
 void Gamen::mouseReleaseEvent(QMouseEvent* e) {
     pressed_ &= ~e->button();
     const QPointF at = e->position();
-    lastAt_ = at;
     if (MouseUp) MouseUp(ButtonNumber(e->button()), at.x(), at.y());
 }
 

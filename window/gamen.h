@@ -117,6 +117,9 @@ public:
     std::function<void(int button, double x, double y)> MouseDown;
     std::function<void(int button, double x, double y)> MouseMove;
     std::function<void(int button, double x, double y)> MouseUp;
+    // In place of the releases of buttons pressed here whose release never
+    // reached the surface, before the next pointer event.
+    std::function<void()> ReleaseLost;
 
     // Keys pressed while the surface has the keyboard focus.
     std::function<void(int key, Qt::KeyboardModifiers modifiers)> KeyDown;
@@ -148,7 +151,6 @@ private:
     SurfaceImage* image_;
     bool drawingPage_ = false;
     Qt::MouseButtons pressed_ = Qt::NoButton;  // pressed here, release not yet seen
-    QPointF lastAt_;  // where the latest press, move or release was
     void ScheduleFlush();
     void MarkDirty(const QRect& r);
     void MarkDirtyBox(int left, int top, int right, int bottom);

@@ -241,6 +241,7 @@ void Form1::ConnectHandlers() {
     gamen->MouseDown = [this](int b, double x, double y) { gamen_MouseDown(b, x, y); };
     gamen->MouseMove = [this](int b, double x, double y) { gamen_MouseMove(b, x, y); };
     gamen->MouseUp = [this](int b, double x, double y) { gamen_MouseUp(b, x, y); };
+    gamen->ReleaseLost = [this] { EndPress(); };
 }
 
 // Start-up, once, before the window is first shown.
