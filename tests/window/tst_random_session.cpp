@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded random session on the real window: pointer presses, moves and
 // releases with every button, on the surface, on its edges and far outside
-// it, with fractional positions; clicks on every push button (except "終了"),
-// check box and option button as a pupil makes them; both presets; prints
-// with all kinds of names. After every event the window's invariants are
-// checked (readouts, modes, slots, options, readout rows, grid, name label,
-// no black pixel), and that no work was lost: the image, the print snapshot
-// and the straight lines change only in the events that change them.
+// it, with fractional positions, and releases that never reach the surface
+// (a dialog took them); clicks on every push button (except "終了"), check
+// box and option button as a pupil makes them, and the same by keyboard
+// (Tab to the control and Space, Ctrl+P for "印刷"), with the buttons let go
+// first or still held on the surface; both presets; prints with all kinds
+// of names. After every event the window's invariants are checked
+// (readouts, modes, slots, options, readout rows, grid, name label, no
+// black pixel), and that no work was lost: the image, the print snapshot
+// and the straight lines change only in the events that change them. A
+// move with no press held (none made, or it ended by a release, a lost
+// release, a change of mode, a preset or a print) moves no tip, draws no
+// stroke and moves no line.
 //
 //   STAR_RANDOM_EVENTS  number of events (default 100000)
 //   STAR_RANDOM_SEED    seed of the session (default fixed); a failure
@@ -137,6 +143,8 @@ struct Model {
 struct Tally {
     long long events = 0, presses = 0, moves = 0, releases = 0, clicks = 0, disabledClicks = 0,
               presets = 0, prints = 0, pdfs = 0, checks = 0;
+    long long lostReleases = 0, keyboardUses = 0, usesDuringPress = 0, pressesEnded = 0,
+              bareMoves = 0;  // moves with no press held
     long long dragSteps = 0, lines = 0, strokeSegments = 0;  // what the moves and presses did
 };
 
@@ -302,12 +310,22 @@ void CheckWindow(const Form1& f, const Model& m, Checker& c) {
     });
 }
 
+// The five tips, x and y.
+std::array<double, 10> Tips(const Form1& f) {
+    std::array<double, 10> t{};
+    for (int i = 0; i < 5; ++i) {
+        t[std::size_t(2 * i)] = f.star.Tip(i).x;
+        t[std::size_t(2 * i + 1)] = f.star.Tip(i).y;
+    }
+    return t;
+}
+
 // ---- the session ------------------------------------------------------------
 
 class Session {
 public:
     Session(std::uint64_t seed, FakePrintServices* services, Form1& form, const QString& pdfPath)
-        : random_(seed), services_(services), form_(form), pdfPath_(pdfPath) {}
+        : random_(seed), services_(services), form_(form), pdfPath_(pdfPath), tips_(Tips(form)) {}
 
     // Sends one random event (or a click's preceding releases); false with a
     // message when an invariant broke.
@@ -316,9 +334,11 @@ public:
     bool Check(QString* failure);
     // A click on 印刷 answered with `name`; `printer` 0 none, 1 or 2 one
     // that works, 3 one that refuses; `agree` to a PDF instead.
-    void PrintWith(const QString& name, int printer, bool agree);
+    void PrintWith(const QString& name, int printer, bool agree, bool keyboard = false);
     const Tally& tally() const { return tally_; }
     const std::deque<QString>& recent() const { return recent_; }
+    // A pointer move to `at` on the surface, with the buttons held.
+    void MoveTo(QPointF at);
 
 private:
     void Note(const QString& what) {
@@ -333,7 +353,8 @@ private:
     void Release(Qt::MouseButton button);
     void Move();
     void ClickControl();
-    void Print();
+    void Use(QAbstractButton* control, bool keyboard);
+    void Print(bool keyboard);
 
     Random random_;
     FakePrintServices* services_;
@@ -342,6 +363,13 @@ private:
     Model model_;
     Tally tally_;
     Qt::MouseButtons held_ = Qt::NoButton;
+    // A left press on the surface that no release, lost release, change of
+    // mode, preset or print has ended since: only it drags, draws or moves
+    // a line.
+    bool pressHeld_ = false;
+    bool bareMove_ = false;  // the last event was a move with no press held
+    bool lostPending_ = false;  // a release was lost; the surface has not seen the pointer since
+    std::array<double, 10> tips_{};  // as after the last event
     QPointF last_{400, 300};
     std::deque<QString> recent_;
     std::array<bool, 6> ticked_{};
@@ -422,6 +450,7 @@ void Session::SendMouse(QEvent::Type type, Qt::MouseButton button, QPointF at) {
                   QPointingDevice::primaryPointingDevice());
     QApplication::sendEvent(g, &e);
     last_ = at;
+    lostPending_ = false;
 }
 
 const char* ButtonName(Qt::MouseButton b) {
@@ -456,6 +485,7 @@ void Session::Press() {
     lineMayMove_ = slot - 1;
     held_ |= b;
     SendMouse(QEvent::MouseButtonPress, b, at);
+    if (b == Qt::LeftButton) pressHeld_ = true;
     if (slot >= 1 && slot <= 6) {
         model_.drawn[std::size_t(slot - 1)] = true;
         ++tally_.lines;
@@ -468,11 +498,21 @@ void Session::Press() {
 }
 
 void Session::Release(Qt::MouseButton b) {
+    // Any release ends the press, whether the surface sees it or not.
+    pressHeld_ = false;
+    held_ &= ~Qt::MouseButtons(b);
+    if (random_.Chance(10)) {
+        // The button comes up where the surface does not see it: its next
+        // event carries the button no more.
+        ++tally_.lostReleases;
+        lostPending_ = true;
+        Note(QStringLiteral("release %1, lost").arg(ButtonName(b)));
+        return;
+    }
     const QPointF at = random_.Chance(70) ? last_ : Position();
     // A release finishes the line being drawn, if any.
     if (form_.line.lineMode == 1 && form_.line.lineDragging == 1)
         lineMayMove_ = form_.line.lineSlot - 1;
-    held_ &= ~Qt::MouseButtons(b);
     SendMouse(QEvent::MouseButtonRelease, b, at);
     ++tally_.releases;
     Note(QStringLiteral("release %1 at (%2, %3)")
@@ -481,17 +521,22 @@ void Session::Release(Qt::MouseButton b) {
              .arg(at.y(), 0, 'g', 17));
 }
 
-void Session::Move() {
-    const QPointF at = Position();
+void Session::Move() { MoveTo(Position()); }
+
+void Session::MoveTo(QPointF at) {
     const Form1& f = form_;
-    const bool dragStep = f.memo.memoMode == 0 && f.line.lineMode == 0 && f.pointer.dragVertex != 0;
-    const bool stroke = f.memo.memoMode == 1 && f.memo.penDown == 1;
+    // Only a drag step and a pen stroke paint; only the line being drawn
+    // follows the pointer; and none of them without a press held.
+    const bool dragStep = pressHeld_ && f.memo.memoMode == 0 && f.line.lineMode == 0 &&
+                          f.pointer.dragVertex != 0;
+    const bool stroke = pressHeld_ && f.memo.memoMode == 1 && f.memo.penDown == 1;
     tally_.dragSteps += dragStep;
     tally_.strokeSegments += stroke;
-    // Only a drag step and a pen stroke paint; only the line being drawn
-    // follows the pointer.
+    tally_.bareMoves += !pressHeld_;
+    bareMove_ = !pressHeld_;
     imageMayChange_ = dragStep || stroke;
-    if (f.line.lineMode == 1 && f.line.lineDragging == 1) lineMayMove_ = f.line.lineSlot - 1;
+    if (pressHeld_ && f.line.lineMode == 1 && f.line.lineDragging == 1)
+        lineMayMove_ = f.line.lineSlot - 1;
     SendMouse(QEvent::MouseMove, Qt::NoButton, at);
     ++tally_.moves;
     Note(QStringLiteral("move to (%1, %2)").arg(at.x(), 0, 'g', 17).arg(at.y(), 0, 'g', 17));
@@ -514,7 +559,7 @@ void Session::ClickControl() {
     } else if (pick < 6) {
         control = f.Command7, name = QStringLiteral("星型正五角形");
     } else if (pick < 9) {
-        Print();
+        Print(random_.Chance(30));
         return;
     } else if (pick < 27) {
         control = f.Command3, name = QStringLiteral("メモ");
@@ -539,8 +584,10 @@ void Session::ClickControl() {
     }
     const bool enabled = control->isEnabled();
     const bool checkedBefore = control->isChecked();
-    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, ClickPoint(control));
-    ++tally_.clicks;
+    // Tab skips a disabled control, so only an enabled one is used by
+    // keyboard.
+    const bool keyboard = enabled && random_.Chance(30);
+    Use(control, keyboard);
     if (control == f.Command1 || control == f.Command7) {
         // The reset repaints the image, parks every line and frees every
         // slot.
@@ -548,9 +595,11 @@ void Session::ClickControl() {
         imageMayChange_ = resetDone_ = true;
         ++tally_.presets;
     }
-    Note(QStringLiteral("click %1%2")
+    Note(QStringLiteral("%1 %2%3%4")
+             .arg(keyboard ? QStringLiteral("Space on") : QStringLiteral("click"))
              .arg(name)
-             .arg(enabled ? QString() : QStringLiteral(" (disabled)")));
+             .arg(enabled ? QString() : QStringLiteral(" (disabled)"))
+             .arg(held_ != Qt::NoButton ? QStringLiteral(", buttons held") : QString()));
     if (!enabled) {
         ++tally_.disabledClicks;
         disabledTookClick_ = control->isChecked() != checkedBefore;
@@ -559,16 +608,41 @@ void Session::ClickControl() {
     }
 }
 
-void Session::Print() {
+// A click on the control, or Tab to it and Space. A change of mode (or a
+// preset, or a print) ends the press held on the surface, if any.
+void Session::Use(QAbstractButton* control, bool keyboard) {
+    const int memoMode = form_.memo.memoMode, lineMode = form_.line.lineMode;
+    const bool during = held_ != Qt::NoButton;
+    if (!keyboard) {
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, ClickPoint(control));
+    } else if (control == form_.Command6) {
+        QTest::keyClick(form_.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    } else {
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form_.windowHandle(), Qt::Key_Space);
+    }
+    ++tally_.clicks;
+    tally_.keyboardUses += keyboard;
+    tally_.usesDuringPress += during;
+    const bool ends = control == form_.Command1 || control == form_.Command7 ||
+                      control == form_.Command6 || memoMode != form_.memo.memoMode ||
+                      lineMode != form_.line.lineMode;
+    if (ends && pressHeld_) {
+        pressHeld_ = false;
+        ++tally_.pressesEnded;
+    }
+}
+
+void Session::Print(bool keyboard) {
     const QStringList& names = Names();
     const QString name = names[random_.Below(int(names.size()))];
     // The printer works, is missing, or refuses the job; without it the page
     // goes into a PDF file, or the pupil declines.
     const int printer = random_.Below(4);
-    PrintWith(name, printer, random_.Chance(80));
+    PrintWith(name, printer, random_.Chance(80), keyboard);
 }
 
-void Session::PrintWith(const QString& name, int printer, bool agree) {
+void Session::PrintWith(const QString& name, int printer, bool agree, bool keyboard) {
     FakePrintServices& s = *services_;
     s.names = QStringList{name};
     s.hasPrinter = printer != 0;
@@ -576,18 +650,18 @@ void Session::PrintWith(const QString& name, int printer, bool agree) {
     s.answerYes = agree;
     s.pdfPath = pdfPath_;
     const int pdfsBefore = int(s.writtenPdfs.size());
-    QTest::mouseClick(form_.Command6, Qt::LeftButton, Qt::NoModifier,
-                      form_.Command6->rect().center());
-    ++tally_.clicks;
+    Use(form_.Command6, keyboard);
     if (!name.isEmpty()) {
         model_.name = name;
         ++tally_.prints;
         backgroundMayChange_ = true;  // the snapshot
     }
     tally_.pdfs += s.writtenPdfs.size() - pdfsBefore;
-    Note(QStringLiteral("click 印刷: name of %1 characters, printer %2")
+    Note(QStringLiteral("%1 印刷: name of %2 characters, printer %3%4")
+             .arg(keyboard ? QStringLiteral("Ctrl+P") : QStringLiteral("click"))
              .arg(name.size())
-             .arg(printer));
+             .arg(printer)
+             .arg(held_ != Qt::NoButton ? QStringLiteral(", buttons held") : QString()));
     s.printedPages.clear();
     s.writtenPdfs.clear();
     s.questions.clear();
@@ -642,16 +716,36 @@ bool Session::Check(QString* failure) {
         });
         backgroundComparedAt_ = tally_.events;
     }
+    // A move with no press held changes nothing of the figure, the image
+    // or the lines.
+    const std::array<double, 10> tips = Tips(form_);
+    if (bareMove_) {
+        for (int i = 0; i < 5; ++i)
+            c.Expect(tips[std::size_t(2 * i)] == tips_[std::size_t(2 * i)] &&
+                         tips[std::size_t(2 * i + 1)] == tips_[std::size_t(2 * i + 1)],
+                     [&] {
+                         return QStringLiteral("a move with no press held moved tip %1")
+                             .arg(QChar(u'A' + i));
+                     });
+        c.Expect(!imageChanged,
+                 [&] { return QStringLiteral("a move with no press held painted the image"); });
+    }
+    tips_ = tips;
     for (int k = 0; k < 6; ++k) {
         const std::array<double, 4> ends = Ends(form_.gamen->Line4(k));
         const bool moved = ends != lineEnds_[std::size_t(k)];
+        if (bareMove_)
+            c.Expect(!moved, [&] {
+                return QStringLiteral("a move with no press held moved the line of slot %1")
+                    .arg(k + 1);
+            });
         const bool mayMove = k == lineMayMove_ || (Parked(form_.gamen->Line4(k)) &&
                                                    (freed[std::size_t(k)] || resetDone_));
         c.Expect(!moved || mayMove,
                  [&] { return QStringLiteral("the line of slot %1 moved").arg(k + 1); });
         lineEnds_[std::size_t(k)] = ends;
     }
-    imageMayChange_ = backgroundMayChange_ = resetDone_ = false;
+    imageMayChange_ = backgroundMayChange_ = resetDone_ = bareMove_ = false;
     lineMayMove_ = -1;
     c.Expect(!disabledTookClick_,
              [&] { return QStringLiteral("a disabled control took the click"); });
@@ -670,7 +764,9 @@ bool Session::Step(QString* failure) {
         // press is likely.
         const int kind = random_.Below(100);
         const bool holding = held_ != Qt::NoButton;
-        if (holding ? kind < 85 : kind < 50) {
+        // After a lost release the pointer comes back to the surface
+        // first, with a move.
+        if (lostPending_ || (holding ? kind < 85 : kind < 50)) {
             Move();
         } else if (holding ? kind < 90 : kind < 95) {
             Press();
@@ -687,8 +783,10 @@ bool Session::Step(QString* failure) {
             Release(AnyButton(random_));  // a release whose press went elsewhere
         }
     } else {
-        // A pupil lets go of the mouse before clicking a control.
-        if (held_ != Qt::NoButton) {
+        // A pupil mostly lets go of the mouse before using a control; the
+        // rest of the time the control is clicked (with another pointer, a
+        // touch) or used by keyboard while the buttons are still held.
+        if (held_ != Qt::NoButton && random_.Chance(60)) {
             for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
                                       Qt::BackButton, Qt::ForwardButton})
                 if (held_ & b) {
@@ -763,6 +861,13 @@ void TestRandomSession::lostWorkIsSeen_data() {
     QTest::newRow("memo writing") << 0 << QStringLiteral("the image changed");
     QTest::newRow("print snapshot") << 1 << QStringLiteral("the background changed");
     QTest::newRow("straight line") << 2 << QStringLiteral("the line of slot 2 moved");
+    // A drag, a stroke or a line left over from a press that has ended.
+    QTest::newRow("tip dragged by the bare pointer")
+        << 3 << QStringLiteral("a move with no press held moved tip C");
+    QTest::newRow("stroke drawn by the bare pointer")
+        << 4 << QStringLiteral("a move with no press held painted the image");
+    QTest::newRow("line drawn by the bare pointer")
+        << 5 << QStringLiteral("a move with no press held moved the line of slot 1");
 }
 
 void TestRandomSession::lostWorkIsSeen() {
@@ -784,6 +889,20 @@ void TestRandomSession::lostWorkIsSeen() {
             form.surface.Clear();
             break;
         case 2: form.gamen->Line4(1)->setX2(500); break;
+        case 3:
+            form.pointer.dragVertex = 3;
+            session.MoveTo({650, 260});
+            break;
+        case 4:
+        case 5:
+            if (loss == 4) form.Command3_Click();
+            else form.Command5_Click();
+            QVERIFY2(session.Check(&failure), qPrintable(failure));
+            form.memo.penDown = loss == 4;
+            form.line.lineDragging = loss == 5;
+            session.MoveTo({300, 400});
+            session.MoveTo({350, 420});
+            break;
     }
     // No event has run yet, so the background is compared at this check.
     QVERIFY(!session.Check(&failure));
@@ -901,11 +1020,14 @@ void TestRandomSession::randomSession() {
                              .arg(failure, recent)));
     }
     qInfo(
-        "seed %llu: %lld events (%lld presses, %lld moves, %lld releases, %lld clicks of "
-        "which %lld on disabled controls, %lld presets, %lld prints, %lld PDF files; "
-        "%lld drag steps, %lld lines, %lld stroke segments), %lld invariant checks",
-        (unsigned long long)seed, t.events, t.presses, t.moves, t.releases, t.clicks,
-        t.disabledClicks, t.presets, t.prints, t.pdfs, t.dragSteps, t.lines, t.strokeSegments,
+        "seed %llu: %lld events (%lld presses, %lld moves of which %lld with no press held, "
+        "%lld releases and %lld lost ones, %lld clicks of which %lld on disabled controls, "
+        "%lld by keyboard and %lld with buttons held, ending %lld presses; %lld presets, "
+        "%lld prints, %lld PDF files; %lld drag steps, %lld lines, %lld stroke segments), "
+        "%lld invariant checks",
+        (unsigned long long)seed, t.events, t.presses, t.moves, t.bareMoves, t.releases,
+        t.lostReleases, t.clicks, t.disabledClicks, t.keyboardUses, t.usesDuringPress,
+        t.pressesEnded, t.presets, t.prints, t.pdfs, t.dragSteps, t.lines, t.strokeSegments,
         t.checks);
 }
 
