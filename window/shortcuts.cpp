@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+P and Ctrl+Q on the main window. Both run the buttons' own Click
 // handlers, so a shortcut does exactly what a click on the button does.
+// F1 opens the help page.
 #include "window/shortcuts.h"
 
 #include <QKeySequence>
 #include <QShortcut>
 
+#include "window/help_window.h"
 #include "window/main_window.h"
 
 namespace {
@@ -24,4 +26,8 @@ void AddShortcut(Form1& form, QKeyCombination keys, Handler handler) {
 void InstallShortcuts(Form1& form) {
     AddShortcut(form, Qt::CTRL | Qt::Key_P, &Form1::Command6_Click);  // 印刷
     AddShortcut(form, Qt::CTRL | Qt::Key_Q, &Form1::Command2_Click);  // 終了
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &form);
+    help->setContext(Qt::WindowShortcut);
+    help->setAutoRepeat(false);
+    QObject::connect(help, &QShortcut::activated, &form, [&form] { ShowHelpWindow(&form); });
 }

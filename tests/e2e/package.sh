@@ -2,15 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a desktop program: --version and --help print and end with
 # status 0, any other argument is ignored (none reaches the toolkit), and
-# `cmake --install` lays out the program, the menu entry, the metainfo and
-# the icon where the desktop looks for them, all valid.
+# `cmake --install` lays out the program, the menu entry, the metainfo, the
+# icon, the help page, the manual pages, the copyright and the changelog
+# where the desktop, man and a package look for them, all valid.
 # Usage: package.sh <applet binary in its build folder>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/x11.sh"
 binary=${1:?usage: package.sh <applet binary>}
 build=$(cd "$(dirname "$binary")" && pwd)
-app_id=net.velmora.StarAngles
+app_id=net.velmora.star_angles
+source_dir=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'x11_stop; rm -rf "$work"' EXIT
 
@@ -27,7 +29,11 @@ fi
 desktop="$work/usr/share/applications/$app_id.desktop"
 metainfo="$work/usr/share/metainfo/$app_id.metainfo.xml"
 icon="$work/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
-for f in "$work/usr/bin/star-angles" "$desktop" "$metainfo" "$icon"; do
+for f in "$work/usr/bin/star-angles" "$desktop" "$metainfo" "$icon" \
+         "$work/usr/share/star-angles/help/ja.html" "$work/usr/share/star-angles/help/en.html" \
+         "$work/usr/share/star-angles/help/first-screen.png" \
+         "$work/usr/share/man/man1/star-angles.1.gz" "$work/usr/share/man/ja/man1/star-angles.1.gz" \
+         "$work/usr/share/doc/star-angles/copyright" "$work/usr/share/doc/star-angles/changelog.gz"; do
     [ -e "$f" ] && ok "installed ${f#"$work"/}" || fail "cmake --install did not install ${f#"$work"/}"
 done
 if command -v desktop-file-validate >/dev/null; then
@@ -36,13 +42,13 @@ else
     echo "note: desktop-file-validate not installed (package desktop-file-utils)" >&2
 fi
 if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$metainfo" >"$work/as.log" 2>&1 && ok "metainfo valid" ||
+    bash "$source_dir/packaging/validate-metainfo" "$metainfo" >"$work/as.log" 2>&1 && ok "metainfo valid" ||
         { cat "$work/as.log" >&2; fail "metainfo invalid"; }
 else
     echo "note: appstreamcli not installed (package appstream)" >&2
 fi
 # The desktop entry, the metainfo and the icon name one another.
-entry() { sed -n "s/^$1=//p" "$desktop"; }
+entry() { sed -n "/^\[Desktop Entry\]/,/^\[/ s/^$1=//p" "$desktop"; }
 [ "$(entry Name)" = "多角形と角" ] || fail "desktop Name is '$(entry Name)'"
 [ -n "$(entry 'Name\[en\]')" ] || fail "desktop entry has no English name"
 [ "$(entry Categories)" = "Education;Math;" ] || fail "desktop Categories is '$(entry Categories)'"
@@ -52,6 +58,22 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
     fail "the metainfo does not launch $app_id.desktop"
 grep -q "<binary>star-angles</binary>" "$metainfo" || fail "the metainfo does not provide star-angles"
 grep -q '<svg' "$icon" || fail "the icon is not an SVG image"
+# No address that is not a real one: the build here sets none.
+! grep -qiE 'example|<url|<screenshot' "$metainfo" || fail "the metainfo names an address: $(grep -iE 'example|<url|<screenshot' "$metainfo")"
+# The desktop entry's help action opens the help page alone.
+grep -q '^Exec=star-angles --help-page$' "$desktop" || fail "the desktop entry has no help action"
+# The manual pages read without a warning of man's; the English one names
+# every option of --help.
+if command -v man >/dev/null; then
+    for page in man1 ja/man1; do
+        warnings=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$work/usr/share/man/$page/star-angles.1.gz" 2>&1 >/dev/null)
+        [ -z "$warnings" ] && ok "man page $page reads cleanly" || fail "man page $page: $warnings"
+    done
+    text=$(LC_ALL=C.UTF-8 man -l "$work/usr/share/man/man1/star-angles.1.gz" 2>/dev/null)
+    for option in --help --version --help-page F1; do
+        grep -qF -- "$option" <<<"$text" || fail "the manual page does not name $option"
+    done
+fi
 
 # ---- --version and --help ----
 release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
@@ -78,7 +100,7 @@ done <<CASES
 -platform nonexistent --version|^star-angles ${release//./\\.}\$
 CASES
 out=$("$binary" --help)
-for word in --version --help Ctrl+P Ctrl+Q; do
+for word in --version --help --help-page Ctrl+P Ctrl+Q F1; do
     grep -qF -- "$word" <<<"$out" || fail "--help does not mention $word"
 done
 # An answer that cannot be written is a failure, not a success.

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// F1 opens the help page in a window of its own, in every tool mode and
+// wherever the keyboard focus is, and changes nothing of the applet; a
+// second F1 brings back the same window. The page shows the picture of the
+// first screen, and it explains every control of the window by its caption.
+#include <QAbstractButton>
+#include <QTextBrowser>
+#include <QtTest>
+#include <memory>
+
+#include "support/pointer_support.h"
+#include "window/help_window.h"
+#include "window/main_window.h"
+
+namespace {
+
+std::unique_ptr<Form1> StartActive() {
+    auto form = std::make_unique<Form1>();
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
+    return form;
+}
+
+QList<QTextBrowser*> HelpWindows(Form1& f) {
+    QList<QTextBrowser*> windows;
+    for (QTextBrowser* browser : f.findChildren<QTextBrowser*>())
+        if (browser->isWindow()) windows << browser;
+    return windows;
+}
+
+QTextBrowser* PressF1(Form1& f) {
+    QTest::keyClick(f.windowHandle(), Qt::Key_F1);
+    const QList<QTextBrowser*> windows = HelpWindows(f);
+    return windows.size() == 1 ? windows.front() : nullptr;
+}
+
+}  // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+private slots:
+    void f1OpensTheHelpWindow_data();
+    void f1OpensTheHelpWindow();
+    void thePageExplainsEveryControl();
+};
+
+void TestHelp::f1OpensTheHelpWindow_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("tip drag, focus left alone") << "none" << "";
+    QTest::newRow("tip drag, on the surface") << "none" << "gamen";
+    QTest::newRow("memo, on 初期画面") << "memo" << "Command1";
+    QTest::newRow("line, on nonClear") << "line" << "Check3";
+}
+
+void TestHelp::f1OpensTheHelpWindow() {
+    QFETCH(QString, mode);
+    QFETCH(QString, focus);
+    std::unique_ptr<Form1> form = StartActive();
+    QVERIFY(form);
+    Form1& f = *form;
+    if (mode == QLatin1String("memo")) pointer_support::Click(f.Command3);
+    if (mode == QLatin1String("line")) pointer_support::Click(f.Command5);
+    if (focus == QLatin1String("gamen")) f.gamen->setFocus();
+    if (focus == QLatin1String("Command1")) f.Command1->setFocus();
+    if (focus == QLatin1String("Check3")) f.Check3->setFocus();
+    const int memoMode = f.memo.memoMode, lineMode = f.line.lineMode;
+    const std::vector<Rgb> before = f.surface.Pixels();
+
+    QTextBrowser* help = PressF1(f);
+    QVERIFY2(help, "F1 did not open exactly one help window");
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), QString::fromUtf8(kHelpWindowTitle));
+    QVERIFY2(help->source().toLocalFile().endsWith(QLatin1String("/ja.html")),
+             qPrintable(help->source().toString()));
+    // The first screen's picture, as the build took it, is on the page.
+    const QVariant picture = help->document()->resource(
+        QTextDocument::ImageResource, help->source().resolved(QUrl(QStringLiteral("first-screen.png"))));
+    QVERIFY2(picture.isValid(), "the page's picture was not loaded");
+    QCOMPARE(picture.value<QImage>().size(), QSize(1024, 687));
+
+    // The applet is as it was.
+    QCOMPARE(f.memo.memoMode, memoMode);
+    QCOMPARE(f.line.lineMode, lineMode);
+    QVERIFY(f.surface.Pixels() == before);
+
+    // Closed and asked for again from the applet: the same window comes back.
+    help->close();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(PressF1(f), help);
+    QVERIFY(help->isVisible());
+}
+
+void TestHelp::thePageExplainsEveryControl() {
+    std::unique_ptr<Form1> form = StartActive();
+    QVERIFY(form);
+    QTextBrowser* help = PressF1(*form);
+    QVERIFY(help);
+    const QString page = help->toPlainText();
+    QVERIFY(page.contains(QStringLiteral("F1")));
+    for (const QAbstractButton* control : form->findChildren<QAbstractButton*>()) {
+        const QString caption = control->text();
+        if (caption.size() == 1 && caption.at(0).isDigit()) continue;  // the line boxes 1 to 6, named as "1～6"
+        QVERIFY2(page.contains(caption), qPrintable(QStringLiteral("the help page does not explain \"%1\"").arg(caption)));
+    }
+    for (int row = 0; row < 2; ++row)
+        QVERIFY2(page.contains(form->Label4(row)->text()), qPrintable(form->Label4(row)->text()));
+    QVERIFY(page.contains(QStringLiteral("1～6")));
+}
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"
