@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Accessible names and descriptions, the readout sentences, the Tab order
-// and the hooks of the surface's keys and focus frame.
+// and the hooks of the surface's keys and focus frame; the interfaces of the
+// surface (a canvas) and of the push buttons (the mode buttons with their
+// mode as a checked state), and what assistive technology is told when the
+// readouts change.
 #include "window/accessibility.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QObject>
 #include <QStringBuilder>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -117,6 +125,93 @@ void KeepOptionsInTabChain(Form1& f) {
     });
 }
 
+// The push buttons of the window. A mode button (直線, メモ, 方眼) is
+// checkable, and checked while its caption is bold: the bold face is how
+// the window shows that the mode is on. For assistive technology only; the
+// button itself stays a plain push button, drawn and clicked as ever.
+class CommandButtonAccessible : public QAccessibleWidget {
+public:
+    explicit CommandButtonAccessible(CommandButton* b) : QAccessibleWidget(b, QAccessible::Button) {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    QString text(QAccessible::Text t) const override {
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty()) s = button()->text();
+        return s;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = button()->isDown();
+        if (button()->showsMode()) {
+            s.checkable = true;
+            s.checked = button()->bold();
+        }
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action != pressAction()) return QAccessibleWidget::doAction(action);
+        if (button()->isEnabled()) button()->click();
+    }
+
+private:
+    CommandButton* button() const { return static_cast<CommandButton*>(widget()); }
+};
+
+// Every object is asked for by its class, from the most derived one up; the
+// interfaces go by class alone, as Qt keeps the first interface it made for
+// an object, which may be while the window is still being built.
+QAccessibleInterface* WindowInterface(const QString& className, QObject* object) {
+    // The drawing surface is a canvas: a focusable place for pictures, not a
+    // filler that only lays out its children.
+    if (className == QLatin1String("Gamen"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Canvas);
+    if (className == QLatin1String("CommandButton"))
+        return new CommandButtonAccessible(static_cast<CommandButton*>(object));
+    return nullptr;
+}
+
+// Tells assistive technology the new readout sentences and surface
+// description: the sentences that changed, and the description.
+void Tell(Form1& form) {
+    const std::array<bool, 6> changed = form.notices.Tell(form.readouts);
+    for (int i = 0; i <= 5; ++i)
+        if (changed[std::size_t(i)]) form.Label5(i)->setAccessibleName(ReadoutSentence(form, i));
+    form.gamen->setAccessibleDescription(SurfaceDescription(form));
+}
+
+// Tells what a pointer drag changed once the pointer has let go, after the
+// release has been handled.
+class ReleaseWatch : public QObject {
+public:
+    explicit ReleaseWatch(Form1& form) : QObject(&form), form_(form) {
+        form.gamen->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        TellReleased();
+        // A step that another watcher makes up before the release comes
+        // after this one has seen it.
+        QMetaObject::invokeMethod(this, &ReleaseWatch::TellReleased, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void TellReleased() {
+        if (form_.notices.Released()) Tell(form_);
+    }
+
+    Form1& form_;
+};
+
 // Keeps the focus frame with the chosen tip's letter: whenever a letter
 // moves (a drag by keys or by the pointer, a reset), the frame's old and
 // new places are repainted.
@@ -144,7 +239,13 @@ private:
 
 }  // namespace
 
+void InstallAccessibleInterfaces() {
+    QAccessible::removeFactory(WindowInterface);
+    QAccessible::installFactory(WindowInterface);
+}
+
 void InstallAccessibility(Form1& form) {
+    for (CommandButton* b : {form.Command3, form.Command4, form.Command5}) b->setShowsMode(true);
     NameControls(form);
     DescribeControls(form);
     SetTabOrder(form);
@@ -152,6 +253,7 @@ void InstallAccessibility(Form1& form) {
     form.gamen->KeyDown = [&form](int key, Qt::KeyboardModifiers m) { form.gamen_KeyDown(key, m); };
     form.gamen->FocusFrame = [&form] { return form.KeyTipFrame(); };
     new LetterWatch(form);
+    new ReleaseWatch(form);
 }
 
 QString ReadoutSentence(const Form1& form, int i) {
@@ -159,8 +261,13 @@ QString ReadoutSentence(const Form1& form, int i) {
 }
 
 QString SurfaceDescription(const Form1& form) {
-    QString text = QStringLiteral("頂点 ");
-    text.reserve(96);
+    QString text;
+    text.reserve(160);
+    for (int i = 0; i <= 5; ++i) {
+        if (i > 0) text += u'、';
+        text += ReadoutSentence(form, i);
+    }
+    text += QStringLiteral("。頂点 ");
     for (int i = 0; i < 5; ++i) {
         const Vertex& tip = form.star.Tip(i);
         if (i > 0) text += u'、';
@@ -173,12 +280,5 @@ QString SurfaceDescription(const Form1& form) {
 }
 
 void UpdateAccessibleValues(Form1& form) {
-    for (int i = 0; i <= 5; ++i) {
-        const QString sentence = ReadoutSentence(form, i);
-        // Only a changed sentence is announced.
-        if (form.Label5(i)->accessibleName() != sentence) form.Label5(i)->setAccessibleName(sentence);
-    }
-    const QString description = SurfaceDescription(form);
-    if (form.gamen->accessibleDescription() != description)
-        form.gamen->setAccessibleDescription(description);
+    if (form.notices.Changed(form.pointer.dragVertex != 0)) Tell(form);
 }

@@ -10,18 +10,26 @@
 
 class Form1;
 
+// The accessible interfaces of the window's own kinds of control. Called by
+// Form1's constructor before it makes any control, as Qt keeps the first
+// interface it made for an object.
+void InstallAccessibleInterfaces();
+
 // Called once by Form1's constructor, before start-up.
 void InstallAccessibility(Form1& form);
 
 // Brings the readout sentences and the surface's description up to date
-// with the figure and the readout texts. CalcAngles calls it after writing
-// the texts, whether the readouts are shown or hidden.
+// with the figure and the readout texts, which tells assistive technology
+// that they changed. CalcAngles calls it after writing the texts, whether
+// the readouts are shown or hidden. While the pointer drags a tip, they are
+// brought up to date once, when it lets go.
 void UpdateAccessibleValues(Form1& form);
 
 // The sentence of readout row i (0..4 the tips, 5 the total) for a readout
 // text such as " 61": "∠Ａ 61 度".
 QString ReadoutSentence(const Form1& form, int i);
 
-// The surface's description: the five tip positions in whole pixels, and
-// the tip that the arrow keys move, if one is chosen.
+// The surface's description: the six readout sentences, the five tip
+// positions in whole pixels, and the tip that the arrow keys move, if one
+// is chosen.
 QString SurfaceDescription(const Form1& form);

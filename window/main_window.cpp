@@ -67,6 +67,7 @@ CommandButton* MakeButton(QWidget* parent, const QString& caption, int left, int
 Form1::Form1(std::unique_ptr<PrintServices> services) : services_(std::move(services)) {
     if (!services_) services_ = std::make_unique<SystemPrintServices>();
     InstallFontSubstitutions();
+    InstallAccessibleInterfaces();
     setWindowTitle(QStringLiteral("Form1"));
     setFixedSize(1024, 687);
     SetColours(this, kPanel, Qt::black);

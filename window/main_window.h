@@ -15,6 +15,7 @@
 #include "figure/star_figure.h"
 #include "output/print_services.h"
 #include "window/gamen.h"
+#include "window/readout_notices.h"
 #include "window/surface_image.h"
 #include "window/toolkit.h"
 
@@ -73,6 +74,7 @@ public:
     GridState grid;
     ReadoutState readout;
     KeyboardState keyboard;
+    ReadoutNotices notices;  // what assistive technology was told of the readouts
 
     // ---- controls (names of the layout) ----
     Label* Label1 = nullptr;  // title

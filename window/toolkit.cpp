@@ -7,6 +7,7 @@
 
 #include "window/label_text.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFont>
@@ -82,6 +83,12 @@ void CommandButton::setBold(bool on) {
     if (f.bold() == on) return;
     f.setBold(on);
     setFont(f);
+    if (showsMode_) {
+        QAccessible::State checked;
+        checked.checked = true;
+        QAccessibleStateChangeEvent event(this, checked);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 namespace {

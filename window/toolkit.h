@@ -6,7 +6,8 @@
 //  - all option buttons of the window form one exclusive group;
 //  - control arrays by index, whose Load gives a hidden copy of member 0;
 //  - labels sized to their text, always plain text;
-//  - push buttons with a bold face on or off.
+//  - push buttons with a bold face on or off, which may show that a mode is
+//    on.
 #pragma once
 
 #include <QButtonGroup>
@@ -70,6 +71,14 @@ public:
     CommandButton(const QString& caption, QWidget* parent);
     void setBold(bool on);
     bool bold() const { return font().bold(); }
+    // A mode button: its bold face shows that its mode is on, and
+    // assistive technology reads it as the button's checked state, told
+    // whenever the face changes.
+    void setShowsMode(bool on) { showsMode_ = on; }
+    bool showsMode() const { return showsMode_; }
+
+private:
+    bool showsMode_ = false;
 };
 
 // A label that shows its text literally: every line of it, and control

@@ -2,7 +2,8 @@
 // What a screen reader reads from the window, through QAccessible: every
 // control by its caption, option buttons of the same caption told apart,
 // the readout rows as sentences with their current values (also while they
-// are hidden), and the surface's five tip positions.
+// are hidden), the surface as a canvas described by the readouts and its
+// five tip positions, and the mode buttons checked while their mode is on.
 #include <QAccessible>
 #include <QtTest>
 #include <map>
@@ -75,6 +76,8 @@ private slots:
     void readoutSentences();
     void surfaceDescriptionListsTheTips_data();
     void surfaceDescriptionListsTheTips();
+    void modeButtonsAreCheckedWhileTheirModeIsOn_data();
+    void modeButtonsAreCheckedWhileTheirModeIsOn();
 };
 
 void TestAccessibility::controlsAreNamedByTheirCaptions() {
@@ -183,16 +186,23 @@ void TestAccessibility::surfaceDescriptionListsTheTips_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("expected");
     const QString others = QStringLiteral("Ａ (400, 100)、Ｂ (150, 500)、%1、D (100, 250)、Ｅ (650, 550)");
+    StarFigure star;
+    star.Apply(InitialStar);
+    const QString readouts = SentencesFor(star).join(u'、') + QStringLiteral("。");
     QTest::newRow("start-up")
-        << QStringLiteral("none") << QStringLiteral("頂点 ") + others.arg(QStringLiteral("Ｃ (600, 200)"));
+        << QStringLiteral("none")
+        << readouts + QStringLiteral("頂点 ") + others.arg(QStringLiteral("Ｃ (600, 200)"));
+    star.C.x += 3;
     QTest::newRow("keys C, Right x3")
         << QStringLiteral("keys")
-        << QStringLiteral("頂点 ") + others.arg(QStringLiteral("Ｃ (603, 200)")) +
-               QStringLiteral("。矢印キーで動かす頂点 Ｃ");
+        << SentencesFor(star).join(u'、') + QStringLiteral("。頂点 ") +
+               others.arg(QStringLiteral("Ｃ (603, 200)")) + QStringLiteral("。矢印キーで動かす頂点 Ｃ");
     // Pointer positions may have fractions; the description rounds half up.
+    star.C = {610.5, 199.6};
     QTest::newRow("mouse drag of C to (610.5, 199.6)")
         << QStringLiteral("mouse")
-        << QStringLiteral("頂点 ") + others.arg(QStringLiteral("Ｃ (611, 200)"));
+        << SentencesFor(star).join(u'、') + QStringLiteral("。頂点 ") +
+               others.arg(QStringLiteral("Ｃ (611, 200)"));
 }
 
 void TestAccessibility::surfaceDescriptionListsTheTips() {
@@ -207,6 +217,49 @@ void TestAccessibility::surfaceDescriptionListsTheTips() {
     if (action == QLatin1String("mouse")) MouseDrag(f, QPointF(600, 200), QPointF(610.5, 199.6));
     QCOMPARE(Name(f.gamen), QStringLiteral("星形の図"));
     QCOMPARE(Description(f.gamen), expected);
+    QAccessibleInterface* surface = QAccessible::queryAccessibleInterface(f.gamen);
+    QCOMPARE(surface->role(), QAccessible::Canvas);
+    QVERIFY(surface->state().focusable);
+}
+
+void TestAccessibility::modeButtonsAreCheckedWhileTheirModeIsOn_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QList<bool>>("checked");  // 直線, メモ, 方眼
+    QTest::newRow("start-up") << QStringList{} << QList<bool>{false, false, false};
+    QTest::newRow("直線") << QStringList{"直線"} << QList<bool>{true, false, false};
+    QTest::newRow("直線 twice") << QStringList{"直線", "直線"} << QList<bool>{false, false, false};
+    QTest::newRow("直線, メモ") << QStringList{"直線", "メモ"} << QList<bool>{false, true, false};
+    QTest::newRow("メモ, 直線") << QStringList{"メモ", "直線"} << QList<bool>{true, false, false};
+    QTest::newRow("メモ, 方眼") << QStringList{"メモ", "方眼"} << QList<bool>{false, true, true};
+    QTest::newRow("方眼 twice") << QStringList{"方眼", "方眼"} << QList<bool>{false, false, false};
+    QTest::newRow("直線, 方眼, 初期画面")
+        << QStringList{"直線", "方眼", "初期画面"} << QList<bool>{false, false, false};
+}
+
+// The buttons stay plain push buttons, drawn and clicked as ever: only what
+// assistive technology reads of them says whether the mode is on.
+void TestAccessibility::modeButtonsAreCheckedWhileTheirModeIsOn() {
+    QFETCH(QStringList, clicks);
+    QFETCH(QList<bool>, checked);
+    auto form = window_support::MakeForm();
+    Form1& f = *form;
+    const std::map<QString, CommandButton*> buttons = {
+        {QStringLiteral("直線"), f.Command5}, {QStringLiteral("メモ"), f.Command3},
+        {QStringLiteral("方眼"), f.Command4}, {QStringLiteral("初期画面"), f.Command1}};
+    for (const QString& c : clicks) QTest::mouseClick(buttons.at(c), Qt::LeftButton);
+    CommandButton* modes[3] = {f.Command5, f.Command3, f.Command4};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(modes[i]);
+        QCOMPARE(iface->role(), QAccessible::Button);
+        QVERIFY(iface->state().checkable);
+        QCOMPARE(bool(iface->state().checked), checked[i]);
+        QCOMPARE(modes[i]->bold(), checked[i]);
+        QVERIFY(!modes[i]->isCheckable());
+        QVERIFY(!modes[i]->isChecked());
+    }
+    // The other buttons are not checkable.
+    for (CommandButton* b : {f.Command1, f.Command2, f.Command6, f.Command7})
+        QVERIFY(!QAccessible::queryAccessibleInterface(b)->state().checkable);
 }
 
 QTEST_MAIN(TestAccessibility)
