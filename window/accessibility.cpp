@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
-#include <QMetaObject>
-#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QObject>
 #include <QStringBuilder>
@@ -186,32 +184,6 @@ void Tell(Form1& form) {
     form.gamen->setAccessibleDescription(SurfaceDescription(form));
 }
 
-// Tells what a pointer drag changed once the pointer has let go, after the
-// release has been handled.
-class ReleaseWatch : public QObject {
-public:
-    explicit ReleaseWatch(Form1& form) : QObject(&form), form_(form) {
-        form.gamen->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* e) override {
-        if (e->type() != QEvent::MouseButtonRelease) return false;
-        TellReleased();
-        // A step that another watcher makes up before the release comes
-        // after this one has seen it.
-        QMetaObject::invokeMethod(this, &ReleaseWatch::TellReleased, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    void TellReleased() {
-        if (form_.notices.Released()) Tell(form_);
-    }
-
-    Form1& form_;
-};
-
 // Keeps the focus frame with the chosen tip's letter: whenever a letter
 // moves (a drag by keys or by the pointer, a reset), the frame's old and
 // new places are repainted.
@@ -253,7 +225,6 @@ void InstallAccessibility(Form1& form) {
     form.gamen->KeyDown = [&form](int key, Qt::KeyboardModifiers m) { form.gamen_KeyDown(key, m); };
     form.gamen->FocusFrame = [&form] { return form.KeyTipFrame(); };
     new LetterWatch(form);
-    new ReleaseWatch(form);
 }
 
 QString ReadoutSentence(const Form1& form, int i) {
@@ -281,4 +252,8 @@ QString SurfaceDescription(const Form1& form) {
 
 void UpdateAccessibleValues(Form1& form) {
     if (form.notices.Changed(form.pointer.dragVertex != 0)) Tell(form);
+}
+
+void TellDragEnd(Form1& form) {
+    if (form.notices.Released()) Tell(form);
 }

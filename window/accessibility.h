@@ -22,8 +22,12 @@ void InstallAccessibility(Form1& form);
 // with the figure and the readout texts, which tells assistive technology
 // that they changed. CalcAngles calls it after writing the texts, whether
 // the readouts are shown or hidden. While the pointer drags a tip, they are
-// brought up to date once, when it lets go.
+// brought up to date once, when it lets go (TellDragEnd).
 void UpdateAccessibleValues(Form1& form);
+
+// The pointer let go of the tip it dragged: brings what the drag changed up
+// to date, as UpdateAccessibleValues does after a key.
+void TellDragEnd(Form1& form);
 
 // The sentence of readout row i (0..4 the tips, 5 the total) for a readout
 // text such as " 61": "∠Ａ 61 度".

@@ -203,6 +203,11 @@ void TestAccessibility::surfaceDescriptionListsTheTips_data() {
         << QStringLiteral("mouse")
         << SentencesFor(star).join(u'、') + QStringLiteral("。頂点 ") +
                others.arg(QStringLiteral("Ｃ (611, 200)"));
+    // 直線 ends the drag that is held; its release never reaches the surface.
+    QTest::newRow("drag of C to (610.5, 199.6) held, then 直線")
+        << QStringLiteral("held")
+        << SentencesFor(star).join(u'、') + QStringLiteral("。頂点 ") +
+               others.arg(QStringLiteral("Ｃ (611, 200)"));
 }
 
 void TestAccessibility::surfaceDescriptionListsTheTips() {
@@ -215,6 +220,11 @@ void TestAccessibility::surfaceDescriptionListsTheTips() {
         Key(f, Qt::Key_Right, 3);
     }
     if (action == QLatin1String("mouse")) MouseDrag(f, QPointF(600, 200), QPointF(610.5, 199.6));
+    if (action == QLatin1String("held")) {
+        SendMouse(f.gamen, QEvent::MouseButtonPress, QPointF(600, 200), Qt::LeftButton);
+        SendMouse(f.gamen, QEvent::MouseMove, QPointF(610.5, 199.6), Qt::LeftButton);
+        QTest::mouseClick(f.Command5, Qt::LeftButton);
+    }
     QCOMPARE(Name(f.gamen), QStringLiteral("星形の図"));
     QCOMPARE(Description(f.gamen), expected);
     QAccessibleInterface* surface = QAccessible::queryAccessibleInterface(f.gamen);
