@@ -201,9 +201,16 @@ void InstallFontSubstitutions() {
         {QStringLiteral("ＭＳ Ｐゴシック"),
          {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
           QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")}},
+        // The tip letters are the only Mincho text: full-width "Ａ" to "Ｅ"
+        // and a half-width "D" that must show narrower. IPA's proportional
+        // Mincho draws its full-width Latin letters proportionally, no wider
+        // than the half-width ones (its "D" is wider than "Ｂ" and "Ｅ"), so
+        // the fixed-pitch IPA Mincho, whose full-width letters are a whole
+        // em and half-width ones half of it, comes first; Noto's full-width
+        // letters are a whole em too.
         {QStringLiteral("ＭＳ Ｐ明朝"),
-         {QStringLiteral("IPAPMincho"), QStringLiteral("IPA P明朝"),
-          QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPAMincho")}},
+         {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝"),
+          QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPAPMincho")}},
     };
     for (const Mapping& m : mappings) {
         // Safe to call more than once: each substitute is added only once.

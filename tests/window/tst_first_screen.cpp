@@ -58,6 +58,8 @@ private slots:
     void captionsHaveGlyphs();
     void optionCaptionsShowTheirState_data();
     void optionCaptionsShowTheirState();
+    void halfWidthDIsNarrower_data();
+    void halfWidthDIsNarrower();
 
 private:
     std::unique_ptr<Form1> form_;
@@ -270,6 +272,36 @@ void TestFirstScreen::optionCaptionsShowTheirState() {
         QVERIFY2(darkest <= 64, qPrintable(seen));
     else
         QVERIFY2(darkest >= 100 && darkest <= 170, qPrintable(seen));
+}
+
+void TestFirstScreen::halfWidthDIsNarrower_data() {
+    QTest::addColumn<int>("other");  // a full-width letter
+    for (int i : {0, 1, 2, 4}) QTest::addRow("D and %s", qPrintable(form_->Label2(i)->caption())) << i;
+}
+
+// The half-width "D" of Label2(3) shows visibly narrower than each
+// full-width letter: its ink by a fifth at least, and its box too.
+void TestFirstScreen::halfWidthDIsNarrower() {
+    QFETCH(int, other);
+    const auto inkWidth = [this](const Label* l) {
+        const QRect box(l->mapTo(form_.get(), QPoint(0, 0)), l->size());
+        int left = box.right() + 1, right = box.left() - 1;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (ChannelDistance(WindowPixel(first_, x, y), kWhite) > 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::max(0, right - left + 1);
+    };
+    const Label* d = form_->Label2(3);
+    const Label* full = form_->Label2(other);
+    const int dInk = inkWidth(d), fullInk = inkWidth(full);
+    const QString seen = QStringLiteral("D: ink %1, box %2; %3: ink %4, box %5")
+                             .arg(dInk).arg(d->width()).arg(full->caption()).arg(fullInk).arg(full->width());
+    QVERIFY2(dInk >= 8, qPrintable(seen));
+    QVERIFY2(dInk * 5 <= fullInk * 4, qPrintable(seen));
+    QVERIFY2(d->width() < full->width(), qPrintable(seen));
 }
 
 QTEST_MAIN(TestFirstScreen)

@@ -191,7 +191,9 @@ void TestStartup::fonts_data() {
     QTest::addColumn<int>("pixels");
     QTest::addColumn<bool>("bold");
     Form1& f = *form_;
-    const QString gothic = QStringLiteral("IPAPGothic"), mincho = QStringLiteral("IPAPMincho");
+    // The letters' Mincho is the fixed-pitch one, where the half-width "D"
+    // is narrower than the full-width letters.
+    const QString gothic = QStringLiteral("IPAPGothic"), mincho = QStringLiteral("IPAMincho");
     auto row = [](const char* name, QWidget* w, const QString& family, int px, bool bold) {
         QTest::newRow(name) << w << family << px << bold;
     };
