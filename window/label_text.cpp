@@ -72,3 +72,10 @@ BoxSize TextBoxSize(const std::vector<LineExtent>& lines, double lineHeight, dou
     const double height = n * lineHeight + (n - 1) * std::max(0.0, leading);
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
+
+int CondensedStretch(double inkSpan, double room) {
+    if (!(inkSpan > room)) return 100;  // fits, or nothing to measure
+    if (!(room > 0)) return kNarrowestStretch;
+    const int stretch = int(std::floor(100 * room / inkSpan));
+    return std::clamp(stretch, kNarrowestStretch, 100);
+}

@@ -38,3 +38,12 @@ struct BoxSize {
 // glyphs gives) is not the line's, so whatever glyphs a font falls back to,
 // the box stays the size of the text. No lines, no box.
 BoxSize TextBoxSize(const std::vector<LineExtent>& lines, double lineHeight, double leading);
+
+// The narrowest a text is condensed to, in percent of its width: narrower
+// digits no longer read as themselves.
+constexpr int kNarrowestStretch = 50;
+
+// The horizontal stretch, in percent, at which ink `inkSpan` pixels wide
+// fits in `room` pixels: 100 when it fits as it is, else the largest whole
+// percentage that fits, but never below kNarrowestStretch.
+int CondensedStretch(double inkSpan, double room);

@@ -200,8 +200,12 @@ void Form1::BuildReadouts() {
                              &degree, false));
     }
     // A value that grows leftwards passes under its caption with its
-    // leading space only: the captions lie above the values.
-    for (Label* l : Label3) l->raise();
+    // leading space only: the captions lie above the values, and the digits
+    // keep clear of the caption, condensed where four of them would not.
+    for (int i = 0; i <= 5; ++i) {
+        Label3(i)->raise();
+        Label5(i)->setInkRoom(Label3(i)->x() + Label3(i)->width() + 3);
+    }
 }
 
 void Form1::BuildSurface() {

@@ -108,10 +108,15 @@ LineExtent Extent(const QFontMetrics& fm, const QString& line) {
                                       Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, line)
                           .width()
                     : fm.horizontalAdvance(line);
-    if (!line.isEmpty()) {
-        const QRect ink = fm.boundingRect(line);
-        e.inkLeft = ink.left();
-        e.inkRight = ink.right() + 1;
+    // The ink of the glyphs after any leading blanks (a readout's leading
+    // space has none, but the font's box of a text starts at its origin).
+    qsizetype first = 0;
+    while (first < line.size() && line.at(first).isSpace()) ++first;
+    if (first < line.size()) {
+        const int indent = first == 0 ? 0 : fm.horizontalAdvance(line.left(first));
+        const QRect ink = fm.boundingRect(line.mid(first));
+        e.inkLeft = indent + ink.left();
+        e.inkRight = indent + ink.right() + 1;
     }
     return e;
 }
@@ -154,11 +159,14 @@ void Label::setLeftTop(double left, double top) {
     move(WidgetCoordinate(left), WidgetCoordinate(top));
 }
 
-// Takes the size of the text in the current font, every line of it. A
-// right-aligned label grows and shrinks towards the left, so its right edge
-// stays in place.
-void Label::Fit() {
-    const QFontMetrics fm(font());
+struct Label::Measure {
+    BoxSize box;
+    double inkLeft = 0;  // where the first line's ink begins
+};
+
+// The box of the shown text in `font`, every line of it.
+Label::Measure Label::Measured(const QFont& font) const {
+    const QFontMetrics fm(font);
     const QString shown = text();
     std::vector<LineExtent> lines;
     if (shown.contains(u'\n')) {
@@ -166,10 +174,45 @@ void Label::Fit() {
     } else {
         lines.push_back(Extent(fm, shown));
     }
-    const BoxSize box = TextBoxSize(lines, fm.height(), fm.leading());
+    return {TextBoxSize(lines, fm.height(), fm.leading()), lines.front().inkLeft};
+}
+
+// Takes the size of the text in the current font. A right-aligned label
+// grows and shrinks towards the left, so its right edge stays in place.
+void Label::Fit() {
     const int oldWidth = width();
+    const bool right = alignment() & Qt::AlignRight;
+    if (right && hasInkRoom_) Condense(int(std::lround(left_)) + oldWidth);
+    const BoxSize box = Measured(font()).box;
     resize(box.width, box.height);
-    if (alignment() & Qt::AlignRight) setLeftTop(left_ + oldWidth - box.width, top_);
+    if (right) setLeftTop(left_ + oldWidth - box.width, top_);
+}
+
+void Label::setInkRoom(int left) {
+    inkRoomLeft_ = left;
+    hasInkRoom_ = true;
+    naturalStretch_ = font().stretch();
+    if (autoSize_) Fit();
+}
+
+// Chooses the font's width for a right-aligned label whose right edge is
+// `rightEdge`: as designed when the ink fits right of the room's left end,
+// else condensed until it does (the measured width decides, as glyphs do
+// not scale exactly).
+void Label::Condense(int rightEdge) {
+    QFont natural = font();
+    natural.setStretch(naturalStretch_);
+    const double room = rightEdge - inkRoomLeft_;
+    const auto inkSpan = [](const Measure& m) { return m.box.width - m.inkLeft; };
+    int stretch = CondensedStretch(inkSpan(Measured(natural)), room);
+    QFont f = natural;
+    while (stretch < 100) {
+        f.setStretch(stretch);
+        if (stretch == kNarrowestStretch || inkSpan(Measured(f)) <= room) break;
+        --stretch;
+    }
+    if (stretch == 100) f = natural;
+    if (f != font()) setFont(f);
 }
 
 QFont LayoutFont(const QString& family, double points, bool bold) {

@@ -98,10 +98,21 @@ public:
     double left() const { return left_; }
     double top() const { return top_; }
     void setLeftTop(double left, double top);
+    // For a right-aligned autosized label: its text's ink keeps right of
+    // `left` (the parent's pixels), where its neighbour ends. A text too
+    // wide for that room is drawn condensed, just enough to fit; one that
+    // fits is drawn as the font is.
+    void setInkRoom(int left);
 
 private:
+    struct Measure;
+    Measure Measured(const QFont& font) const;
     void Fit();
+    void Condense(int rightEdge);
     QString caption_;
+    int inkRoomLeft_ = 0;
+    bool hasInkRoom_ = false;
+    int naturalStretch_ = 0;
     bool autoSize_ = false;
     double left_ = 0, top_ = 0;
 };

@@ -86,4 +86,25 @@ INSTANTIATE_TEST_SUITE_P(LabelText, Box, ::testing::ValuesIn(kBoxCases), [](cons
     return n;
 });
 
+struct StretchCase {
+    double inkSpan, room;
+    int stretch;
+};
+
+class Stretch : public ::testing::TestWithParam<StretchCase> {};
+
+TEST_P(Stretch, JustEnoughToFit) {
+    const StretchCase& c = GetParam();
+    EXPECT_EQ(CondensedStretch(c.inkSpan, c.room), c.stretch) << c.inkSpan << " in " << c.room;
+}
+
+INSTANTIATE_TEST_SUITE_P(LabelText, Stretch,
+                         ::testing::Values(StretchCase{80, 90, 100},   // fits
+                                           StretchCase{90, 90, 100},   // just fits
+                                           StretchCase{120, 84, 70},   // four digits by the total
+                                           StretchCase{121, 84, 69},   // rounded down, never over
+                                           StretchCase{200, 84, 50},   // no narrower than half
+                                           StretchCase{120, 0, 50},    // no room at all
+                                           StretchCase{0, 0, 100}));   // nothing to fit
+
 }  // namespace

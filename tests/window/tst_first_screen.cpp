@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <map>
 
+#include "support/readout_check.h"
 #include "support/window_support.h"
 #include "window/main_window.h"
 
@@ -60,6 +61,8 @@ private slots:
     void optionCaptionsShowTheirState();
     void halfWidthDIsNarrower_data();
     void halfWidthDIsNarrower();
+    void readoutsShowWhole_data();
+    void readoutsShowWhole();
 
 private:
     std::unique_ptr<Form1> form_;
@@ -302,6 +305,28 @@ void TestFirstScreen::halfWidthDIsNarrower() {
     QVERIFY2(dInk >= 8, qPrintable(seen));
     QVERIFY2(dInk * 5 <= fullInk * 4, qPrintable(seen));
     QVERIFY2(d->width() < full->width(), qPrintable(seen));
+}
+
+void TestFirstScreen::readoutsShowWhole_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("largest");  // the readout's values run from 0 to this
+    const char* rows[6] = {"∠Ａ", "∠Ｂ", "∠Ｃ", "∠Ｄ", "∠Ｅ", "合計"};
+    for (int i = 0; i < 6; ++i) QTest::newRow(rows[i]) << i << (i < 5 ? 360 : 1620);
+}
+
+// Every value a readout can show, up to a mirrored star's total of 1620,
+// shows whole between its caption and its degree sign.
+void TestFirstScreen::readoutsShowWhole() {
+    QFETCH(int, row);
+    QFETCH(int, largest);
+    auto form = MakeForm();
+    form->Check2(0)->setValue(1);
+    form->Check2(1)->setValue(1);
+    for (int v = 0; v <= largest; ++v) {
+        form->Label5(row)->setCaption(QStringLiteral(" %1").arg(v));
+        const QString problem = readout_check::Problem(*form, row);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
 }
 
 QTEST_MAIN(TestFirstScreen)

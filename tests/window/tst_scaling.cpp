@@ -17,6 +17,7 @@
 
 #include "support/fake_print_services.h"
 #include "support/pointer_support.h"
+#include "support/readout_check.h"
 #include "support/window_dump.h"
 #include "window/main_window.h"
 
@@ -136,6 +137,8 @@ private slots:
     void textAndOverlaysAtDeviceResolution_data();
     void textAndOverlaysAtDeviceResolution();
     void surfacePixelsShownInPlace();
+    void readoutsShowWhole_data();
+    void readoutsShowWhole();
 
 private:
     std::unique_ptr<Form1> StartedForm();
@@ -311,6 +314,29 @@ void TestScaling::surfacePixelsShownInPlace() {
     QVERIFY2(checked > 400000 && marks > 1000,
              qPrintable(QStringLiteral("only %1 pixels to check, %2 of them not white").arg(checked).arg(marks)));
     QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 wrong; %3").arg(wrong).arg(checked).arg(firstWrong)));
+}
+
+void TestScaling::readoutsShowWhole_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("largest");  // the readout's values run from 0 to this
+    const char* rows[6] = {"∠Ａ", "∠Ｂ", "∠Ｃ", "∠Ｄ", "∠Ｅ", "合計"};
+    for (int i = 0; i < 6; ++i) QTest::newRow(rows[i]) << i << (i < 5 ? 360 : 1620);
+}
+
+// Every value a readout can show, up to a mirrored star's total of 1620,
+// shows whole between its caption and its degree sign at device resolution.
+void TestScaling::readoutsShowWhole() {
+    QFETCH(int, row);
+    QFETCH(int, largest);
+    auto form = StartedForm();
+    if (QTest::currentTestFailed()) return;
+    form->Check2(0)->setValue(1);
+    form->Check2(1)->setValue(1);
+    for (int v = 0; v <= largest; ++v) {
+        form->Label5(row)->setCaption(QStringLiteral(" %1").arg(v));
+        const QString problem = readout_check::Problem(*form, row);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
 }
 
 int main(int argc, char** argv) {

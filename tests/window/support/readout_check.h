@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whether a readout row shows whole in the window as it paints, at any
+// device pixel ratio: its caption, its value and its degree sign each
+// unobstructed and uncut, side by side in that order, and the value's
+// digits apart from each other.
+#pragma once
+
+#include <QString>
+
+class Form1;
+
+namespace readout_check {
+
+// Empty when row `row` (0 to 4 the tips, 5 the total) shows whole with the
+// text its value label has now; else what is wrong.
+QString Problem(Form1& form, int row);
+
+}  // namespace readout_check
