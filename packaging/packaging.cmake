@@ -22,6 +22,13 @@ set(STAR_HOMEPAGE_URL ""
     CACHE STRING "Home page (https://...) for the metainfo and the package; left out when empty")
 set(STAR_SCREENSHOT_URL ""
     CACHE STRING "Web address of the first screen's picture (the build's help/first-screen.png) for the metainfo; left out when empty")
+# Build folders configured before kept the placeholder addresses that were
+# the defaults then in their cache: they are dropped.
+foreach(var STAR_HOMEPAGE_URL STAR_SCREENSHOT_URL)
+  if(${var} MATCHES "^https://velmora\\.example/star-angles/")
+    set_property(CACHE ${var} PROPERTY VALUE "")
+  endif()
+endforeach()
 set(STAR_PACKAGE_MAINTAINER "Velmora <star-angles@velmora.example>"
     CACHE STRING "Maintainer of the Debian package (name and mail address), also in its changelog")
 

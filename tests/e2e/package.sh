@@ -58,8 +58,18 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
     fail "the metainfo does not launch $app_id.desktop"
 grep -q "<binary>star-angles</binary>" "$metainfo" || fail "the metainfo does not provide star-angles"
 grep -q '<svg' "$icon" || fail "the icon is not an SVG image"
-# No address that is not a real one: the build here sets none.
-! grep -qiE 'example|<url|<screenshot' "$metainfo" || fail "the metainfo names an address: $(grep -iE 'example|<url|<screenshot' "$metainfo")"
+# The metainfo names a home page and a screenshot exactly when the build
+# was given their addresses: none is made up.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+for pair in "STAR_HOMEPAGE_URL|<url type=\"homepage\">" "STAR_SCREENSHOT_URL|<image type=\"source\""; do
+    var=${pair%%|*} tag=${pair#*|}
+    if [ -n "$(cached "$var")" ]; then
+        grep -qF "$tag" "$metainfo" && grep -qF "$(cached "$var")" "$metainfo" ||
+            fail "$var is set, but the metainfo does not name it"
+    else
+        ! grep -qF "$tag" "$metainfo" || fail "$var is empty, but the metainfo names an address: $(grep -F "$tag" "$metainfo")"
+    fi
+done
 # The desktop entry's help action opens the help page alone.
 grep -q '^Exec=star-angles --help-page$' "$desktop" || fail "the desktop entry has no help action"
 # The manual pages read without a warning of man's; the English one names
