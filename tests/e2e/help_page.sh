@@ -30,7 +30,13 @@ for page in "$help"/ja.html "$help"/en.html; do
 done
 grep -q 'href="en.html"' "$help/ja.html" || fail "the Japanese page does not link the English one"
 
-shot_start || exit $?
+# Without an X server the file checks above still count.
+shot_start
+started=$?
+if [ "$started" -ne 0 ]; then
+    [ "$failures" -eq 0 ] || exit 1
+    exit "$started"
+fi
 
 # ---- the picture is the real first screen ----
 "$binary" >"$shot_dir/app.log" 2>&1 &
