@@ -315,13 +315,19 @@ void TestFirstScreen::readoutsShowWhole_data() {
 }
 
 // Every value a readout can show, up to a mirrored star's total of 1620,
-// shows whole between its caption and its degree sign.
+// shows whole between its caption and its degree sign; first the values
+// of the initial star seen in a mirror, as dragging gets there.
 void TestFirstScreen::readoutsShowWhole() {
     QFETCH(int, row);
     QFETCH(int, largest);
     auto form = MakeForm();
     form->Check2(0)->setValue(1);
     form->Check2(1)->setValue(1);
+    for (int i = 0; i < 5; ++i) form->star.Tip(i).x = 800 - InitialStar[std::size_t(i)].x;
+    form->CalcAngles();
+    QCOMPARE(form->Label5(5)->caption(), QStringLiteral(" 1620"));
+    const QString mirrored = readout_check::Problem(*form, row);
+    QVERIFY2(mirrored.isEmpty(), qPrintable(mirrored));
     for (int v = 0; v <= largest; ++v) {
         form->Label5(row)->setCaption(QStringLiteral(" %1").arg(v));
         const QString problem = readout_check::Problem(*form, row);
