@@ -35,15 +35,22 @@ bool IsInk(QRgb c, QRgb background) { return Distance(c, background) > 60; }
 Part Read(const char* what, const Label* label) {
     Part p{what, label, Pixels(const_cast<Label*>(label)->grab()), QRect(), {}};
     const QRgb bg = label->palette().color(QPalette::Window).rgb();
-    for (int x = 0; x < p.own.width(); ++x) {
-        bool column = false;
-        for (int y = 0; y < p.own.height(); ++y)
-            if (IsInk(p.own.pixel(x, y), bg)) {
-                p.ink |= QRect(x, y, 1, 1);
-                column = true;
+    std::vector<bool> column(std::size_t(p.own.width()), false);
+    int left = p.own.width(), right = -1, top = p.own.height(), bottom = -1;
+    for (int y = 0; y < p.own.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(p.own.constScanLine(y));
+        for (int x = 0; x < p.own.width(); ++x)
+            if (IsInk(line[x], bg)) {
+                column[std::size_t(x)] = true;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
-        if (column) p.inkColumns.push_back(x);
     }
+    if (right >= 0) p.ink = QRect(QPoint(left, top), QPoint(right, bottom));
+    for (int x = 0; x < p.own.width(); ++x)
+        if (column[std::size_t(x)]) p.inkColumns.push_back(x);
     return p;
 }
 
@@ -57,7 +64,7 @@ int Runs(const std::vector<int>& columns) {
 // The label's text drawn with its font and alignment into its box, on a
 // canvas with room around the box: the ink that lands outside the box.
 int InkOutsideBox(const Label& label, qreal ratio) {
-    constexpr int kRoom = 40;
+    constexpr int kRoom = 16;  // more than any glyph of these fonts reaches out
     const QSize size = label.size() + QSize(2 * kRoom, 2 * kRoom);
     QImage canvas(size * ratio, QImage::Format_RGB32);
     canvas.setDevicePixelRatio(ratio);
@@ -69,9 +76,11 @@ int InkOutsideBox(const Label& label, qreal ratio) {
     painter.end();
     const QRect box(QPoint(kRoom, kRoom) * ratio, label.size() * ratio);
     int outside = 0;
-    for (int y = 0; y < canvas.height(); ++y)
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
         for (int x = 0; x < canvas.width(); ++x)
-            outside += !box.contains(x, y) && IsInk(canvas.pixel(x, y), qRgb(255, 255, 255));
+            outside += !box.contains(x, y) && IsInk(line[x], qRgb(255, 255, 255));
+    }
     return outside;
 }
 
