@@ -26,9 +26,12 @@ QRectF FitCentred(const QSizeF& content, const QRectF& page) {
 }
 
 void PaintWindowOnPage(QWidget& window, QPainter& painter, const QRect& page) {
-    const QRectF target = FitCentred(QSizeF(window.size()), QRectF(page));
+    PaintImageOnPage(WindowImage(window), painter, page);
+}
+
+void PaintImageOnPage(const QImage& image, QPainter& painter, const QRect& page) {
+    const QRectF target = FitCentred(image.deviceIndependentSize(), QRectF(page));
     if (target.isEmpty()) return;
-    const QImage image = WindowImage(window);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, image);

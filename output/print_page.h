@@ -27,6 +27,9 @@ QRectF FitCentred(const QSizeF& content, const QRectF& page);
 // Draws the window onto the page: scaled to fit the printable area `page`
 // with its proportions kept, centred.
 void PaintWindowOnPage(QWidget& window, QPainter& painter, const QRect& page);
+// The same with the window's image taken before (WindowImage); it touches
+// no widget, so it may run on any thread.
+void PaintImageOnPage(const QImage& image, QPainter& painter, const QRect& page);
 
 // The PDF file offered when there is no printer: "<name>_<date and time>.pdf"
 // in the home folder. Characters that cannot stand in a file name (path

@@ -9,14 +9,20 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "output/print_desk.h"
 
 class QPainter;
+class QTimer;
 class QWidget;
 class SystemPrinter;
 
 // Draws one page. `painter` is active on the page's device and `page` is the
 // printable area in the painter's coordinates.
 using PagePainter = std::function<void(QPainter& painter, const QRect& page)>;
+// Receives what the print system says about one print.
+using PrintNotices = std::function<void(const PrintNotice& notice)>;
 
 class PrintServices {
 public:
@@ -24,13 +30,14 @@ public:
 
     // Modal name dialog. Returns the typed text; empty when cancelled.
     virtual QString AskName(QWidget* parent, const QString& prompt, const QString& title) = 0;
-    // True when the system has a default printer to print on.
-    virtual bool HasDefaultPrinter() = 0;
     // Prints one landscape page, drawn by `paint`, on the default printer as
-    // a job called `jobName`. Returns false, with a reason in Japanese, when
-    // the job could not be started or handed to the print system.
-    virtual bool PrintOnDefaultPrinter(const QString& jobName, const PagePainter& paint,
-                                       QString* error) = 0;
+    // a job called `jobName`. Returns at once; `notices` is called later, on
+    // this (the window's) thread: once with the outcome (handed over, or why
+    // not), then at most once more if the job stops, is held or fails after
+    // it was handed over. `paint` may run on another thread: it must not
+    // touch widgets.
+    virtual void StartPrint(const QString& jobName, const PagePainter& paint,
+                            PrintNotices notices) = 0;
     // Asks for a PDF file to save the page in, starting at `suggested` (a
     // full path); empty when cancelled.
     virtual QString AskPdfPath(QWidget* parent, const QString& suggested) = 0;
@@ -44,7 +51,9 @@ public:
 };
 
 // The real services: QInputDialog, QPrinter on the system's default printer
-// with the job handed to CUPS, QFileDialog and QMessageBox. The printer
+// with the job handed to CUPS, QFileDialog and QMessageBox. Each print runs
+// on a worker thread of its own, which then watches the job for a while;
+// the window's thread looks for their notices every few milliseconds. The printer
 // comes from the print module, opened at the first print from
 // `moduleFolders` (PrintModuleFolders() when not given). Without the module
 // the print is still attempted and fails with the reason; the dialogs and
@@ -56,19 +65,23 @@ public:
     ~SystemPrintServices() override;
 
     QString AskName(QWidget* parent, const QString& prompt, const QString& title) override;
-    bool HasDefaultPrinter() override;
-    bool PrintOnDefaultPrinter(const QString& jobName, const PagePainter& paint,
-                               QString* error) override;
+    void StartPrint(const QString& jobName, const PagePainter& paint,
+                    PrintNotices notices) override;
     QString AskPdfPath(QWidget* parent, const QString& suggested) override;
     bool PrintToPdf(const QString& path, const PagePainter& paint, QString* error) override;
     void ShowMessage(QWidget* parent, const QString& title, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
 
+    struct Run;
+
 private:
-    SystemPrinter* Printer(QString* error);
+    void Poll();
 
     QStringList moduleFolders_;
-    std::unique_ptr<SystemPrinter> printer_;
+    std::shared_ptr<SystemPrinter> printer_;
+    std::vector<std::shared_ptr<Run>> runs_;
+    std::unique_ptr<QTimer> poll_;
+    bool polling_ = false;
 };
 
 // Writes one landscape A4 page, drawn by `paint`, to the PDF file `path`.

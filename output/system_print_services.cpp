@@ -14,9 +14,17 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "output/print_module.h"
+#include "output/print_report.h"
 #include "output/print_services.h"
 #include "output/system_printer.h"
 
@@ -30,9 +38,11 @@ QString DialogText(const QString& text) {
 SystemPrintServices::SystemPrintServices() : SystemPrintServices(PrintModuleFolders()) {}
 
 SystemPrintServices::SystemPrintServices(QStringList moduleFolders)
-    : moduleFolders_(std::move(moduleFolders)) {}
+    : moduleFolders_(std::move(moduleFolders)), poll_(std::make_unique<QTimer>()) {
+    poll_->setInterval(20);
+    QObject::connect(poll_.get(), &QTimer::timeout, [this] { Poll(); });
+}
 
-SystemPrintServices::~SystemPrintServices() = default;
 
 QString SystemPrintServices::AskName(QWidget* parent, const QString& prompt,
                                      const QString& title) {
@@ -48,22 +58,139 @@ QString SystemPrintServices::AskName(QWidget* parent, const QString& prompt,
     return dialog.textValue();
 }
 
-SystemPrinter* SystemPrintServices::Printer(QString* error) {
-    if (!printer_) printer_ = LoadSystemPrinter(moduleFolders_, error);
-    return printer_.get();
+// One print on its worker thread, and what it has said that the window's
+// thread has not taken yet.
+struct SystemPrintServices::Run : PrintControl {
+    std::thread worker;
+    PrintNotices notices;  // the window's thread only
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<PrintNotice> said;  // under `mutex`
+    bool finished = false;         // under `mutex`
+    std::atomic<bool> cancelled{false};
+
+    bool Cancelled() const override { return cancelled; }
+    void Say(PrintNotice notice) {
+        std::lock_guard<std::mutex> lock(mutex);
+        said.push_back(std::move(notice));
+    }
+    void Finish() {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        wake.notify_all();
+    }
+    // Waits `seconds`; false when the print was given up meanwhile.
+    bool Sleep(double seconds) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return !wake.wait_for(lock, std::chrono::duration<double>(seconds),
+                              [this] { return cancelled.load(); });
+    }
+};
+
+// Gives every print up: its waits end within a tick, and a worker that is
+// still drawing its page gets a moment to finish, as the program is ending.
+// One that does not end in that time is left to end by itself.
+SystemPrintServices::~SystemPrintServices() {
+    for (const auto& run : runs_) {
+        run->cancelled = true;
+        run->wake.notify_all();
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (const auto& run : runs_) {
+        std::unique_lock<std::mutex> lock(run->mutex);
+        const bool ended = run->wake.wait_until(lock, until, [&] { return run->finished; });
+        lock.unlock();
+        if (ended)
+            run->worker.join();
+        else
+            run->worker.detach();
+    }
 }
 
-bool SystemPrintServices::HasDefaultPrinter() {
-    // Without the module it cannot be told; the print is then attempted and
-    // fails with the reason, instead of blaming a printer that may be there.
-    SystemPrinter* printer = Printer(nullptr);
-    return !printer || printer->HasDefaultPrinter();
+namespace {
+
+// Looks at a handed-over job every kJobLookSeconds for kJobWatchSeconds,
+// and says so once if it stops, is held or fails.
+void WatchJob(SystemPrinter& printer, SystemPrintServices::Run& run, const PrintOutcome& handed) {
+    JobWatch watch;
+    const auto start = std::chrono::steady_clock::now();
+    while (run.Sleep(kJobLookSeconds)) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds > kJobWatchSeconds) return;
+        const JobWatch::Verdict verdict =
+            watch.Look(printer.LookAtJob(handed.printer, handed.job, run), seconds);
+        if (verdict == JobWatch::Verdict::Done) return;
+        if (verdict == JobWatch::Verdict::Trouble) {
+            PrintNotice trouble;
+            trouble.kind = PrintNotice::Kind::Trouble;
+            trouble.outcome = handed;
+            trouble.troubleText = watch.TroubleText(handed.printer);
+            run.Say(std::move(trouble));
+            return;
+        }
+    }
 }
 
-bool SystemPrintServices::PrintOnDefaultPrinter(const QString& jobName, const PagePainter& paint,
-                                                QString* error) {
-    SystemPrinter* printer = Printer(error);
-    return printer && printer->PrintOnDefaultPrinter(jobName, paint, error);
+void Work(SystemPrinter& printer, SystemPrintServices::Run& run, const QString& jobName,
+          const PagePainter& paint) {
+    PrintNotice outcome;
+    outcome.outcome = printer.Print(jobName, paint, run);
+    run.Say(outcome);
+    if (outcome.outcome.fault == PrintFault::None && outcome.outcome.job != 0)
+        WatchJob(printer, run, outcome.outcome);
+    run.Finish();
+}
+
+}  // namespace
+
+void SystemPrintServices::StartPrint(const QString& jobName, const PagePainter& paint,
+                                     PrintNotices notices) {
+    QString error;
+    if (!printer_) printer_ = LoadSystemPrinter(moduleFolders_, &error);
+    if (!printer_) {
+        PrintNotice failed;
+        failed.outcome.fault = PrintFault::Other;
+        failed.outcome.reason = error.toStdString();
+        notices(failed);
+        return;
+    }
+    auto run = std::make_shared<Run>();
+    run->notices = std::move(notices);
+    run->worker = std::thread([printer = printer_, run, jobName, paint] {
+        Work(*printer, *run, jobName, paint);
+    });
+    runs_.push_back(run);
+    poll_->start();
+}
+
+// Hands what the workers said to their prints, on the window's thread. A
+// notice may open a message, whose event loop runs this again: that inner
+// run leaves everything for the outer one.
+void SystemPrintServices::Poll() {
+    if (polling_) return;
+    polling_ = true;
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        const std::shared_ptr<Run> run = runs_[i];
+        std::deque<PrintNotice> said;
+        {
+            std::lock_guard<std::mutex> lock(run->mutex);
+            said.swap(run->said);
+        }
+        for (const PrintNotice& notice : said) run->notices(notice);
+    }
+    for (auto it = runs_.begin(); it != runs_.end();) {
+        std::unique_lock<std::mutex> lock((*it)->mutex);
+        if (!(*it)->finished || !(*it)->said.empty()) {
+            ++it;
+            continue;
+        }
+        lock.unlock();
+        (*it)->worker.join();
+        it = runs_.erase(it);
+    }
+    if (runs_.empty()) poll_->stop();
+    polling_ = false;
 }
 
 QString SystemPrintServices::AskPdfPath(QWidget* parent, const QString& suggested) {

@@ -3,15 +3,22 @@
 // through QPrinter and CUPS. It is the only code that uses Qt Print Support,
 // and SystemPrintServices opens it at the first print.
 //
+// Its calls run on a worker thread. CUPS waits up to a minute for each
+// answer of a server that took the connection; here every wait is bounded
+// instead: the print server is asked through a connection of our own whose
+// waits end after kServerAnswerSeconds of silence, and the connection that
+// Qt's printer lookups use on this thread gets the same bound before they
+// run.
+//
 // The page goes to the default printer through QPrinter, which lays it out
 // for that printer (paper, printable area, landscape). QPrinter would hand
 // the finished job to CUPS itself but ignores CUPS's answer, so a refused job
 // would pass unnoticed; the job is therefore spooled to a temporary file and
 // handed to CUPS here, where a refusal is seen and reported.
 //
-// CUPS is opened when the first job is handed to it, not linked: the library
-// and the dozen it brings (TLS, Kerberos, Avahi) would otherwise be loaded
-// with the module, before a job is there to hand over.
+// CUPS is opened with the module, at the first print, not linked: the
+// library and the dozen it brings (TLS, Kerberos, Avahi) would otherwise be
+// loaded wherever the module is.
 #include <cups/cups.h>
 #include <dlfcn.h>
 
@@ -22,12 +29,16 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 #include <QtGlobal>
+#include <algorithm>
+#include <chrono>
 #include <type_traits>
 #include <vector>
 
 #include "output/system_printer.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // CUPS options matching the page QPrinter laid out: its paper, one-sided,
 // landscape.
@@ -47,84 +58,386 @@ struct JobOptions {
     }
 };
 
-// The two CUPS calls the printing needs, from the library opened on first
-// use; both null when it cannot be opened.
+// The CUPS calls the printing needs, from the library opened with the
+// module; `usable` is false when it cannot be opened. `connectDefault` is
+// CUPS's own (exported, undocumented) accessor of the calling thread's
+// default connection, the one Qt's lookups use; without it those lookups
+// keep CUPS's own waits.
 struct CupsCalls {
-    int (*printFile2)(http_t*, const char*, const char*, const char*, int, cups_option_t*) = nullptr;
+    bool usable = false;
+    const char* (*server)() = nullptr;
+    int (*port)() = nullptr;
+    http_encryption_t (*encryption)() = nullptr;
+    http_t* (*connect)(const char*, int, http_addrlist_t*, int, http_encryption_t, int, int,
+                       int*) = nullptr;
+    void (*close)(http_t*) = nullptr;
+    void (*setTimeout)(http_t*, double, http_timeout_cb_t, void*) = nullptr;
+    const char* (*getDefault2)(http_t*) = nullptr;
+    ipp_status_t (*lastError)() = nullptr;
     const char* (*lastErrorString)() = nullptr;
+    ipp_t* (*newRequest)(ipp_op_t) = nullptr;
+    ipp_attribute_t* (*addString)(ipp_t*, ipp_tag_t, ipp_tag_t, const char*, const char*,
+                                  const char*) = nullptr;
+    ipp_attribute_t* (*addStrings)(ipp_t*, ipp_tag_t, ipp_tag_t, const char*, int, const char*,
+                                   const char* const*) = nullptr;
+    ipp_attribute_t* (*addInteger)(ipp_t*, ipp_tag_t, ipp_tag_t, const char*, int) = nullptr;
+    ipp_t* (*doRequest)(http_t*, ipp_t*, const char*) = nullptr;
+    void (*deleteIpp)(ipp_t*) = nullptr;
+    ipp_attribute_t* (*findAttribute)(ipp_t*, const char*, ipp_tag_t) = nullptr;
+    ipp_attribute_t* (*findNextAttribute)(ipp_t*, const char*, ipp_tag_t) = nullptr;
+    int (*getCount)(ipp_attribute_t*) = nullptr;
+    int (*getInteger)(ipp_attribute_t*, int) = nullptr;
+    const char* (*getString)(ipp_attribute_t*, int, const char**) = nullptr;
+    int (*printFile2)(http_t*, const char*, const char*, const char*, int, cups_option_t*) = nullptr;
+    void (*setPasswordCB2)(cups_password_cb2_t, void*) = nullptr;
+    void (*setServer)(const char*) = nullptr;
+    http_t* (*connectDefault)() = nullptr;
 };
 
+template <class F>
+bool Bind(void* library, F& call, const char* name) {
+    call = reinterpret_cast<F>(dlsym(library, name));
+    return call != nullptr;
+}
+
 CupsCalls OpenCups() {
-    CupsCalls calls;
-    void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return calls;
-    calls.printFile2 = reinterpret_cast<decltype(calls.printFile2)>(dlsym(library, "cupsPrintFile2"));
-    calls.lastErrorString =
-        reinterpret_cast<decltype(calls.lastErrorString)>(dlsym(library, "cupsLastErrorString"));
-    if (!calls.printFile2 || !calls.lastErrorString) calls = CupsCalls();
-    return calls;
+    CupsCalls c;
+    void* l = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!l) return c;
+    c.usable = Bind(l, c.server, "cupsServer") && Bind(l, c.port, "ippPort") &&
+               Bind(l, c.encryption, "cupsEncryption") && Bind(l, c.connect, "httpConnect2") &&
+               Bind(l, c.close, "httpClose") && Bind(l, c.setTimeout, "httpSetTimeout") &&
+               Bind(l, c.getDefault2, "cupsGetDefault2") && Bind(l, c.lastError, "cupsLastError") &&
+               Bind(l, c.lastErrorString, "cupsLastErrorString") &&
+               Bind(l, c.newRequest, "ippNewRequest") && Bind(l, c.addString, "ippAddString") &&
+               Bind(l, c.addStrings, "ippAddStrings") && Bind(l, c.addInteger, "ippAddInteger") &&
+               Bind(l, c.doRequest, "cupsDoRequest") && Bind(l, c.deleteIpp, "ippDelete") &&
+               Bind(l, c.findAttribute, "ippFindAttribute") &&
+               Bind(l, c.findNextAttribute, "ippFindNextAttribute") &&
+               Bind(l, c.getCount, "ippGetCount") && Bind(l, c.getInteger, "ippGetInteger") &&
+               Bind(l, c.getString, "ippGetString") && Bind(l, c.printFile2, "cupsPrintFile2") &&
+               Bind(l, c.setPasswordCB2, "cupsSetPasswordCB2") && Bind(l, c.setServer, "cupsSetServer");
+    Bind(l, c.connectDefault, "_cupsConnect");
+    return c;
+}
+
+// No password prompt on a worker thread: a server that wants one refuses
+// the job, and the pupil is told why.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+// The bound on a connection's waits. CUPS calls it after every tick of a
+// wait with no data; it ends the wait once the silence has lasted the
+// server's answer time, or when the program gives the print up.
+class Silence {
+public:
+    explicit Silence(const PrintControl& control) : control_(control) {}
+
+    void Bind(const CupsCalls& cups, http_t* http) {
+        if (http) cups.setTimeout(http, kTick, &Silence::KeepWaiting, this);
+    }
+    // Before each call: no silence so far.
+    void Reset() {
+        timedOut_ = false;
+        quiet_ = false;
+        calledAt_ = Clock::now();
+    }
+    bool TimedOut() const { return timedOut_; }
+
+private:
+    static constexpr double kTick = 0.1;
+    static constexpr std::chrono::duration<double> kFirstWait{1.0};
+
+    static int KeepWaiting(http_t*, void* data) {
+        auto& self = *static_cast<Silence*>(data);
+        if (self.control_.Cancelled()) return 0;
+        const Clock::time_point now = Clock::now();
+        const auto tick = std::chrono::duration<double>(kTick);
+        // Calls a tick apart are one silence; a longer gap means data came
+        // in between, and the silence began with the latest tick. The first
+        // call of a request comes after CUPS's own first wait of a second,
+        // which was silent too.
+        if (!self.quiet_)
+            self.quietSince_ = std::max(self.calledAt_, now - std::chrono::duration_cast<Clock::duration>(
+                                                                   kFirstWait + tick));
+        else if (now - self.lastCall_ > 3 * tick)
+            self.quietSince_ = now - std::chrono::duration_cast<Clock::duration>(tick);
+        self.quiet_ = true;
+        self.lastCall_ = now;
+        if (now - self.quietSince_ < std::chrono::duration<double>(kServerAnswerSeconds)) return 1;
+        self.timedOut_ = true;
+        return 0;
+    }
+
+    const PrintControl& control_;
+    bool quiet_ = false;
+    bool timedOut_ = false;
+    Clock::time_point calledAt_, quietSince_, lastCall_;
+};
+
+// The print server as the pupil's teacher would name it.
+std::string ServerName(const CupsCalls& cups) {
+    const std::string server = cups.server();
+    if (!server.empty() && server.front() == '/') return server;
+    return server + ":" + std::to_string(cups.port());
+}
+
+// One connection of our own to the print server, its waits bounded.
+class Link {
+public:
+    Link(const CupsCalls& cups, const PrintControl& control) : cups_(cups), silence_(control) {}
+    ~Link() {
+        if (http_) cups_.close(http_);
+    }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    // Connects; on failure says whether nothing took the connection or the
+    // server did not take it in time.
+    bool Open(PrintOutcome* out) {
+        int cancel = 0;
+        const Clock::time_point start = Clock::now();
+        http_ = cups_.connect(cups_.server(), cups_.port(), nullptr, AF_UNSPEC, cups_.encryption(),
+                              1, int(kServerAnswerSeconds * 1000), &cancel);
+        if (http_) {
+            silence_.Bind(cups_, http_);
+            return true;
+        }
+        const bool slow = Clock::now() - start >= std::chrono::duration<double>(kServerAnswerSeconds);
+        out->fault = slow ? PrintFault::ServerSilent : PrintFault::NoServer;
+        return false;
+    }
+    http_t* http() {
+        silence_.Reset();
+        return http_;
+    }
+    bool TimedOut() const { return silence_.TimedOut(); }
+
+    // A request to the server; null when it did not answer or refused.
+    ipp_t* Ask(ipp_t* request, const char* resource = "/") {
+        return cups_.doRequest(http(), request, resource);
+    }
+
+private:
+    const CupsCalls& cups_;
+    Silence silence_;
+    http_t* http_ = nullptr;
+};
+
+std::string PrinterUri(const std::string& queue) { return "ipp://localhost/printers/" + queue; }
+
+ipp_t* Request(const CupsCalls& cups, ipp_op_t op, const std::string& queue,
+               std::initializer_list<const char*> wanted) {
+    ipp_t* request = cups.newRequest(op);
+    if (!queue.empty())
+        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                       PrinterUri(queue).c_str());
+    const std::vector<const char*> names(wanted);
+    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    int(names.size()), nullptr, names.data());
+    return request;
+}
+
+std::string Text(const CupsCalls& cups, ipp_t* response, const char* name) {
+    ipp_attribute_t* a = cups.findAttribute(response, name, IPP_TAG_ZERO);
+    const char* s = a ? cups.getString(a, 0, nullptr) : nullptr;
+    return s ? s : "";
+}
+
+std::vector<std::string> Keywords(const CupsCalls& cups, ipp_t* response, const char* name) {
+    std::vector<std::string> words;
+    ipp_attribute_t* a = cups.findAttribute(response, name, IPP_TAG_KEYWORD);
+    for (int i = 0; a && i < cups.getCount(a); ++i)
+        if (const char* s = cups.getString(a, i, nullptr)) words.emplace_back(s);
+    return words;
+}
+
+int Number(const CupsCalls& cups, ipp_t* response, const char* name) {
+    ipp_attribute_t* a = cups.findAttribute(response, name, IPP_TAG_ENUM);
+    return a ? cups.getInteger(a, 0) : 0;
 }
 
 class CupsPrinter : public SystemPrinter {
 public:
-    bool HasDefaultPrinter() override { return !QPrinterInfo::defaultPrinter().isNull(); }
-    bool PrintOnDefaultPrinter(const QString& jobName, const PagePainter& paint,
-                               QString* error) override;
+    CupsPrinter();
+    PrintOutcome Print(const QString& jobName, const PagePainter& paint,
+                       const PrintControl& control) override;
+    JobReport LookAtJob(const std::string& printer, int job, const PrintControl& control) override;
+
+private:
+    bool FindDefault(Link& link, PrintOutcome* out);
+    std::vector<std::string> Queues(Link& link);
+    bool MakeJob(const QPrinterInfo& info, const QString& jobName, const PagePainter& paint,
+                 const QString& spool, JobOptions* options, PrintOutcome* out);
+
+    CupsCalls cups_;
 };
 
-bool CupsPrinter::PrintOnDefaultPrinter(const QString& jobName, const PagePainter& paint,
-                                        QString* error) {
-    const auto fail = [error](const QString& why) {
-        if (error) *error = why;
+CupsPrinter::CupsPrinter() : cups_(OpenCups()) {
+    if (!cups_.usable) return;
+    // Qt's CUPS support installs its password dialog for the thread that
+    // first uses it. That must be this one, the window's: a worker thread
+    // may not show widgets. With this thread pointed at no server for the
+    // moment, that first use answers at once.
+    cups_.setServer("/nonexistent/star-angles/cups.sock");
+    (void)QPrinterInfo::defaultPrinterName();
+    cups_.setServer(nullptr);
+}
+
+std::vector<std::string> CupsPrinter::Queues(Link& link) {
+    std::vector<std::string> names;
+    ipp_t* response = link.Ask(Request(cups_, IPP_OP_CUPS_GET_PRINTERS, {}, {"printer-name"}));
+    for (ipp_attribute_t* a = response ? cups_.findAttribute(response, "printer-name", IPP_TAG_NAME) : nullptr;
+         a; a = cups_.findNextAttribute(response, "printer-name", IPP_TAG_NAME))
+        if (const char* s = cups_.getString(a, 0, nullptr)) names.emplace_back(s);
+    if (response) cups_.deleteIpp(response);
+    return names;
+}
+
+// The default printer's name into out->printer; false with the fault when
+// there is none or the server does not say.
+bool CupsPrinter::FindDefault(Link& link, PrintOutcome* out) {
+    if (const char* name = cups_.getDefault2(link.http())) {
+        out->printer = name;
+        return true;
+    }
+    if (link.TimedOut()) {
+        out->fault = PrintFault::ServerSilent;
+    } else if (cups_.lastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+        out->fault = PrintFault::NoDefault;
+        out->queues = Queues(link);
+        if (link.TimedOut()) out->fault = PrintFault::ServerSilent;
+    } else {
+        out->fault = PrintFault::ServerError;
+        out->reason = cups_.lastErrorString() ? cups_.lastErrorString() : "";
+    }
+    return false;
+}
+
+bool CupsPrinter::MakeJob(const QPrinterInfo& info, const QString& jobName,
+                          const PagePainter& paint, const QString& spool, JobOptions* options,
+                          PrintOutcome* out) {
+    const auto fail = [out](const QString& why) {
+        out->fault = PrintFault::Other;
+        out->reason = why.toStdString();
         return false;
     };
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return fail(QStringLiteral("プリンターが見つかりません。"));
-    const QString printerName = info.printerName();
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(jobName);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setOutputFileName(spool);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return fail(QStringLiteral("プリンター「%1」で印刷を始められませんでした。").arg(info.printerName()));
+    paint(painter, QRect(0, 0, printer.width(), printer.height()));
+    if (!painter.end() || printer.printerState() == QPrinter::Error ||
+        printer.printerState() == QPrinter::Aborted || QFileInfo(spool).size() == 0)
+        return fail(QStringLiteral("印刷のページを作れませんでした。"));
+    options->Add("media", printer.pageLayout().pageSize().key().toUtf8());
+    options->Add("sides", "one-sided");
+    options->Add("landscape", "");
+    return true;
+}
+
+PrintOutcome CupsPrinter::Print(const QString& jobName, const PagePainter& paint,
+                                const PrintControl& control) {
+    PrintOutcome out;
+    if (!cups_.usable) {
+        out.fault = PrintFault::Other;
+        out.reason = "印刷の仕組み（CUPS）を使えませんでした。";
+        return out;
+    }
+    cups_.setPasswordCB2(&NoPassword, nullptr);
+    out.server = ServerName(cups_);
+    Link link(cups_, control);
+    if (!link.Open(&out) || !FindDefault(link, &out)) return out;
+
+    // Qt's lookups of the printer, on this thread's default connection,
+    // with the same bound as ours.
+    Silence qtSilence(control);
+    const auto bindQt = [&] {
+        if (cups_.connectDefault) qtSilence.Bind(cups_, cups_.connectDefault());
+        qtSilence.Reset();
+    };
+    bindQt();
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(out.printer));
+    if (qtSilence.TimedOut()) {
+        out.fault = PrintFault::ServerSilent;
+        return out;
+    }
+    if (info.isNull()) {
+        out.fault = PrintFault::NoDefault;
+        out.queues = Queues(link);
+        return out;
+    }
 
     // No ".pdf" at the end: QPrinter then keeps the printer's own settings
     // and writes the finished job into this file instead of sending it.
     QTemporaryFile spool(QDir::temp().filePath(QStringLiteral("star-angles-job-XXXXXX")));
-    if (!spool.open())
-        return fail(QStringLiteral("印刷の準備ができませんでした（一時ファイルを作れません）。"));
+    if (!spool.open()) {
+        out.fault = PrintFault::Other;
+        out.reason = "印刷の準備ができませんでした（一時ファイルを作れません）。";
+        return out;
+    }
     spool.close();
-
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(jobName);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setOutputFileName(spool.fileName());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return fail(QStringLiteral("プリンター「%1」で印刷を始められませんでした。").arg(printerName));
-    paint(painter, QRect(0, 0, printer.width(), printer.height()));
-    if (!painter.end() || printer.printerState() == QPrinter::Error ||
-        printer.printerState() == QPrinter::Aborted || QFileInfo(spool.fileName()).size() == 0)
-        return fail(QStringLiteral("印刷のページを作れませんでした。"));
-
     JobOptions options;
-    options.Add("media", printer.pageLayout().pageSize().key().toUtf8());
-    options.Add("sides", "one-sided");
-    options.Add("landscape", "");
-    const int count = int(options.names.size());
-    cups_option_t* list = options.Build();
+    bindQt();
+    if (!MakeJob(info, jobName, paint, spool.fileName(), &options, &out)) {
+        if (qtSilence.TimedOut()) out.fault = PrintFault::ServerSilent;
+        return out;
+    }
+    if (control.Cancelled()) {
+        out.fault = PrintFault::Other;
+        out.reason = "印刷を取りやめました。";
+        return out;
+    }
+
     // The queue name without an instance ("queue/instance").
-    const QByteArray queue = printerName.section(QLatin1Char('/'), 0, 0).toUtf8();
-    const CupsCalls cups = OpenCups();
-    if (!cups.printFile2)
-        return fail(QStringLiteral("印刷の仕組み（CUPS）を使えませんでした。"));
-    const int job = cups.printFile2(CUPS_HTTP_DEFAULT, queue.constData(),
-                                    QFile::encodeName(spool.fileName()).constData(),
-                                    jobName.toUtf8().constData(), count, list);
-    if (job == 0)
-        return fail(QStringLiteral("プリンター「%1」が印刷を受け付けませんでした。\n（%2）")
-                        .arg(printerName, QString::fromUtf8(cups.lastErrorString())));
-    return true;
+    const std::string queue = out.printer.substr(0, out.printer.find('/'));
+    const int count = int(options.names.size());
+    const int job = cups_.printFile2(link.http(), queue.c_str(),
+                                     QFile::encodeName(spool.fileName()).constData(),
+                                     jobName.toUtf8().constData(), count, options.Build());
+    if (job == 0) {
+        out.fault = link.TimedOut() ? PrintFault::ServerSilent : PrintFault::Refused;
+        if (out.fault == PrintFault::Refused && cups_.lastErrorString())
+            out.reason = cups_.lastErrorString();
+        return out;
+    }
+    out.printer = queue;
+    out.job = job;
+    return out;
+}
+
+JobReport CupsPrinter::LookAtJob(const std::string& printer, int job, const PrintControl& control) {
+    JobReport report;
+    if (!cups_.usable) return report;
+    Link link(cups_, control);
+    PrintOutcome unused;
+    if (!link.Open(&unused)) return report;
+    ipp_t* request = Request(cups_, IPP_OP_GET_JOB_ATTRIBUTES, printer, {"job-state", "job-state-reasons"});
+    cups_.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ipp_t* jobAnswer = link.Ask(request);
+    ipp_t* queueAnswer =
+        jobAnswer ? link.Ask(Request(cups_, IPP_OP_GET_PRINTER_ATTRIBUTES, printer,
+                                     {"printer-state", "printer-state-message", "printer-state-reasons"}))
+                  : nullptr;
+    if (jobAnswer && queueAnswer) {
+        report.answered = true;
+        report.job = JobState(Number(cups_, jobAnswer, "job-state"));
+        report.jobReasons = Keywords(cups_, jobAnswer, "job-state-reasons");
+        report.queue = QueueState(Number(cups_, queueAnswer, "printer-state"));
+        report.queueMessage = Text(cups_, queueAnswer, "printer-state-message");
+        report.queueReasons = Keywords(cups_, queueAnswer, "printer-state-reasons");
+    }
+    if (jobAnswer) cups_.deleteIpp(jobAnswer);
+    if (queueAnswer) cups_.deleteIpp(queueAnswer);
+    return report;
 }
 
 }  // namespace
 
 // Named by kPrintModuleFactory.
-extern "C" Q_DECL_EXPORT SystemPrinter* StarAnglesCreateSystemPrinterV1() {
+extern "C" Q_DECL_EXPORT SystemPrinter* StarAnglesCreateSystemPrinterV2() {
     return new CupsPrinter;
 }
-static_assert(std::is_same_v<decltype(&StarAnglesCreateSystemPrinterV1), CreateSystemPrinterFunction>);
+static_assert(std::is_same_v<decltype(&StarAnglesCreateSystemPrinterV2), CreateSystemPrinterFunction>);

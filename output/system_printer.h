@@ -3,28 +3,46 @@
 // Print Support. It lives in a module of its own, libstar-angles-print.so,
 // which SystemPrintServices opens at the first print: Print Support is then
 // not loaded at every start, for a print that may never come.
+//
+// Its calls run on a worker thread, never on the window's: each wait for
+// the print server ends after kServerAnswerSeconds of silence, or as soon
+// as the program gives the print up.
 #pragma once
 
 #include <QString>
+#include <string>
 
+#include "output/print_report.h"
 #include "output/print_services.h"
+
+// The program's side of a print that runs on a worker thread.
+class PrintControl {
+public:
+    virtual ~PrintControl() = default;
+    // True once the program gives the print up (it is ending): every wait
+    // ends and nothing more is handed over.
+    virtual bool Cancelled() const = 0;
+};
 
 class SystemPrinter {
 public:
     virtual ~SystemPrinter() = default;
 
-    // As PrintServices::HasDefaultPrinter.
-    virtual bool HasDefaultPrinter() = 0;
-    // As PrintServices::PrintOnDefaultPrinter.
-    virtual bool PrintOnDefaultPrinter(const QString& jobName, const PagePainter& paint,
-                                       QString* error) = 0;
+    // Finds the default printer, lays the page out for it (landscape),
+    // draws it with `paint` as the job `jobName` and hands the job to CUPS.
+    // The outcome says which printer took which job, or why none did.
+    virtual PrintOutcome Print(const QString& jobName, const PagePainter& paint,
+                               const PrintControl& control) = 0;
+    // One look at job `job` and at the queue `printer` it is in.
+    virtual JobReport LookAtJob(const std::string& printer, int job,
+                                const PrintControl& control) = 0;
 };
 
 // The module's file name.
 inline constexpr char kPrintModuleFileName[] = "libstar-angles-print.so";
 
 // The module's one export: a new printer, owned by the caller. The name
-// carries the version of the class above, so that a module built against
-// another layout of it is refused instead of called.
-inline constexpr char kPrintModuleFactory[] = "StarAnglesCreateSystemPrinterV1";
+// carries the version of the classes above, so that a module built against
+// another layout of them is refused instead of called.
+inline constexpr char kPrintModuleFactory[] = "StarAnglesCreateSystemPrinterV2";
 using CreateSystemPrinterFunction = SystemPrinter* (*)();

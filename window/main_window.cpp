@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "figure/angle_marks.h"
+#include "output/print_queue.h"
 #include "window/accessibility.h"
 #include "window/shortcuts.h"
 #include "window/touch_input.h"
@@ -66,6 +67,7 @@ CommandButton* MakeButton(QWidget* parent, const QString& caption, int left, int
 
 Form1::Form1(std::unique_ptr<PrintServices> services) : services_(std::move(services)) {
     if (!services_) services_ = std::make_unique<SystemPrintServices>();
+    prints_ = std::make_unique<PrintQueue>(*this);
     InstallFontSubstitutions();
     InstallAccessibleInterfaces();
     setWindowTitle(QStringLiteral("Form1"));

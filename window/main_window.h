@@ -19,6 +19,8 @@
 #include "window/surface_image.h"
 #include "window/toolkit.h"
 
+class PrintQueue;
+
 // Tip dragging and pointer routing.
 struct PointerState {
     std::int16_t dragVertex = 0;  // 0 none, 1..5 for A..E
@@ -125,6 +127,8 @@ public:
     QRect KeyTipFrame() const;
 
     PrintServices& printServices() { return *services_; }
+    // The prints made and what the printer says of them (output/).
+    PrintQueue& prints() { return *prints_; }
 
 private:
     void BuildPanel();
@@ -145,5 +149,6 @@ private:
     void MemoRelease();
 
     std::unique_ptr<PrintServices> services_;
+    std::unique_ptr<PrintQueue> prints_;
     OptionGroup* options_ = nullptr;
 };

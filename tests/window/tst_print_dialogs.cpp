@@ -69,13 +69,12 @@ private slots:
 
 void TestPrintDialogs::printerPathWithoutPrintSystemFails() {
     SystemPrintServices services;
-    QVERIFY(!services.HasDefaultPrinter());
     bool painted = false;
-    QString error;
-    QVERIFY(!services.PrintOnDefaultPrinter(
-        QStringLiteral("job"), [&](QPainter&, const QRect&) { painted = true; }, &error));
+    const PrintOutcome outcome =
+        PrintAndWait(services, [&](QPainter&, const QRect&) { painted = true; });
     QVERIFY(!painted);
-    QVERIFY(error.contains(QStringLiteral("プリンター")));
+    QCOMPARE(int(outcome.fault), int(PrintFault::NoServer));
+    QVERIFY(QString::fromStdString(PrintFailureText(outcome)).contains(QStringLiteral("プリンター")));
 }
 
 void TestPrintDialogs::nameDialog_data() {

@@ -33,10 +33,9 @@ const QString kPrintSupport = QStringLiteral("libQt6PrintSupport.so");
 class ScriptedDialogsSystemPrinter : public FakePrintServices {
 public:
     explicit ScriptedDialogsSystemPrinter(const QStringList& folders) : system_(folders) {}
-    bool HasDefaultPrinter() override { return system_.HasDefaultPrinter(); }
-    bool PrintOnDefaultPrinter(const QString& jobName, const PagePainter& paint,
-                               QString* error) override {
-        return system_.PrintOnDefaultPrinter(jobName, paint, error);
+    void StartPrint(const QString& jobName, const PagePainter& paint,
+                    PrintNotices notices) override {
+        system_.StartPrint(jobName, paint, std::move(notices));
     }
 
 private:
@@ -92,14 +91,12 @@ void TestPrintModule::printSupportLoadsAtFirstPrint() {
     QVERIFY2(!Mapped(kPrintSupport), "Qt Print Support is loaded before any print");
     QVERIFY(!Mapped(kModule));
 
-    // The module, found beside this program, answers: there is no printer.
-    QVERIFY(!form.printServices().HasDefaultPrinter());
+    // The module, found beside this program, answers: there is no print
+    // server.
+    const PrintOutcome outcome = PrintAndWait(form.printServices(), [](QPainter&, const QRect&) {});
     QVERIFY(Mapped(kModule));
     QVERIFY(Mapped(kPrintSupport));
-    QString error;
-    QVERIFY(!form.printServices().PrintOnDefaultPrinter(
-        QStringLiteral("job"), [](QPainter&, const QRect&) {}, &error));
-    QCOMPARE(error, QStringLiteral("プリンターが見つかりません。"));
+    QCOMPARE(int(outcome.fault), int(PrintFault::NoServer));
 }
 
 void TestPrintModule::unusableModuleFailsThePrint_data() {
@@ -120,14 +117,13 @@ void TestPrintModule::unusableModuleFailsThePrint() {
     QFETCH(QStringList, folders);
     QFETCH(QString, reason);
     SystemPrintServices services(folders);
-    // Whether there is a printer cannot be told: the print goes ahead and
-    // says why it cannot be made.
-    QVERIFY(services.HasDefaultPrinter());
+    // The print says why it cannot be made.
     bool painted = false;
-    QString error;
-    QVERIFY(!services.PrintOnDefaultPrinter(
-        QStringLiteral("job"), [&](QPainter&, const QRect&) { painted = true; }, &error));
+    const PrintOutcome outcome =
+        PrintAndWait(services, [&](QPainter&, const QRect&) { painted = true; });
     QVERIFY(!painted);
+    QCOMPARE(int(outcome.fault), int(PrintFault::Other));
+    const QString error = QString::fromStdString(outcome.reason);
     QVERIFY2(error.startsWith(QStringLiteral("印刷の機能を読み込めませんでした。\n（")),
              qPrintable(error));
     QVERIFY2(error.contains(reason), qPrintable(error));
@@ -137,11 +133,9 @@ void TestPrintModule::brokenCopyDoesNotHideTheModuleInALaterFolder() {
     SystemPrintServices services(QStringList{Folder(QStringLiteral("not-a-library")),
                                              Folder(QStringLiteral("other-library")),
                                              QCoreApplication::applicationDirPath()});
-    QVERIFY(!services.HasDefaultPrinter());  // the module's answer
-    QString error;
-    QVERIFY(!services.PrintOnDefaultPrinter(
-        QStringLiteral("job"), [](QPainter&, const QRect&) {}, &error));
-    QCOMPARE(error, QStringLiteral("プリンターが見つかりません。"));
+    // The module's answer: no print server here.
+    const PrintOutcome outcome = PrintAndWait(services, [](QPainter&, const QRect&) {});
+    QCOMPARE(int(outcome.fault), int(PrintFault::NoServer));
 }
 
 void TestPrintModule::printWithoutModuleIsReportedAndOffersPdf() {

@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QTest>
 
 QString FakePrintServices::AskName(QWidget*, const QString& prompt, const QString& title) {
     ++nameDialogs;
@@ -13,22 +15,57 @@ QString FakePrintServices::AskName(QWidget*, const QString& prompt, const QStrin
     return names.isEmpty() ? QString() : names.takeFirst();
 }
 
-bool FakePrintServices::PrintOnDefaultPrinter(const QString& jobName, const PagePainter& paint,
-                                              QString* error) {
+void FakePrintServices::StartPrint(const QString& jobName, const PagePainter& paint,
+                                   PrintNotices notices) {
     lastJobName = jobName;
-    if (printerFails) {
-        if (error) *error = printerError;
-        return false;
+    ++startedPrints;
+    if (deferred)
+        waiting_.push_back(Waiting{paint, std::move(notices)});
+    else
+        Finish(paint, notices);
+}
+
+void FakePrintServices::FinishPrints() {
+    while (!waiting_.empty()) {
+        const Waiting w = waiting_.front();
+        waiting_.pop_front();
+        Finish(w.paint, w.notices);
     }
-    QImage page(pageSize, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    painter.setClipRect(printable);
-    painter.translate(printable.topLeft());
-    paint(painter, QRect(QPoint(0, 0), printable.size()));
-    painter.end();
-    printedPages.append(page);
-    return true;
+}
+
+void FakePrintServices::Finish(const PagePainter& paint, const PrintNotices& notices) {
+    PrintNotice notice;
+    PrintOutcome& o = notice.outcome;
+    o.server = "localhost:631";
+    o.printer = printerName.toStdString();
+    if (outcome) {
+        o = *outcome;
+    } else if (!hasPrinter) {
+        o.fault = PrintFault::NoDefault;
+        o.printer.clear();
+    } else if (printerFails) {
+        o.fault = PrintFault::Refused;
+        o.reason = printerError.toStdString();
+    }
+    if (o.fault == PrintFault::None) {
+        QImage page(pageSize, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.setClipRect(printable);
+        painter.translate(printable.topLeft());
+        paint(painter, QRect(QPoint(0, 0), printable.size()));
+        painter.end();
+        printedPages.append(page);
+        o.job = int(printedPages.size());
+    }
+    notices(notice);
+    if (o.fault == PrintFault::None && !jobTrouble.empty()) {
+        PrintNotice trouble;
+        trouble.kind = PrintNotice::Kind::Trouble;
+        trouble.outcome = o;
+        trouble.troubleText = jobTrouble;
+        notices(trouble);
+    }
 }
 
 QString FakePrintServices::AskPdfPath(QWidget*, const QString& suggested) {
@@ -53,6 +90,20 @@ bool FakePrintServices::AskYesNo(QWidget*, const QString& title, const QString& 
     questions.append(title + QLatin1Char('\n') + text);
     Dialog();
     return answerYes;
+}
+
+PrintOutcome PrintAndWait(PrintServices& services, const PagePainter& paint, int seconds) {
+    std::optional<PrintOutcome> outcome;
+    services.StartPrint(QStringLiteral("job"), paint, [&outcome](const PrintNotice& notice) {
+        if (notice.kind == PrintNotice::Kind::Outcome) outcome = notice.outcome;
+    });
+    QDeadlineTimer until(std::chrono::seconds{seconds});
+    while (!outcome && !until.hasExpired()) QTest::qWait(10);
+    if (outcome) return *outcome;
+    PrintOutcome none;
+    none.fault = PrintFault::Other;
+    none.reason = "no outcome";
+    return none;
 }
 
 PdfPageInfo ReadPdfInfo(const QString& path) {
