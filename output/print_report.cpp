@@ -194,8 +194,12 @@ std::string PrintFailureText(const PrintOutcome& o) {
                ReasonLine(CupsReasonText(o.reason)) + server;
     case PrintFault::NoDefault:
         if (o.queues.empty()) return "プリンターが見つからないため、印刷できません。";
-        return "いつも使うプリンター（既定のプリンター）が決められていないため、印刷できません。\n"
-               "登録されているプリンター：" + Joined(o.queues);
+        return (o.printer.empty()
+                    ? std::string("いつも使うプリンター（既定のプリンター）が決められていないため、"
+                                  "印刷できません。")
+                    : "いつも使うプリンター（既定のプリンター）「" + o.printer +
+                          "」がサーバーにないため、印刷できません。") +
+               "\n登録されているプリンター：" + Joined(o.queues);
     case PrintFault::Refused:
         return "印刷できませんでした。\nプリンター「" + o.printer + "」が印刷を受け付けませんでした。" +
                ReasonLine(CupsReasonText(o.reason));

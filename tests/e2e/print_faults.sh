@@ -7,12 +7,21 @@
 #   3. the scheduler is stopped between two prints;
 #   4. it is started again: printing works again without restarting the
 #      applet;
-#   5. the print system refuses the job (the user's print quota is used up).
+#   5. the print system refuses the job (the user's print quota is used up);
+#   6. the job is taken but its queue is stopped (cupsdisable), a PDF queue:
+#      the pupil is told once that it does not go on;
+#   7. the job is taken but the queue's printer cannot be reached: told once;
+#   8. the print server takes the connection and never answers (a listener
+#      on 127.0.0.1 of our own): the window repaints and answers while the
+#      print waits, a click made meanwhile counts once, and the pupil is
+#      told; the time from OK to the message is printed.
 # At each fault the pupil sees a message (declined here, so nothing is
 # saved), the applet keeps running, and the window is intact: the panel and
-# the surface look as before and still answer a click.
-# The printer is a raw queue into /dev/null, so no file is delivered
-# anywhere that another print test looks.
+# the surface look as before and still answer a click. A job that goes
+# through brings no message.
+# The printer that takes jobs is a raw queue into /dev/null, so no file is
+# delivered anywhere that another print test looks; the jobs left in the
+# stopped PDF queue are cancelled before it is started again.
 # Usage: print_faults.sh <applet binary>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,9 +34,13 @@ x11_check_usable || exit 77
 [ -x /usr/bin/import ] || { echo "skipped: ImageMagick's import is not installed" >&2; exit 77; }
 
 work=$(mktemp -d /tmp/star-print-faults.XXXXXX)
+# The scheduler's filters run as user lp and must reach its spool inside.
+chmod 755 "$work"
+silent_pid=""
 cleanup() {
     x11_stop
     cups_stop
+    [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -103,6 +116,26 @@ expect_fault() {
 
 completed() { lpstat -W completed -o Null 2>/dev/null | wc -l; }
 
+# A job that was taken but does not go on ($1 the case, $2 the name): the
+# pupil is told once; the window is intact and still answers.
+expect_job_trouble() {
+    local message before
+    before=$(window_sums)
+    print_with_name "$2" || return
+    if message=$(app_find_window '^印刷が進みません$' 30); then
+        xdotool windowfocus --sync "$message"
+        xdotool key Return
+    else
+        fail "$1: the pupil was not told that the job does not go on"
+        lpstat -W all -l -o >&2
+        return
+    fi
+    expect_window "$before" || fail "$1: the window changed"
+    ! app_find_window '^印刷が進みません$' 4 >/dev/null || fail "$1: told more than once"
+    expect_responsive "$before" "$1"
+    echo "ok [$1]: the pupil is told once, the applet runs on, the window is intact"
+}
+
 # A print that goes through ($1 the case, $2 the name): one more completed
 # job, and no message.
 expect_printed() {
@@ -114,7 +147,8 @@ expect_printed() {
         sleep 0.2
     done
     [ "$(completed)" -gt "$before" ] || { fail "$1: the job did not complete"; lpstat -W all -o >&2; return; }
-    ! app_find_window '^印刷できません$' 2 >/dev/null || fail "$1: a message although the job went through"
+    ! app_find_window '^(印刷できません|印刷が進みません)$' 3 >/dev/null ||
+        fail "$1: a message although the job went through"
     echo "ok [$1]: the job went through"
 }
 
@@ -140,7 +174,71 @@ jobs_before=$(lpstat -W all -o Null | wc -l)
 expect_fault "job refused" "Fourth"
 [ "$(lpstat -W all -o Null | wc -l)" -eq "$jobs_before" ] || fail "job refused: the job was queued all the same"
 
+# 6. The default queue, a PDF printer, is stopped: the job waits in it.
+cups_add_pdf_queue PDF || { echo "could not create the PDF queue" >&2; exit 1; }
+cupsdisable PDF
+expect_job_trouble "queue stopped" "Fifth"
+cancel -a PDF
+cupsenable PDF
+
+# 7. A queue whose printer cannot be reached: a port on 127.0.0.1 that
+# nothing listens on (taken and given back at once).
+closed_port=$(perl -MIO::Socket::INET -e 'print IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Listen => 1)->sockport')
+lpadmin -p Dead -v "socket://127.0.0.1:$closed_port" -E -m raw 2>&1 | grep -v 'deprecated' >&2
+lpadmin -d Dead
+expect_job_trouble "printer unreachable" "Sixth"
+cancel -a Dead
+
 # 終了 still ends the applet with status 0.
+app_click 956 656
+app_wait_exit 30 && [ "$app_status" -eq 0 ] || fail "終了 did not end the applet with status 0"
+
+# 8. A print server that takes the connection and never answers: a listener
+# on 127.0.0.1 that holds every connection without a word, and ends by
+# itself after two minutes.
+perl -MIO::Socket::INET -e '
+    my $s = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Listen => 16, ReuseAddr => 1)
+        or die "listen: $!";
+    open(my $f, ">", "$ARGV[0].new") or die; print $f $s->sockport, "\n"; close $f;
+    rename "$ARGV[0].new", $ARGV[0];
+    $s->timeout(1);
+    my @held; my $end = time + 120;
+    while (time < $end) { my $c = $s->accept; push @held, $c if $c; }' "$work/silent.port" &
+silent_pid=$!
+for i in $(seq 1 50); do [ -s "$work/silent.port" ] && break; sleep 0.1; done
+[ -s "$work/silent.port" ] || { echo "the silent listener did not start" >&2; exit 1; }
+CUPS_SERVER="127.0.0.1:$(cat "$work/silent.port")" app_start "$binary" || exit 1
+before=$(window_sums)
+# The window with the grid shown, to know it when it comes.
+app_click 892 76
+for i in $(seq 1 100); do
+    grid=$(window_sums)
+    [ "$grid" != "$before" ] && break
+    sleep 0.2
+done
+app_click 892 76
+expect_window "$before" || fail "server silent: 方眼 did not take the grid away before the print"
+print_with_name "Seventh" || exit 1
+asked=$(date +%s.%N)
+# While the print waits for the server, the window repaints where the
+# dialog was, and 方眼 shows the grid.
+app_click 892 76
+expect_window "$grid" || fail "server silent: the window did not answer 方眼 while the print waited"
+if question=$(app_find_window '^印刷できません$' 60); then
+    told=$(date +%s.%N)
+    echo "server silent: OK to message $(awk -v a="$asked" -v b="$told" 'BEGIN { printf "%.1f", b - a }') s"
+    xdotool windowfocus --sync "$question"
+    xdotool key Escape
+    # The click made while waiting counted once: the grid is still shown.
+    expect_window "$grid" || fail "server silent: the grid clicked while waiting did not stay"
+    app_click 892 76
+    expect_window "$before" || fail "server silent: a second 方眼 did not take the grid away"
+    echo "ok [server silent]: the window answers while the print waits, and the pupil is told"
+else
+    fail "server silent: no message for the pupil within a minute"
+fi
+kill "$silent_pid" 2>/dev/null
+silent_pid=""
 app_click 956 656
 app_wait_exit 30 && [ "$app_status" -eq 0 ] || fail "終了 did not end the applet with status 0"
 

@@ -103,6 +103,10 @@ private slots:
     void withoutPrinterOffersPdf();
     void failingPrinterIsReported();
     void unwritablePdfIsReported();
+    void windowAnswersWhileThePrintWaits();
+    void printsGoOneAfterAnother();
+    void wordOfAnEarlierPrintWaitsForTheNameDialog();
+    void jobTroubleIsToldOnce();
     void suggestedPdfNameIsOneFileInHome_data();
     void suggestedPdfNameIsOneFileInHome();
 };
@@ -478,6 +482,97 @@ void TestPrint::unwritablePdfIsReported() {
     QVERIFY(w.services->messages.first().contains(QStringLiteral("保存できませんでした")));
     QVERIFY(w.services->writtenPdfs.isEmpty());
     QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Taro"));
+}
+
+// The print waits for the printer while the pupil goes on: every click
+// counts once, and the page is the window as it was when the name was
+// given, after the name label and the snapshot.
+void TestPrint::windowAnswersWhileThePrintWaits() {
+    Window w;
+    w.services->deferred = true;
+    w.Stroke(700, 80, 820, 160, kOrange);
+    w.Print(QStringLiteral("Taro"));
+    QCOMPARE(w.services->startedPrints, 1);
+    QCOMPARE(w.services->waitingPrints(), 1);
+    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Taro"));
+    const QImage atPrint = w.Grab();
+
+    // Meanwhile: 方眼 once, a stroke after the snapshot.
+    QTest::mouseClick(w.form->Command4, Qt::LeftButton);
+    QCOMPARE(w.form->grid.gridShown, 1);
+    w.Stroke(700, 300, 820, 380, kTeal);
+    QVERIFY(w.Grab() != atPrint);
+
+    w.services->FinishPrints();
+    QCOMPARE(w.services->printedPages.size(), 1);
+    QVERIFY(w.services->questions.isEmpty());
+    QVERIFY(w.services->messages.isEmpty());
+    // The page shows no grid and no teal stroke: they came after.
+    const QImage page = w.services->printedPages.first();
+    const QRect ink = InkBounds(page);
+    const QRect emptyCorner = OnPage(QRect(8 + 600, 48 + 20, 200, 100), ink, w.form->size());
+    QCOMPARE(CountNear(page, emptyCorner, QColor(192, 192, 192), 30), 0);
+    QCOMPARE(CountNear(page, ink, QColor(0, 160, 160), 30), 0);
+    QVERIFY(CountNear(page, ink, QColor(255, 128, 0), 30) > 20);
+    // The click of meanwhile still counts once.
+    QCOMPARE(w.form->grid.gridShown, 1);
+}
+
+void TestPrint::printsGoOneAfterAnother() {
+    Window w;
+    w.services->deferred = true;
+    w.Print(QStringLiteral("First"));
+    w.Print(QStringLiteral("Second"));
+    // Both names were taken, each in its turn; the second page waits for
+    // the first print's outcome before it is handed over.
+    QCOMPARE(w.services->nameDialogs, 2);
+    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Second"));
+    QCOMPARE(w.services->startedPrints, 1);
+    w.services->FinishPrints();
+    QCOMPARE(w.services->startedPrints, 2);
+    w.services->FinishPrints();
+    QCOMPARE(w.services->printedPages.size(), 2);
+    QVERIFY(w.services->printedPages.at(0) != w.services->printedPages.at(1));
+    QVERIFY(w.services->questions.isEmpty());
+}
+
+// A print fails while the pupil types the next name: the message comes
+// after the name dialog and after its name and snapshot are in place, not
+// inside the dialog.
+void TestPrint::wordOfAnEarlierPrintWaitsForTheNameDialog() {
+    Window w;
+    w.services->deferred = true;
+    w.services->hasPrinter = false;
+    w.services->answerYes = false;
+    w.Print(QStringLiteral("First"));
+    QString labelAtQuestion;
+    int questionsInDialog = -1;
+    w.services->onDialog = [&] {
+        if (w.services->nameDialogs == 2 && questionsInDialog < 0) {
+            w.services->FinishPrints();  // the first print's outcome arrives now
+            questionsInDialog = int(w.services->questions.size());
+        } else if (labelAtQuestion.isEmpty() && !w.services->questions.isEmpty()) {
+            labelAtQuestion = w.form->Label7->caption();
+        }
+    };
+    w.Print(QStringLiteral("Second"));
+    QCOMPARE(questionsInDialog, 0);
+    QCOMPARE(w.services->questions.size(), 1);
+    QVERIFY(w.services->questions.first().contains(QStringLiteral("プリンターが見つからない")));
+    QCOMPARE(labelAtQuestion, QStringLiteral("名前：Second"));
+    // The second print was handed over after the first one's message.
+    QCOMPARE(w.services->startedPrints, 2);
+}
+
+void TestPrint::jobTroubleIsToldOnce() {
+    Window w;
+    w.services->jobTrouble = "プリンター「PDF」が止められているため、印刷が始まりません。";
+    w.Print(QStringLiteral("Taro"));
+    QCOMPARE(w.services->printedPages.size(), 1);
+    QCOMPARE(w.services->messages,
+             QStringList{QStringLiteral("印刷が進みません\nプリンター「PDF」が止められているため、"
+                                        "印刷が始まりません。")});
+    QVERIFY(w.services->questions.isEmpty());
 }
 
 void TestPrint::suggestedPdfNameIsOneFileInHome_data() {

@@ -3,12 +3,17 @@
 // before; a module that is missing or cannot be used makes the print fail
 // with the reason, shown to the pupil with the offer of a PDF, and never
 // counts as printed.
+#include <arpa/inet.h>
 #include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -59,6 +64,8 @@ private slots:
     void unusableModuleFailsThePrint();
     void brokenCopyDoesNotHideTheModuleInALaterFolder();
     void printWithoutModuleIsReportedAndOffersPdf();
+    void serverFaultsAreToldApart_data();
+    void serverFaultsAreToldApart();
 };
 
 void TestPrintModule::initTestCase() {
@@ -162,6 +169,60 @@ void TestPrintModule::printWithoutModuleIsReportedAndOffersPdf() {
     QCOMPARE(seen->writtenPdfs, QStringList{seen->pdfPath});
     QCOMPARE(ReadPdfInfo(seen->pdfPath).pages, 1);
     QVERIFY(seen->messages.isEmpty());
+}
+
+void TestPrintModule::serverFaultsAreToldApart_data() {
+    QTest::addColumn<QString>("server");  // "silent", "closed" or a socket path
+    QTest::addColumn<int>("fault");
+    QTest::newRow("nothing at the socket") << noPrintSystem_.filePath(QStringLiteral("cups.sock"))
+                                           << int(PrintFault::NoServer);
+    QTest::newRow("a closed port") << QStringLiteral("closed") << int(PrintFault::NoServer);
+    QTest::newRow("a server that never answers") << QStringLiteral("silent")
+                                                 << int(PrintFault::ServerSilent);
+}
+
+// The real module against a print server on 127.0.0.1 that takes the
+// connection and never answers (a socket that listens and is never read:
+// the system completes the connection for it), or a port just given back.
+// The window's thread runs all the while.
+void TestPrintModule::serverFaultsAreToldApart() {
+    QFETCH(QString, server);
+    QFETCH(int, fault);
+    int listener = -1;
+    if (server == QLatin1String("silent") || server == QLatin1String("closed")) {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        QVERIFY(bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0);
+        QVERIFY(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+        QVERIFY(listen(listener, 16) == 0);
+        server = QStringLiteral("127.0.0.1:%1").arg(ntohs(address.sin_port));
+        if (fault == int(PrintFault::NoServer)) {
+            close(listener);
+            listener = -1;
+        }
+    }
+    const QByteArray before = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", QFile::encodeName(server));
+    SystemPrintServices services;
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(50);
+    bool painted = false;
+    const PrintOutcome outcome =
+        PrintAndWait(services, [&](QPainter&, const QRect&) { painted = true; }, 30);
+    qputenv("CUPS_SERVER", before);
+    if (listener >= 0) close(listener);
+    QCOMPARE(int(outcome.fault), fault);
+    QVERIFY(!painted);
+    QCOMPARE(QString::fromStdString(outcome.server).section(QLatin1Char(':'), 0, 0),
+             server.section(QLatin1Char(':'), 0, 0));
+    // The window's thread went on while the print system was asked.
+    if (fault == int(PrintFault::ServerSilent)) QVERIFY2(ticks > 10, qPrintable(QString::number(ticks)));
 }
 
 QTEST_MAIN(TestPrintModule)
