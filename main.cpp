@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         return app.exec();
     }
     Form1 window;  // start-up runs here, before the window is shown
+    window.FitToScreen();
     window.show();
     return app.exec();
 }

@@ -6,13 +6,18 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "window/scaled_view.h"
+
 QImage WindowImage(QWidget& window, int pixelRatio) {
     const int ratio = std::max(1, pixelRatio);
-    QImage image(window.size() * ratio, QImage::Format_RGB32);
+    // The layout at its own size, whatever size the window has on the screen.
+    const QSize layout = LayoutSize(window);
+    QImage image(layout * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
-    window.render(&image, QPoint(), QRegion(),
-                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    QPainter painter(&image);
+    RenderLayout(window, painter, layout);
+    painter.end();
     return image;
 }
 

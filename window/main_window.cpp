@@ -5,11 +5,13 @@
 #include "window/main_window.h"
 
 #include <QPalette>
+#include <QScreen>
 #include <utility>
 
 #include "figure/angle_marks.h"
 #include "output/print_queue.h"
 #include "window/accessibility.h"
+#include "window/scaled_view.h"
 #include "window/shortcuts.h"
 #include "window/touch_input.h"
 
@@ -71,7 +73,10 @@ Form1::Form1(std::unique_ptr<PrintServices> services) : services_(std::move(serv
     InstallFontSubstitutions();
     InstallAccessibleInterfaces();
     setWindowTitle(QStringLiteral("Form1"));
-    setFixedSize(1024, 687);
+    // Made at the layout's size; at any other size it shows the whole
+    // layout scaled (window/scaled_view.h).
+    resize(kLayoutSize);
+    setMinimumSize(kLayoutSize / 4);
     SetColours(this, kPanel, Qt::black);
     // The font of every control that the layout gives none.
     setFont(LayoutFont(kGothic, 9));
@@ -79,6 +84,9 @@ Form1::Form1(std::unique_ptr<PrintServices> services) : services_(std::move(serv
     BuildPanel();
     BuildReadouts();
     BuildSurface();
+    // Above every control, shown only while the window is not the layout's size.
+    view_ = new ScaledView(this, kLayoutSize);
+    view_->Refit();
     InstallTouchInput(gamen);
     ConnectHandlers();
     InstallShortcuts(*this);
@@ -92,6 +100,30 @@ Form1::~Form1() {
     // The controls go first, while the state that their handlers use still
     // exists: a notification raised while they are taken down finds it whole.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+}
+
+void Form1::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (view_) view_->Refit();
+}
+
+void Form1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (view_) view_->Refit();
+}
+
+void Form1::FitToScreen() {
+    const QSize room = screen()->availableGeometry().size();
+    const FitSize opening = OpeningSize({kLayoutSize.width(), kLayoutSize.height()},
+                                        {room.width(), room.height()});
+    resize(opening.width, opening.height);
+}
+
+void Form1::ToggleFullScreen() {
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
 }
 
 void Form1::BuildPanel() {

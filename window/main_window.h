@@ -20,6 +20,7 @@
 #include "window/toolkit.h"
 
 class PrintQueue;
+class ScaledView;
 
 // Tip dragging and pointer routing.
 struct PointerState {
@@ -130,6 +131,20 @@ public:
     // The prints made and what the printer says of them (output/).
     PrintQueue& prints() { return *prints_; }
 
+    // The layout's size in its own pixels; the window may show it at
+    // another size (window/scaled_view.h).
+    static constexpr QSize kLayoutSize{1024, 687};
+    ScaledView* scaledView() const { return view_; }
+    // Before the window is first shown: the layout's size where the free
+    // area of the screen has room for it, else as large as fits there.
+    void FitToScreen();
+    // F11: full screen and back.
+    void ToggleFullScreen();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
     void BuildPanel();
     void BuildReadouts();
@@ -151,4 +166,5 @@ private:
     std::unique_ptr<PrintServices> services_;
     std::unique_ptr<PrintQueue> prints_;
     OptionGroup* options_ = nullptr;
+    ScaledView* view_ = nullptr;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+P and Ctrl+Q on the main window. Both run the buttons' own Click
 // handlers, so a shortcut does exactly what a click on the button does.
-// F1 opens the help page.
+// F1 opens the help page; F11 shows the window full screen and back.
 #include "window/shortcuts.h"
 
 #include <QKeySequence>
@@ -30,4 +30,5 @@ void InstallShortcuts(Form1& form) {
     help->setContext(Qt::WindowShortcut);
     help->setAutoRepeat(false);
     QObject::connect(help, &QShortcut::activated, &form, [&form] { ShowHelpWindow(&form); });
+    AddShortcut(form, QKeyCombination(Qt::Key_F11), &Form1::ToggleFullScreen);
 }

@@ -39,8 +39,10 @@ void TestStartup::cleanupTestCase() { form_.reset(); }
 void TestStartup::window() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("多角形と角 (by Velmora)"));
     QCOMPARE(form_->size(), QSize(1024, 687));
-    QCOMPARE(form_->minimumSize(), QSize(1024, 687));
-    QCOMPARE(form_->maximumSize(), QSize(1024, 687));
+    // Made at the layout's size, and free to be resized, maximised or shown
+    // full screen (the layout is then shown scaled).
+    QVERIFY(form_->minimumSize().width() < 1024 && form_->minimumSize().height() < 687);
+    QCOMPARE(form_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QCOMPARE(form_->palette().color(QPalette::Window), QColor(192, 255, 192));
 }
 

@@ -4,7 +4,8 @@
 # clicks go to client-area pixels.
 #
 #   x11_check_usable || exit 77
-#   x11_start                      # Xvfb, exports DISPLAY
+#   x11_start                      # Xvfb, exports DISPLAY; its screen is
+#                                  # $x11_screen (1280x1024 when unset)
 #   app_start "$binary"            # starts the applet, waits for its window
 #   app_click X Y                  # a left click at client pixel (X, Y)
 #   app_region_sum X Y W H         # a checksum of that part of the window
@@ -34,7 +35,7 @@ x11_start() {
     dir=$(mktemp -d)
     fifo="$dir/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>"$dir/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${x11_screen:-1280x1024}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$dir/xvfb.log" &
     x11_pid=$!
     local number=""
     read -r -t 20 number <"$fifo" || true

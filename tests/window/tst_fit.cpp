@@ -1,0 +1,257 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window at another size than its layout's: maximised, full screen, or
+// on a screen smaller than the layout. The layout keeps its own pixels; the
+// window shows all of it scaled to fit and centred, and pointer positions
+// reach the controls as the layout pixels under them, so that clicks, drags,
+// strokes and lines do exactly what they do at the layout's size.
+// (The initial star: A (400,100), B (150,500), C (600,200), D (100,250),
+// E (650,550), in surface pixels; the surface's corner is window pixel
+// (8, 48).)
+#include <QPointingDevice>
+#include <QScreen>
+#include <QtTest>
+#include <memory>
+
+#include "support/fake_print_services.h"
+#include "support/pointer_support.h"
+#include "support/window_dump.h"
+#include "output/print_page.h"
+#include "window/main_window.h"
+#include "window/scaled_view.h"
+
+namespace {
+
+constexpr unsigned kCompared = window_dump::Controls | window_dump::Overlays | window_dump::Model |
+                               window_dump::Pixels | window_dump::Focus;
+
+enum class Input { Mouse, Finger };
+
+// Plays `scene` on the window, whose layout shows `scale` window pixels per
+// layout pixel from the window's corner. A scene is a list of steps, each
+// a word and a point in layout pixels of the window: "click x y", "press
+// x y", "move x y", "release x y".
+void Play(Form1& form, double scale, const QString& scene, Input input, QPointingDevice* finger) {
+    QWindow* window = form.windowHandle();
+    for (const QString& step : scene.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList w = step.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QPoint at(qRound(w.value(1).toInt() * scale), qRound(w.value(2).toInt() * scale));
+        const QString what = w.value(0);
+        if (what == QLatin1String("click")) {
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        } else if (input == Input::Finger) {
+            if (what == QLatin1String("press")) QTest::touchEvent(window, finger).press(0, at);
+            if (what == QLatin1String("move")) QTest::touchEvent(window, finger).move(0, at);
+            if (what == QLatin1String("release")) QTest::touchEvent(window, finger).release(0, at);
+        } else {
+            if (what == QLatin1String("press")) QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+            if (what == QLatin1String("move")) QTest::mouseMove(window, at);
+            if (what == QLatin1String("release"))
+                QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+std::unique_ptr<Form1> Shown() {
+    auto form = std::make_unique<Form1>(std::make_unique<FakePrintServices>());
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
+    return form;
+}
+
+// Resizes the shown window and lets the resize arrive.
+bool ResizeTo(Form1& form, QSize size) {
+    form.resize(size);
+    QCoreApplication::processEvents();
+    return form.size() == size;
+}
+
+}  // namespace
+
+class TestFit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sceneAsAtLayoutSize_data();
+    void sceneAsAtLayoutSize();
+    void widerWindowShowsTheLayoutAsItIs();
+    void enlargedPictureInPlace();
+    void layoutSizeAgainAsBefore();
+    void fullScreenByF11();
+    void printedAtTheLayoutsSize();
+    void opensWithinTheScreen();
+
+private:
+    QPointingDevice* finger_ = nullptr;
+};
+
+void TestFit::initTestCase() { finger_ = QTest::createTouchDevice(); }
+
+void TestFit::sceneAsAtLayoutSize_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("input");
+    QTest::addColumn<QString>("scene");
+    // The readout boxes ticked, then C dragged by (40, 60) from 8 pixels
+    // to its left.
+    const QString dragC = QStringLiteral(
+        "click 900 132; click 960 132; press 600 248; move 608 260; move 616 272; move 624 284; "
+        "move 632 296; move 640 308; release 640 308");
+    // メモ, a stroke, メモ again.
+    const QString memo = QStringLiteral(
+        "click 572 24; press 108 148; move 110 150; move 160 178; move 162 348; release 162 348; "
+        "click 572 24");
+    // 直線, a line.
+    const QString line = QStringLiteral("click 276 24; press 28 78; move 408 248; move 820 650; release 820 650");
+    const struct {
+        const char* name;
+        QSize window;
+        double scale;
+    } sizes[] = {{"twice", {2048, 1374}, 2}, {"one and a half", {1536, 1031}, 1.5}, {"half", {512, 344}, 0.5}};
+    for (const auto& s : sizes) {
+        QTest::addRow("%s: drag C", s.name) << s.window << s.scale << int(Input::Mouse) << dragC;
+        QTest::addRow("%s: memo stroke", s.name) << s.window << s.scale << int(Input::Mouse) << memo;
+        QTest::addRow("%s: straight line", s.name) << s.window << s.scale << int(Input::Mouse) << line;
+        QTest::addRow("%s: drag C by finger", s.name) << s.window << s.scale << int(Input::Finger) << dragC;
+    }
+}
+
+// The scene played through the fitted window, the window then shown at the
+// layout's size again, is the scene played at the layout's size: every
+// control, overlay, value, pixel of the surface and the focus.
+void TestFit::sceneAsAtLayoutSize() {
+    QFETCH(QSize, window);
+    QFETCH(double, scale);
+    QFETCH(int, input);
+    QFETCH(QString, scene);
+    auto natural = Shown();
+    QVERIFY(natural);
+    Play(*natural, 1, scene, Input(input), finger_);
+    const QStringList expected = window_dump::Dump(*natural, kCompared);
+
+    auto fitted = Shown();
+    QVERIFY(fitted);
+    const QStringList untouched = window_dump::Dump(*fitted, kCompared);
+    QVERIFY(ResizeTo(*fitted, window));
+    QVERIFY(!fitted->scaledView()->fit().natural);
+    QCOMPARE(fitted->scaledView()->fit().scale, scale);
+    Play(*fitted, scale, scene, Input(input), finger_);
+    QVERIFY(ResizeTo(*fitted, Form1::kLayoutSize));
+    const QStringList seen = window_dump::Dump(*fitted, kCompared);
+    QVERIFY(seen != untouched);
+    const QString difference = window_dump::FirstDifference(expected, seen);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// The window as the screen shows it.
+QImage OnScreen(Form1& f) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// 128 pixels more on each side than the layout: the layout shows at its own
+// scale, pixel for pixel as in a window of its size, between two bands of
+// the window's background.
+void TestFit::widerWindowShowsTheLayoutAsItIs() {
+    auto f = Shown();
+    QVERIFY(f);
+    const QImage natural = OnScreen(*f);
+    QCOMPARE(natural.size(), Form1::kLayoutSize);
+    QVERIFY(ResizeTo(*f, QSize(1280, 687)));
+    const QImage wide = OnScreen(*f);
+    QCOMPARE(wide.size(), QSize(1280, 687));
+    QCOMPARE(wide.copy(128, 0, 1024, 687), natural);
+    const QRgb background = qRgb(192, 255, 192);
+    for (int y = 0; y < 687; y += 7)
+        for (int x : {0, 64, 127, 1152, 1279}) QCOMPARE(wide.pixel(x, y), background);
+}
+
+// Twice as large: wherever the window at its own size shows one colour
+// over a pixel and its eight neighbours, the enlarged window shows that
+// colour over the pixel's own 2 x 2 window pixels: everything is in its
+// place, at twice its size.
+void TestFit::enlargedPictureInPlace() {
+    auto f = Shown();
+    QVERIFY(f);
+    const QImage natural = OnScreen(*f);
+    QVERIFY(ResizeTo(*f, QSize(2048, 1374)));
+    const QImage screen = OnScreen(*f);
+    QCOMPARE(screen.size(), QSize(2048, 1374));
+    int checked = 0, wrong = 0;
+    QString first;
+    for (int y = 1; y + 1 < natural.height(); ++y) {
+        for (int x = 1; x + 1 < natural.width(); ++x) {
+            const QRgb c = natural.pixel(x, y);
+            bool uniform = true;
+            for (int dy = -1; dy <= 1 && uniform; ++dy)
+                for (int dx = -1; dx <= 1 && uniform; ++dx) uniform = natural.pixel(x + dx, y + dy) == c;
+            if (!uniform) continue;
+            ++checked;
+            for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                if (screen.pixel(2 * x + d.x(), 2 * y + d.y()) == c) continue;
+                if (wrong++ == 0) first = QStringLiteral("(%1, %2)").arg(x).arg(y);
+                break;
+            }
+        }
+    }
+    QVERIFY(checked > 500000);
+    QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 differ, first at %3").arg(wrong).arg(checked).arg(first)));
+}
+
+// Fitted and back at the layout's size, the screen shows what it showed
+// before, and what a render of the window shows.
+void TestFit::layoutSizeAgainAsBefore() {
+    auto f = Shown();
+    QVERIFY(f);
+    const QImage before = OnScreen(*f);
+    QVERIFY(ResizeTo(*f, QSize(768, 600)));
+    QVERIFY(OnScreen(*f) != before);
+    QVERIFY(ResizeTo(*f, Form1::kLayoutSize));
+    QVERIFY(f->scaledView()->isHidden());
+    QCOMPARE(OnScreen(*f), before);
+    QCOMPARE(f->grab().toImage().convertToFormat(QImage::Format_RGB32), before);
+}
+
+void TestFit::fullScreenByF11() {
+    auto f = Shown();
+    QVERIFY(f);
+    QTest::keyClick(f->windowHandle(), Qt::Key_F11);
+    QTRY_VERIFY(f->isFullScreen());
+    QTRY_COMPARE(f->size(), f->screen()->geometry().size());
+    QVERIFY(!f->scaledView()->fit().natural);
+    QTest::keyClick(f->windowHandle(), Qt::Key_F11);
+    QTRY_VERIFY(!f->isFullScreen());
+    QTRY_COMPARE(f->size(), Form1::kLayoutSize);
+    QVERIFY(f->scaledView()->fit().natural);
+}
+
+// The printed picture is the layout at its own size, whatever size the
+// window has on the screen.
+void TestFit::printedAtTheLayoutsSize() {
+    auto f = Shown();
+    QVERIFY(f);
+    const QImage natural = WindowImage(*f, 1);
+    QCOMPARE(natural.size(), Form1::kLayoutSize);
+    for (const QSize size : {QSize(2048, 1374), QSize(768, 600)}) {
+        QVERIFY(ResizeTo(*f, size));
+        QCOMPARE(WindowImage(*f, 1), natural);
+    }
+}
+
+// The offscreen screen has 800 x 800 pixels: the window opens as large as
+// fits in them, with the layout's proportions.
+void TestFit::opensWithinTheScreen() {
+    Form1 form(std::make_unique<FakePrintServices>());
+    QCOMPARE(form.screen()->availableGeometry().size(), QSize(800, 800));
+    form.FitToScreen();
+    QCOMPARE(form.size(), QSize(800, 536));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!form.scaledView()->fit().natural);
+    QCOMPARE(form.scaledView()->fit().scale, 536.0 / 687);
+}
+
+QTEST_MAIN(TestFit)
+#include "tst_fit.moc"
