@@ -15,7 +15,7 @@ ScaledView::ScaledView(QWidget* window, QSize layout) : QWidget(window), window_
     // The controls below get the pointer, at the positions taken back into
     // the layout.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Not a stop of Tab, and not read by screen readers as a control.
+    // Never a stop of Tab: the keyboard stays with the controls.
     setFocusPolicy(Qt::NoFocus);
     hide();
 }
