@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct ShownCase {
     std::u16string text;
     std::u16string shown;
 };
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
 
 class Shown : public ::testing::TestWithParam<ShownCase> {};
 
@@ -57,6 +60,8 @@ struct BoxCase {
     BoxSize box;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
 class Box : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(Box, SizedToTheText) {
@@ -90,6 +95,8 @@ struct StretchCase {
     double inkSpan, room;
     int stretch;
 };
+
+void PrintTo(const StretchCase& c, std::ostream* os) { *os << c.inkSpan << " in " << c.room; }
 
 class Stretch : public ::testing::TestWithParam<StretchCase> {};
 
