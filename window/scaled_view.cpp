@@ -105,15 +105,35 @@ bool ScaledView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+            MapPointer(event);
+            ShowChangesBeyond();
+            break;
         case QEvent::MouseMove:
         case QEvent::Enter:
             MapPointer(event);
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchEnd:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            ShowChangesBeyond();
             break;
         default:
             break;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The toolkit repaints a control only inside the window's own rectangle. In
+// a window smaller than the layout, a change of a control beyond it asks for
+// no paint at all: the whole view is drawn again after every press, release,
+// key and change of focus, whatever they change: the controls change only
+// by what the pupil does.
+void ScaledView::ShowChangesBeyond() {
+    if (fit_.scale < 1) update();
 }
 
 // Moves the event's point to the layout pixel under it, keeping everything

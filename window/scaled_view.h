@@ -45,6 +45,7 @@ private:
     bool PaintingOnScreen() const;
     void MapPointer(QEvent* event);
     bool PassOn(QMouseEvent* e);
+    void ShowChangesBeyond();
     QWidget* ControlAt(QPoint at) const;
 
     QWidget* window_;

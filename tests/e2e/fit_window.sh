@@ -109,6 +109,17 @@ check_root "the title's background" 8 52 008000
 
 app_click 675 141
 app_click 720 141
+# The readout boxes lie beyond the window's own 768 pixels in the layout:
+# their ticks show the readouts in the picture all the same.
+sleep 0.3
+root_settle "$shot_dir/ticked.png" || fail "the fitted window never settled after the clicks"
+readouts_before=$(/usr/bin/convert "$shot_dir/fitted.png" -crop 120x300+648+150 +repage rgb:- | md5sum)
+readouts_after=$(/usr/bin/convert "$shot_dir/ticked.png" -crop 120x300+648+150 +repage rgb:- | md5sum)
+if [ "$readouts_before" = "$readouts_after" ]; then
+    fail "the readouts did not show in the picture after the clicks on angle and ANGLE"
+else
+    echo "ok: the readouts show in the picture"
+fi
 drag_in_steps 450 228 6 9
 sleep 0.5
 root_settle "$shot_dir/fitted-after.png" || fail "the fitted window never settled after the drag"

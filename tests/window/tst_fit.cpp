@@ -74,6 +74,7 @@ private slots:
     void initTestCase();
     void sceneAsAtLayoutSize_data();
     void sceneAsAtLayoutSize();
+    void controlsBeyondASmallWindowShowTheirChanges();
     void widerWindowShowsTheLayoutAsItIs();
     void enlargedPictureInPlace();
     void layoutSizeAgainAsBefore();
@@ -149,6 +150,24 @@ QImage OnScreen(Form1& f) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// In a window smaller than the layout, the controls on the right lie beyond
+// the window's own rectangle: a click on "angle" there shows the readouts in
+// the picture, and so does its second click hide them.
+void TestFit::controlsBeyondASmallWindowShowTheirChanges() {
+    auto f = Shown();
+    QVERIFY(f);
+    QVERIFY(ResizeTo(*f, QSize(768, 600)));  // three quarters, 42 pixels above
+    const QRect readouts(648, 150, 120, 300);  // layout 864..1024, 144..544
+    const QImage before = OnScreen(*f).copy(readouts);
+    QTest::mouseClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(675, 141));
+    QVERIFY(f->Label5(0)->isVisible());
+    const QImage shown = OnScreen(*f).copy(readouts);
+    QVERIFY(shown != before);
+    QTest::mouseClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(675, 141));
+    QVERIFY(!f->Label5(0)->isVisible());
+    QCOMPARE(OnScreen(*f).copy(readouts), before);
 }
 
 // 128 pixels more on each side than the layout: the layout shows at its own
