@@ -2,6 +2,9 @@
 #include "output/print_page.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -95,9 +98,28 @@ QString FileStem(const QString& name) {
 
 }  // namespace
 
+namespace {
+
+// A directory in which a file can be made: tried by making one, as access
+// rights do not tell (root may "write" to /proc).
+bool CanWriteIn(const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".star-angles-XXXXXX")));
+    return probe.open();
+}
+
+}  // namespace
+
+QString PdfSaveFolder() {
+    for (const QString& folder :
+         {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()})
+        if (CanWriteIn(folder)) return QDir(folder).absolutePath();
+    return QDir::tempPath();
+}
+
 QString SuggestedPdfPath(const QString& name, const QDateTime& when) {
     const QString file = FileStem(name) + QLatin1Char('_') +
                          when.toString(QStringLiteral("yyyy-MM-dd_HHmm")) +
                          QStringLiteral(".pdf");
-    return QDir::home().filePath(file);
+    return QDir(PdfSaveFolder()).filePath(file);
 }

@@ -31,8 +31,13 @@ void PaintWindowOnPage(QWidget& window, QPainter& painter, const QRect& page);
 // no widget, so it may run on any thread.
 void PaintImageOnPage(const QImage& image, QPainter& painter, const QRect& page);
 
+// The folder the PDF is offered in: the desktop's Documents folder, else the
+// home folder, whichever is a directory a file can be made in first; else
+// the temporary folder.
+QString PdfSaveFolder();
+
 // The PDF file offered when there is no printer: "<name>_<date and time>.pdf"
-// in the home folder. Characters that cannot stand in a file name (path
+// in PdfSaveFolder(). Characters that cannot stand in a file name (path
 // separators, control and format characters, ...) are left out and a very
 // long name is shortened; a name with nothing left becomes "印刷".
 QString SuggestedPdfPath(const QString& name, const QDateTime& when);

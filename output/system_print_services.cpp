@@ -7,10 +7,12 @@
 // in the print module (output/system_printer.cpp), opened at the first print.
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -193,13 +195,39 @@ void SystemPrintServices::Poll() {
     polling_ = false;
 }
 
+namespace {
+
+// Icons and type names for the file dialog from the name alone. The usual
+// provider reads the start of every file to tell its type, on the window's
+// thread, and a file whose read blocks (a pipe, a device, much of /proc)
+// would hold the window for ever.
+class NameOnlyIcons : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        return icon(info.isDir() ? IconType::Folder : IconType::File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("フォルダー");
+        const QMimeType mime = mimes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.isDefault() ? QStringLiteral("ファイル") : mime.comment();
+    }
+
+private:
+    QMimeDatabase mimes_;
+};
+
+}  // namespace
+
 QString SystemPrintServices::AskPdfPath(QWidget* parent, const QString& suggested) {
+    NameOnlyIcons icons;
     QFileDialog dialog(parent, QStringLiteral("PDF ファイルとして保存"),
                        QFileInfo(suggested).absolutePath(),
                        QStringLiteral("PDF ファイル (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setIconProvider(&icons);
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("場所："));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名："));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("種類："));

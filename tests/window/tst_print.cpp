@@ -109,6 +109,8 @@ private slots:
     void jobTroubleIsToldOnce();
     void suggestedPdfNameIsOneFileInHome_data();
     void suggestedPdfNameIsOneFileInHome();
+    void pdfFolderIsOneAFileCanBeMadeIn_data();
+    void pdfFolderIsOneAFileCanBeMadeIn();
 };
 
 void TestPrint::nameDialogAsksWithTitleAndPrompt() {
@@ -595,8 +597,48 @@ void TestPrint::suggestedPdfNameIsOneFileInHome() {
     const QDateTime when(QDate(2024, 5, 1), QTime(14, 30));
     const QString path = SuggestedPdfPath(name, when);
     const QFileInfo info(path);
-    QCOMPARE(info.absolutePath(), QDir::homePath());
+    QCOMPARE(info.absolutePath(), PdfSaveFolder());
     QCOMPARE(info.fileName(), stem + QStringLiteral("_2024-05-01_1430.pdf"));
+}
+
+void TestPrint::pdfFolderIsOneAFileCanBeMadeIn_data() {
+    QTest::addColumn<QString>("home");    // relative to a scratch folder, or absolute
+    QTest::addColumn<QString>("folder");  // likewise; "temp" for the temporary folder
+    QTest::newRow("Documents in the home folder") << "home" << "home/Documents";
+    QTest::newRow("a home folder without Documents") << "bare" << "bare";
+    QTest::newRow("home is /proc") << "/proc" << "temp";
+    QTest::newRow("home does not exist") << "missing" << "temp";
+    QTest::newRow("home is a file") << "file" << "temp";
+    QTest::newRow("Documents is a file") << "docfile" << "docfile";
+}
+
+// The folder the PDF is offered in is a real directory a file can be made
+// in: never /proc, where the dialog would read files whose read blocks.
+void TestPrint::pdfFolderIsOneAFileCanBeMadeIn() {
+    QFETCH(QString, home);
+    QFETCH(QString, folder);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QDir s(scratch.path());
+    QVERIFY(s.mkpath(QStringLiteral("home/Documents")));
+    QVERIFY(s.mkpath(QStringLiteral("bare")));
+    QVERIFY(s.mkpath(QStringLiteral("docfile")));
+    for (const char* file : {"file", "docfile/Documents"}) {
+        QFile f(s.filePath(QString::fromLatin1(file)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const auto path = [&s](const QString& p) { return p.startsWith(QLatin1Char('/')) ? p : s.filePath(p); };
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(path(home)));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(s.filePath(QStringLiteral("no-config"))));
+    const QString chosen = PdfSaveFolder();
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(chosen, folder == QLatin1String("temp") ? QDir::tempPath() : path(folder));
+    // Nothing is left behind by the trial.
+    QCOMPARE(QDir(chosen).entryList(QStringList{QStringLiteral(".star-angles-*")}, QDir::Hidden | QDir::Files),
+             QStringList());
 }
 
 QTEST_MAIN(TestPrint)

@@ -2,7 +2,9 @@
 // The real dialogs of printing, driven as a pupil would: the name dialog,
 // the yes/no question, the PDF save dialog and the message; and the PDF
 // file they lead to.
+#include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +14,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
 #include <functional>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "support/fake_print_services.h"
 #include "output/print_services.h"
@@ -61,6 +67,7 @@ private slots:
     void question();
     void messageIsPlainText();
     void pdfSaveDialogStartsAtSuggestion();
+    void pdfSaveDialogReadsNoFileOfItsFolder();
     void pdfPageIsOneLandscapePage();
     void pdfIntoMissingFolderFails();
     void dialogTextTurnsCarriageReturnsIntoBreaks_data();
@@ -189,6 +196,56 @@ void TestPrintDialogs::pdfSaveDialogStartsAtSuggestion() {
     WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); }, &seen);
     QVERIFY(services.AskPdfPath(nullptr, suggested).isEmpty());
     QVERIFY(seen);
+}
+
+// The dialog lists its folder without opening a file in it: telling a
+// file's type by reading its start would, on the window's thread, hang on a
+// file whose read blocks (/proc/kmsg, a device). The system reports every
+// opening of a file in the folder (inotify).
+void TestPrintDialogs::pdfSaveDialogReadsNoFileOfItsFolder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"old page.pdf", "notes.txt", "no extension"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+    }
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN) >= 0);
+
+    SystemPrintServices services;
+    bool seen = false, listed = false;
+    WhenShown<QFileDialog>(
+        [&](QFileDialog* d) {
+            // Let the folder's listing and its types come in, then close.
+            auto* model = d->findChild<QFileSystemModel*>();
+            const QString file = dir.filePath(QStringLiteral("old page.pdf"));
+            QDeadlineTimer until(std::chrono::seconds{10});
+            while (!until.hasExpired() && !listed) {
+                QTest::qWait(50);
+                const QModelIndex index = model ? model->index(file) : QModelIndex();
+                listed = index.isValid() && !model->type(index).isEmpty();
+            }
+            QTest::qWait(300);
+            d->reject();
+        },
+        &seen);
+    services.AskPdfPath(nullptr, dir.filePath(QStringLiteral("Taro.pdf")));
+    QVERIFY(seen);
+    QVERIFY(listed);
+
+    QStringList opened;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while ((n = read(watch, buffer, sizeof buffer)) > 0)
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            if (event->len > 0 && !(event->mask & IN_ISDIR)) opened << QString::fromLocal8Bit(event->name);
+            p += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QStringLiteral(", "))));
 }
 
 void TestPrintDialogs::pdfPageIsOneLandscapePage() {
