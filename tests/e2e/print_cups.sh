@@ -37,12 +37,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cups_start "$work/cups" || exit 1
-cups_add_pdf_queue PDF || { echo "could not create the PDF queue" >&2; exit 1; }
-out=$(cups_pdf_folder)
-mkdir -p "$out"
-touch "$work/marker"
-sleep 1  # file times have a resolution of one second on some file systems
+cups_start_pdf_printer "$work" || exit 1
+out=$cups_out
 
 x11_start || exit 1
 app_start "$binary" || exit 1

@@ -308,10 +308,7 @@ void TestFirstScreen::halfWidthDIsNarrower() {
 }
 
 void TestFirstScreen::readoutsShowWhole_data() {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("largest");  // the readout's values run from 0 to this
-    const char* rows[6] = {"∠Ａ", "∠Ｂ", "∠Ｃ", "∠Ｄ", "∠Ｅ", "合計"};
-    for (int i = 0; i < 6; ++i) QTest::newRow(rows[i]) << i << (i < 5 ? 360 : 1620);
+    readout_check::AddRows();
 }
 
 // Every value a readout can show, up to a mirrored star's total of 1620,

@@ -7,6 +7,7 @@
 #   cups_start "$dir"               # starts cupsd -f, exports CUPS_SERVER
 #   cups_add_pdf_queue PDF          # a cups-pdf queue, made the default
 #   cups_pdf_folder                 # where cups-pdf puts our jobs
+#   cups_start_pdf_printer "$dir"   # both of the above, sets cups_out
 #   cups_stop                       # stops cupsd by its pid
 #
 # Source it from bash.
@@ -111,6 +112,18 @@ cups_pdf_folder() {
     out=${out//\$\{HOME\}/$home}
     out=${out//\$\{USER\}/$(id -un)}
     printf '%s\n' "$out"
+}
+
+# Starts a scheduler in $1/cups with the cups-pdf queue PDF as the default
+# printer, and makes sure its folder exists. Sets cups_out to that folder and
+# leaves $1/marker older than any page printed from now on.
+cups_start_pdf_printer() {
+    cups_start "$1/cups" || return 1
+    cups_add_pdf_queue PDF || { echo "could not create the PDF queue" >&2; return 1; }
+    cups_out=$(cups_pdf_folder)
+    mkdir -p "$cups_out"
+    touch "$1/marker"
+    sleep 1  # file times have a resolution of one second on some file systems
 }
 
 # Stops the scheduler started by cups_start, by its pid.

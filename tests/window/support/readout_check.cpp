@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -131,6 +132,13 @@ QString Problem(Form1& form, int row) {
     const int runs = Runs(parts[1].inkColumns);
     if (runs < digits) return at + QStringLiteral("%1 digits run together as %2").arg(digits).arg(runs);
     return QString();
+}
+
+void AddRows() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("largest");  // the readout's values run from 0 to this
+    const char* rows[6] = {"∠Ａ", "∠Ｂ", "∠Ｃ", "∠Ｄ", "∠Ｅ", "合計"};
+    for (int i = 0; i < 6; ++i) QTest::newRow(rows[i]) << i << (i < 5 ? 360 : 1620);
 }
 
 }  // namespace readout_check

@@ -15,4 +15,8 @@ namespace readout_check {
 // text its value label has now; else what is wrong.
 QString Problem(Form1& form, int row);
 
+// The rows of a test over every readout: columns "row" and "largest", the
+// highest value the row can show (360 for a tip, 1620 for the total).
+void AddRows();
+
 }  // namespace readout_check
