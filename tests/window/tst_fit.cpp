@@ -74,6 +74,8 @@ private slots:
     void initTestCase();
     void sceneAsAtLayoutSize_data();
     void sceneAsAtLayoutSize();
+    void changesDrawnAsTheWholeView_data();
+    void changesDrawnAsTheWholeView();
     void controlsBeyondASmallWindowShowTheirChanges();
     void widerWindowShowsTheLayoutAsItIs();
     void enlargedPictureInPlace();
@@ -150,6 +152,50 @@ QImage OnScreen(Form1& f) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void TestFit::changesDrawnAsTheWholeView_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("one and a half") << QSize(1536, 1031) << 1.5;
+    QTest::newRow("twice") << QSize(2048, 1374) << 2.0;
+    QTest::newRow("three quarters") << QSize(768, 600) << 0.75;
+    QTest::newRow("wider") << QSize(1280, 687) << 1.0;
+}
+
+// After every click and every step of a drag, a memo stroke and a straight
+// line, the view shows what a paint of the whole view shows: no change of
+// the controls is missed, wherever they lie.
+void TestFit::changesDrawnAsTheWholeView() {
+    QFETCH(QSize, window);
+    QFETCH(double, scale);
+    auto f = Shown();
+    QVERIFY(f);
+    QVERIFY(ResizeTo(*f, window));
+    const double left = f->scaledView()->fit().left, top = f->scaledView()->fit().top;
+    const QStringList steps = {
+        QStringLiteral("click 900 132"), QStringLiteral("click 960 132"),
+        QStringLiteral("press 600 248"), QStringLiteral("move 612 260"), QStringLiteral("move 640 308"),
+        QStringLiteral("move 700 400"), QStringLiteral("release 700 400"),
+        QStringLiteral("click 572 24"), QStringLiteral("press 108 148"), QStringLiteral("move 160 178"),
+        QStringLiteral("move 164 348"), QStringLiteral("release 164 348"), QStringLiteral("click 572 24"),
+        QStringLiteral("click 276 24"), QStringLiteral("press 28 78"), QStringLiteral("move 408 248"),
+        QStringLiteral("release 408 248"), QStringLiteral("click 892 76")};
+    for (const QString& step : steps) {
+        const QStringList w = step.split(QLatin1Char(' '));
+        const QPoint at(qRound(left + w[1].toInt() * scale), qRound(top + w[2].toInt() * scale));
+        QWindow* handle = f->windowHandle();
+        if (w[0] == QLatin1String("click")) QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+        if (w[0] == QLatin1String("press")) QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+        if (w[0] == QLatin1String("move")) QTest::mouseMove(handle, at);
+        if (w[0] == QLatin1String("release")) QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+        const QImage shown = OnScreen(*f);
+        f->scaledView()->update();
+        const QImage whole = OnScreen(*f);
+        QVERIFY2(shown == whole, qPrintable(QStringLiteral("after '%1'").arg(step)));
+    }
+    QVERIFY(f->gamen->Line4(0)->isVisible());
+    QCOMPARE(f->grid.gridShown, 1);
 }
 
 // In a window smaller than the layout, the controls on the right lie beyond
