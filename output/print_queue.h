@@ -23,8 +23,6 @@ public:
     // Landscape, the window printed on the page, the job ended: the page is
     // the window as it shows now; it goes to the printer in its turn.
     void Print(const QString& name);
-    // Prints not yet told about.
-    bool Busy() const { return desk_.Busy(); }
 
 private:
     struct Page {
