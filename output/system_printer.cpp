@@ -8,7 +8,9 @@
 // instead: the print server is asked through a connection of our own whose
 // waits end after kServerAnswerSeconds of silence, and the connection that
 // Qt's printer lookups use on this thread gets the same bound before they
-// run.
+// run. Two waits keep CUPS's own limits: a lookup that has to connect anew
+// (the server closed the connection since) and the fetch of a queue's PPD
+// from another host; the window does not wait for either.
 //
 // The page goes to the default printer through QPrinter, which lays it out
 // for that printer (paper, printable area, landscape). QPrinter would hand
