@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<Form1>();
     form = window.get();
     form->show();
+    // A window of another size than the layout's shows it scaled to fit.
+    const QByteArray size = qgetenv("STAR_BENCH_WINDOW_SIZE");
+    if (const int x = size.indexOf('x'); x > 0) form->resize(size.left(x).toInt(), size.mid(x + 1).toInt());
     for (int i = 0; i < 100 && !(form->windowHandle() && form->windowHandle()->isExposed()); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     Repaint();
