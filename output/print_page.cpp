@@ -33,10 +33,6 @@ QRectF FitCentred(const QSizeF& content, const QRectF& page) {
                   page.y() + (page.height() - size.height()) / 2, size.width(), size.height());
 }
 
-void PaintWindowOnPage(QWidget& window, QPainter& painter, const QRect& page) {
-    PaintImageOnPage(WindowImage(window), painter, page);
-}
-
 void PaintImageOnPage(const QImage& image, QPainter& painter, const QRect& page) {
     const QRectF target = FitCentred(image.deviceIndependentSize(), QRectF(page));
     if (target.isEmpty()) return;

@@ -24,11 +24,9 @@ QImage WindowImage(QWidget& window, int pixelRatio = kPrintPixelRatio);
 // centred in it.
 QRectF FitCentred(const QSizeF& content, const QRectF& page);
 
-// Draws the window onto the page: scaled to fit the printable area `page`
-// with its proportions kept, centred.
-void PaintWindowOnPage(QWidget& window, QPainter& painter, const QRect& page);
-// The same with the window's image taken before (WindowImage); it touches
-// no widget, so it may run on any thread.
+// Draws the window's image, taken before (WindowImage), onto the page:
+// scaled to fit the printable area `page` with its proportions kept,
+// centred. It touches no widget, so it may run on any thread.
 void PaintImageOnPage(const QImage& image, QPainter& painter, const QRect& page);
 
 // The folder the PDF is offered in: the desktop's Documents folder, else the
