@@ -39,10 +39,6 @@ set(STAR_HELP_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/star-angles/help)
 set(STAR_RELEASE_DATE 2026-12-22)
 set(STAR_RELEASE_DATE_RFC2822 "Tue, 22 Dec 2026 12:00:00 +0000")
 
-# The version that --version prints.
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/window/command_line.cpp APPEND PROPERTY
-             COMPILE_DEFINITIONS STAR_VERSION_STRING="${PROJECT_VERSION}")
-
 # ---- the metainfo ----
 function(star_xml_escape out text)
   string(REPLACE "&" "&amp;" text "${text}")

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #ifndef STAR_VERSION_STRING
-#error "STAR_VERSION_STRING is defined by packaging/packaging.cmake"
+#error "STAR_VERSION_STRING is defined by the top CMakeLists.txt"
 #endif
 
 namespace {
