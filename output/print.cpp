@@ -1,42 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Printing and exit: "印刷" (Command6) and "終了" (Command2).
-#include <QCoreApplication>
-
-#include "output/print_queue.h"
 #include "window/main_window.h"
 
 namespace {
 
-const QString kNameTitle = QStringLiteral("印刷");
+const char* const kNameTitle = "印刷";
 // Two carriage returns between the sentences; the dialog shows them as an
 // empty line.
-const QString kNamePrompt = QStringLiteral("名前を入力してください。") + QChar(13) + QChar(13) +
-                            QStringLiteral("名前を入力しないと印刷できません。");
-const QString kNamePrefix = QStringLiteral("名前：");
+const char* const kNamePrompt = "名前を入力してください。\r\r名前を入力しないと印刷できません。";
+const char* const kNamePrefix = "名前：";
+
+// The click is one print step: what the printer says about an earlier
+// print waits until it is over.
+class PrintStep {
+public:
+    explicit PrintStep(FormHost& host) : host_(host) { host_.BeginPrintStep(); }
+    ~PrintStep() { host_.EndPrintStep(); }
+    PrintStep(const PrintStep&) = delete;
+    PrintStep& operator=(const PrintStep&) = delete;
+
+private:
+    FormHost& host_;
+};
 
 }  // namespace
 
 void Form1::Command6_Click() {
-    // The click is one print step: what the printer says about an earlier
-    // print waits until it is over.
-    const PrintDesk::Step step = prints().Step();
+    const PrintStep step(host());
     // The dialogs take the pointer: a press held on the surface ends here,
     // as its release would.
     EndPress();
     // 1. Ask for the name.
-    const QString name = printServices().AskName(this, kNamePrompt, kNameTitle);
+    const std::string name = host().AskName(kNamePrompt, kNameTitle);
     // 2. No name, no print. A name of blanks is still a name.
-    if (name.isEmpty()) return;
+    if (name.empty()) return;
     // 3. The name on the surface, as plain text.
     Label7->setCaption(kNamePrefix + name);
     // 4. The snapshot: today's marks and memo writing stay under every later clear.
     surface.MakeBackground();
     // 5-7. Landscape, print the window, end the job: the page is taken now
     // and goes to the printer without the window waiting for it.
-    prints().Print(name);
+    host().Print(name);
 }
 
 void Form1::Command2_Click() {
-    // Ends the program at once: the event loop returns 0 and nothing is asked.
-    QCoreApplication::exit(0);
+    // Ends the program at once: nothing is asked.
+    host().Exit(0);
 }

@@ -4,7 +4,7 @@
 // moves it by 1 pixel, or by 10 with Shift, through the same drag step that
 // a pointer move of that displacement takes. As for the pointer's tip drag,
 // the keys do nothing in memo mode or line mode.
-#include "window/accessibility.h"
+#include "window/keys.h"
 #include "window/main_window.h"
 
 namespace {
@@ -17,30 +17,28 @@ constexpr int kFrameGap = 2;
 
 // Ctrl, Alt and Meta belong to the window's shortcuts; a key the surface
 // reads carries none of them (Shift and the keypad flag are allowed).
-bool PlainKey(Qt::KeyboardModifiers m) {
-    return !(m & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
+bool PlainKey(int m) { return !(m & (kControlModifier | kAltModifier | kMetaModifier)); }
 
 }  // namespace
 
-void Form1::gamen_KeyDown(int key, Qt::KeyboardModifiers shift) {
+void Form1::gamen_KeyDown(int key, int shift) {
     if (!TipDragMode() || !PlainKey(shift)) return;
-    if (key >= Qt::Key_A && key <= Qt::Key_E) {
+    if (key >= Key_A && key <= Key_E) {
         // The frame leaves the old letter and outlines the new one.
         gamen->RepaintRect(KeyTipFrame());
-        keyboard.keyTip = key - Qt::Key_A + 1;
+        keyboard.keyTip = key - Key_A + 1;
         gamen->RepaintRect(KeyTipFrame());
-        UpdateAccessibleValues(*this);
+        UpdateAccessibleValues();
         return;
     }
     if (keyboard.keyTip == 0) return;
-    const double step = (shift & Qt::ShiftModifier) ? kShiftKeyStep : kKeyStep;
+    const double step = (shift & kShiftModifier) ? kShiftKeyStep : kKeyStep;
     double dx = 0, dy = 0;
     switch (key) {
-    case Qt::Key_Left: dx = -step; break;
-    case Qt::Key_Right: dx = step; break;
-    case Qt::Key_Up: dy = -step; break;  // y grows downwards
-    case Qt::Key_Down: dy = step; break;
+    case Key_Left: dx = -step; break;
+    case Key_Right: dx = step; break;
+    case Key_Up: dy = -step; break;  // y grows downwards
+    case Key_Down: dy = step; break;
     default: return;
     }
     // The drag step of a pointer move from (lastX, lastY) by (dx, dy). The
@@ -49,8 +47,8 @@ void Form1::gamen_KeyDown(int key, Qt::KeyboardModifiers shift) {
     DragStep(keyboard.keyTip, double(pointer.lastX) + dx, double(pointer.lastY) + dy);
 }
 
-QRect Form1::KeyTipFrame() const {
-    if (keyboard.keyTip < 1 || keyboard.keyTip > 5) return QRect();
+Rect Form1::KeyTipFrame() const {
+    if (keyboard.keyTip < 1 || keyboard.keyTip > 5) return Rect();
     const Label* letter = Label2(keyboard.keyTip - 1);
     return letter->geometry().adjusted(-kFrameGap - 1, -kFrameGap - 1, kFrameGap + 1, kFrameGap + 1);
 }

@@ -62,7 +62,7 @@ void Form1::SearchLineSlot() {
 void Form1::LinePress(double x, double y) {
     line.lineDragging = 1;
     OverlayLine* l = gamen->Line4(line.lineSlot - 1);
-    l->setColor(QColor::fromRgb(PaletteColor(line.lineColor)));
+    l->setColor(PaletteColor(line.lineColor));
     l->setEnds(x, y, x, y);
 }
 

@@ -10,7 +10,3 @@ inline constexpr std::array<int, 5> kLineColors = {12, 10, 9, 0, 14};
 
 // Number of straight-line slots (Line4 and its box Check1).
 inline constexpr int kLineSlots = 6;
-
-// A free slot's line is parked with both ends at this x, right of the
-// 846-pixel surface.
-inline constexpr double kParkedX = 1000;

@@ -7,7 +7,6 @@
 // the memo pen nor the line tool is on, else memo mode or line mode.
 #include <cmath>
 
-#include "window/accessibility.h"
 #include "window/main_window.h"
 
 namespace {
@@ -52,7 +51,7 @@ void Form1::gamen_MouseMove(int /*button*/, double x, double y) {
 void Form1::gamen_MouseUp(int /*button*/, double x, double y) {
     if (TipDragMode()) {
         pointer.dragVertex = 0;
-        TellDragEnd(*this);
+        TellDragEnd();
         return;
     }
     if (memo.memoMode == 1 && memo.penDown == 1) MemoRelease();
@@ -68,7 +67,7 @@ void Form1::gamen_MouseUp(int /*button*/, double x, double y) {
 void Form1::EndPress() {
     if (TipDragMode()) {
         pointer.dragVertex = 0;
-        TellDragEnd(*this);
+        TellDragEnd();
         return;
     }
     if (memo.memoMode == 1 && memo.penDown == 1) MemoRelease();

@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The drawing surface widget: shows the persistent SurfaceImage and the
-// overlay objects above it, and forwards pointer events as (button, x, y)
-// and key presses as (key, modifiers).
-// Clearing, drawing and filling work on the image only; overlays are never
-// touched by them.
+// The drawing surface `gamen`: the persistent SurfaceImage and the overlay
+// objects above it (lines and the eraser circle). Clearing, drawing and
+// filling work on the image only; overlays are never touched by them.
+//
+// The surface keeps the record of what needs repainting: overlay changes
+// and the image's own changes, as tiles of the image's grid. A binding is
+// told (kSurfaceChanged) when the first of them arrives after it last took
+// them, and takes them as rectangles, one per run of tiles in each tile row.
 #pragma once
 
-#include <QColor>
-#include <QImage>
-#include <QWidget>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <vector>
 
 #include "window/surface_image.h"
-
-class QPainter;
+#include "window/toolkit.h"
 
 class Gamen;
 
 // An overlay line from its first end (x1, y1) to its second end (x2, y2).
 class OverlayLine {
 public:
-    OverlayLine(Gamen* owner, QColor color, int width);
+    struct HiddenCopy {};
+    OverlayLine(Gamen* owner, Rgb colour, int width);
+    OverlayLine(const OverlayLine& first, HiddenCopy);  // Load
     double x1() const { return x1_; }
     double y1() const { return y1_; }
     double x2() const { return x2_; }
@@ -33,21 +33,19 @@ public:
     void setSecondEnd(double x, double y);
     void setX1(double x);
     void setX2(double x);
-    QColor color() const { return color_; }
-    void setColor(QColor c);
+    Rgb color() const { return colour_; }
+    void setColor(Rgb c);
     int width() const { return width_; }
     bool isVisible() const { return visible_; }
     void setVisible(bool v);
     // Rectangle in surface pixels that the line covers when visible.
-    QRect bounds() const;
+    Rect bounds() const;
 
 private:
-    friend class Gamen;
-    friend class OverlayLineArray;  // Load copies member 0
     void Repaint() const;
     Gamen* owner_;
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-    QColor color_;
+    Rgb colour_;
     int width_;
     bool visible_ = true;
 };
@@ -66,99 +64,96 @@ public:
     void setWidth(double width);
     bool isVisible() const { return visible_; }
     void setVisible(bool v);
-    QRect bounds() const;
+    Rect bounds() const;
     // The square of whole pixels the outline spans edge to edge:
     // min(width, height) pixels on each side, rounded, centred on the box's
     // centre; empty when the box is not finite.
-    QRect outlinePixels() const;
+    Rect outlinePixels() const;
 
 private:
-    void Changed(const QRect& before);
+    void Changed(const Rect& before);
     Gamen* owner_;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
 };
 
-// A control array of overlay lines; Load gives a hidden copy of member 0.
-class OverlayLineArray {
-public:
-    OverlayLineArray(Gamen* owner, QColor color, int width, int count);
-    OverlayLine* operator()(int i) { return &lines_.at(std::size_t(i)); }
-    const OverlayLine* operator()(int i) const { return &lines_.at(std::size_t(i)); }
-    int count() const { return int(lines_.size()); }
-    OverlayLine* Load();
+// Overlay coordinates are not limited (a dragged tip may leave the surface
+// by any distance), so a segment is cut to this square around the surface
+// before it is turned into whole pixels or drawn.
+inline constexpr double kOverlayReach = 4096;
 
-private:
-    std::deque<OverlayLine> lines_;
-};
+// Cuts the segment to [-kOverlayReach, kOverlayReach] on both axes; false
+// when nothing of it lies there or a coordinate is not finite.
+bool ClipOverlaySegment(double& x1, double& y1, double& x2, double& y2);
 
-class Gamen : public QWidget {
-    Q_OBJECT
+// Calls `piece` with the boxes along a segment that cover the band of pixels
+// within `reach` of it, inside `area` widened by `reach`: the box of each
+// stretch of at most one tile along the longer axis, widened by `reach`,
+// until `piece` returns true; returns whether one did.
+template <class Piece>
+bool ForEachBandPiece(double x1, double y1, double x2, double y2, double reach, const Rect& area,
+                      Piece piece);
+
+class Gamen : public Control {
 public:
-    Gamen(SurfaceImage* image, QWidget* parent);
+    explicit Gamen(SurfaceImage* image);
+    ~Gamen() override;
 
     SurfaceImage* image() const { return image_; }
 
-    OverlayLineArray Line1;  // the star's edges, black, width 4
-    OverlayLineArray Line2;  // horizontal grid lines, grey, width 1
-    OverlayLineArray Line3;  // vertical grid lines, grey, width 1
-    OverlayLineArray Line4;  // the six straight lines, width 4
-    OverlayCircle Shape1;    // the eraser cursor
+    ControlArray<OverlayLine> Line1;  // the star's edges, black, width 4
+    ControlArray<OverlayLine> Line2;  // horizontal grid lines, grey, width 1
+    ControlArray<OverlayLine> Line3;  // vertical grid lines, grey, width 1
+    ControlArray<OverlayLine> Line4;  // the six straight lines, width 4
+    OverlayCircle Shape1;             // the eraser cursor
 
-    // Repaints the given surface rectangle (overlay changes call this).
-    void RepaintRect(const QRect& r);
-    // Repaints the band that the line covers when it shows.
+    // Marks the given surface rectangle for repainting.
+    void RepaintRect(const Rect& r);
+    // Marks the band that the line covers when it shows.
     void RepaintLine(const OverlayLine& line);
-    // Schedules the repaint of what the image changed since the last flush.
-    void FlushImageChanges();
-
-    // Pointer events in surface pixels; button 1 left, 2 right, other values
-    // for other buttons.
-    std::function<void(int button, double x, double y)> MouseDown;
-    std::function<void(int button, double x, double y)> MouseMove;
-    std::function<void(int button, double x, double y)> MouseUp;
-    // In place of the releases of buttons pressed here whose release never
-    // reached the surface, before the next pointer event.
-    std::function<void()> ReleaseLost;
-
-    // Keys pressed while the surface has the keyboard focus.
-    std::function<void(int key, Qt::KeyboardModifiers modifiers)> KeyDown;
-    // The rectangle, in surface pixels, that a thin frame outlines while the
-    // surface has the keyboard focus; empty for none. It is drawn above
-    // everything else on the screen only: never on the image, and never in a
-    // render of the window (a grab or the printed page).
-    std::function<QRect()> FocusFrame;
-
-    // Set while the printed page is drawn: renders then leave the eraser
-    // circle out, as it marks the pointer and is no part of the pupil's
-    // work. The screen shows it all the same.
-    void setDrawingPage(bool on) { drawingPage_ = on; }
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
+    // Whether anything waits to be repainted.
+    bool repaintPending() const { return pending_; }
+    // What waits to be repainted, overlay changes and the image's changes
+    // together, as one rectangle per run of tiles in each tile row, sorted
+    // by row and then by column; the record is then empty.
+    const std::vector<Rect>& TakeRepaintRuns();
 
 private:
-    bool PaintingOnScreen() const;
-    void PaintLine(QPainter& p, const OverlayLine& line, const QRegion& exposed);
-    void ReleaseLostButtons(const QMouseEvent* e);
+    void MarkDirtyBox(int left, int top, int right, int bottom);
+    void Pending();
 
     SurfaceImage* image_;
-    bool drawingPage_ = false;
-    Qt::MouseButtons pressed_ = Qt::NoButton;  // pressed here, release not yet seen
-    void ScheduleFlush();
-    void MarkDirty(const QRect& r);
-    void MarkDirtyBox(int left, int top, int right, int bottom);
-
-    QImage view_;  // wraps image_'s pixels without a copy
-    bool flushPending_ = false;
-    // Tiles of the image's grid that overlay changes want repainted.
-    std::vector<std::uint8_t> dirty_;
+    bool pending_ = false;
     bool dirtyAny_ = false;
-    std::vector<QRect> runs_;  // scratch of FlushImageChanges
+    std::vector<std::uint8_t> dirty_;  // tiles that overlay changes want repainted
+    std::vector<Rect> runs_;
 };
+
+// ---- template definition ----
+
+#include <algorithm>
+#include <cmath>
+
+bool ClipSegmentToBox(double& x1, double& y1, double& x2, double& y2, double left, double top,
+                      double right, double bottom);
+
+template <class Piece>
+bool ForEachBandPiece(double x1, double y1, double x2, double y2, double reach, const Rect& area,
+                      Piece piece) {
+    if (!ClipSegmentToBox(x1, y1, x2, y2, area.left - reach, area.top - reach,
+                          area.left + area.width + reach, area.top + area.height + reach))
+        return false;
+    const double length = std::max(std::fabs(x2 - x1), std::fabs(y2 - y1));
+    const int pieces = std::max(1, int(std::ceil(length / SurfaceImage::kTile)));
+    for (int i = 0; i < pieces; ++i) {
+        const double t0 = double(i) / pieces, t1 = double(i + 1) / pieces;
+        const double ax = x1 + (x2 - x1) * t0, ay = y1 + (y2 - y1) * t0;
+        const double bx = x1 + (x2 - x1) * t1, by = y1 + (y2 - y1) * t1;
+        const int left = int(std::floor(std::min(ax, bx) - reach));
+        const int top = int(std::floor(std::min(ay, by) - reach));
+        const int right = int(std::ceil(std::max(ax, bx) + reach));
+        const int bottom = int(std::ceil(std::max(ay, by) + reach));
+        if (piece(Rect{left, top, right - left + 1, bottom - top + 1})) return true;
+    }
+    return false;
+}

@@ -4,162 +4,119 @@
 // onto Label5, DrawAngleMarks paints the tip sectors from Label5's texts.
 #include "window/main_window.h"
 
-#include <QPalette>
-#include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "figure/angle_marks.h"
-#include "output/print_queue.h"
-#include "window/accessibility.h"
-#include "window/scaled_view.h"
-#include "window/shortcuts.h"
-#include "window/touch_input.h"
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
-const QString kMincho = QStringLiteral("ＭＳ Ｐ明朝");
+const char* const kGothic = "ＭＳ Ｐゴシック";
+const char* const kMincho = "ＭＳ Ｐ明朝";
 
-const QColor kPanel(192, 255, 192);
-const QColor kWhite(255, 255, 255);
-// The grey of disabled captions, as desktops grey out a control that takes
-// no input; it stays readable on the panel's green.
-const QColor kDisabledText(128, 128, 128);
+constexpr Rgb kPanel = Form1::kPanel;
+constexpr Rgb kWhite = MakeRgb(255, 255, 255);
+constexpr Rgb kBlack = MakeRgb(0, 0, 0);
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(left, top, width, height);
-}
-
-// The layout's colours are those of an enabled control: a disabled one
-// keeps its background and shows its caption grey.
-void SetColours(QWidget* w, const QColor& back, const QColor& text = QColor()) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, back);
-    if (text.isValid()) {
-        pal.setColor(QPalette::Active, QPalette::WindowText, text);
-        pal.setColor(QPalette::Inactive, QPalette::WindowText, text);
-        pal.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);
-    }
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-// A label at its design place and size; autosized labels then take the size
-// of their caption.
-Label* MakeLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height,
-                 const QColor& back, const QColor& text, const QFont* font, bool autoSize) {
-    auto* l = new Label(caption, parent);
-    SetColours(l, back, text);
-    if (font) l->setFont(*font);
-    l->setLeftTop(left, top);
-    l->resize(width, height);
-    l->setAutoSize(autoSize);
-    return l;
-}
-
-CommandButton* MakeButton(QWidget* parent, const QString& caption, int left, int top, int width,
-                          int height, const QFont& font) {
-    auto* b = new CommandButton(caption, parent);
-    b->setFont(font);
-    Place(b, left, top, width, height);
-    return b;
+// Fonts of the layout, by their Windows names, in pixels (points x 96 / 72).
+Font LayoutFont(const char* family, double points, bool bold = false) {
+    Font f;
+    f.family = family;
+    f.pixelSize = int(std::lround(points * 96.0 / 72.0));
+    f.bold = bold;
+    return f;
 }
 
 }  // namespace
 
-Form1::Form1(std::unique_ptr<PrintServices> services) : services_(std::move(services)) {
-    if (!services_) services_ = std::make_unique<SystemPrintServices>();
-    prints_ = std::make_unique<PrintQueue>(*this);
-    InstallFontSubstitutions();
-    InstallAccessibleInterfaces();
-    setWindowTitle(QStringLiteral("Form1"));
-    // Made at the layout's size; at any other size it shows the whole
-    // layout scaled (window/scaled_view.h).
-    resize(kLayoutSize);
-    setMinimumSize(kLayoutSize / 4);
-    SetColours(this, kPanel, Qt::black);
-    // The font of every control that the layout gives none.
-    setFont(LayoutFont(kGothic, 9));
-
+Form1::Form1(FormHost& host) : host_(host) {
+    caption_ = "Form1";
     BuildPanel();
     BuildReadouts();
     BuildSurface();
-    // Above every control, shown only while the window is not the layout's size.
-    view_ = new ScaledView(this, kLayoutSize);
-    view_->Refit();
-    InstallTouchInput(gamen);
     ConnectHandlers();
-    InstallShortcuts(*this);
-    InstallAccessibility(*this);
-    Form_Load();
 }
 
 Form1::~Form1() {
-    // The image outlives nothing that listens to it.
-    surface.setChangeListener({});
-    // The controls go first, while the state that their handlers use still
-    // exists: a notification raised while they are taken down finds it whole.
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+    // Handlers hold this window: none runs while the controls go.
+    for (Control* c : stack_) c->setObserver(nullptr);
 }
 
-void Form1::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    if (view_) view_->Refit();
+void Form1::setCaption(const std::string& text) {
+    if (text == caption_) return;
+    caption_ = text;
+    host_.TitleChanged(caption_);
 }
 
-void Form1::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (view_) view_->Refit();
+// A control of the window or of gamen, in the window's default font, above
+// those made before it.
+template <class T, class... Args>
+std::unique_ptr<T> Form1::Make(Control* parent, Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->setParent(parent);
+    c->setFont(LayoutFont(kGothic, 9));
+    stack_.push_back(c.get());
+    return c;
 }
 
-void Form1::FitToScreen() {
-    const QSize room = screen()->availableGeometry().size();
-    const FitSize opening = OpeningSize({kLayoutSize.width(), kLayoutSize.height()},
-                                        {room.width(), room.height()});
-    resize(opening.width, opening.height);
+template <class T, class... Args>
+T* Form1::AddTo(ControlArray<T>& array, Control* parent, Args&&... args) {
+    T* c = array.Add(std::forward<Args>(args)...);
+    c->setParent(parent);
+    c->setFont(LayoutFont(kGothic, 9));
+    stack_.push_back(c);
+    return c;
 }
 
-void Form1::ToggleFullScreen() {
-    if (isFullScreen())
-        showNormal();
-    else
-        showFullScreen();
+void Form1::Raise(Control* c) {
+    stack_.erase(std::find(stack_.begin(), stack_.end(), c));
+    stack_.push_back(c);
 }
 
 void Form1::BuildPanel() {
-    const QFont title = LayoutFont(kGothic, 21.75, true);
-    const QFont button = LayoutFont(kGothic, 12);
-    const QFont small = LayoutFont(kGothic, 8.25);
+    const Font title = LayoutFont(kGothic, 21.75, true);
+    const Font button = LayoutFont(kGothic, 12);
+    const Font small = LayoutFont(kGothic, 8.25);
+    auto makeButton = [&](const char* caption, int left, int top, int width, int height,
+                          const Font& font) {
+        auto b = Make<CommandButton>(nullptr, caption);
+        b->setFont(font);
+        b->setGeometry(left, top, width, height);
+        return b;
+    };
 
-    Label1 = MakeLabel(this, QStringLiteral("星形の先端の角"), 8, 10, 210, 29, QColor(0, 128, 0),
-                       QColor(0, 255, 0), &title, true);
+    Label1 = Make<Label>(nullptr, "星形の先端の角", &host_);
+    Label1->setColours(MakeRgb(0, 128, 0), MakeRgb(0, 255, 0));
+    Label1->setFont(title);
+    Label1->setLeftTop(8, 10);
+    Label1->resize(210, 29);
+    Label1->setAutoSize(true);
 
-    Command5 = MakeButton(this, QStringLiteral("直線"), 248, 8, 57, 33, button);
+    Command5 = makeButton("直線", 248, 8, 57, 33, button);
 
     // Line colours, left to right 赤 黄 青 緑 黒 (indexes 0, 4, 2, 1, 3).
-    options_ = new OptionGroup(this);
-    const QString lineCaptions[5] = {QStringLiteral("赤"), QStringLiteral("緑"),
-                                     QStringLiteral("青"), QStringLiteral("黒"),
-                                     QStringLiteral("黄")};
+    const char* lineCaptions[5] = {"赤", "緑", "青", "黒", "黄"};
     const int lineLefts[5] = {312, 432, 392, 472, 352};
     for (int i = 0; i < 5; ++i) {
-        auto* o = new OptionButton(lineCaptions[i], this);
-        SetColours(o, kPanel);
-        Place(o, lineLefts[i], 8, 33, 17);
-        Option2.Add(o);
+        OptionButton* o = AddTo(Option2, nullptr, lineCaptions[i]);
+        o->setColours(kPanel);
+        o->setGeometry(lineLefts[i], 8, 33, 17);
     }
     for (int i = 0; i < 6; ++i) {
-        auto* c = new CheckBox(QString::number(i + 1), this);
-        SetColours(c, kPanel);
-        Place(c, 312 + 32 * i, 24, 25, 17);
-        Check1.Add(c);
+        CheckBox* c = AddTo(Check1, nullptr, std::to_string(i + 1));
+        c->setColours(kPanel);
+        c->setGeometry(312 + 32 * i, 24, 25, 17);
     }
 
-    Command3 = MakeButton(this, QStringLiteral("メモ"), 544, 8, 57, 33, button);
-    Label4.Add(MakeLabel(this, QStringLiteral("太字"), 608, 10, 24, 12, kPanel, QColor(), nullptr,
-                         true));
-    Label4.Add(MakeLabel(this, QStringLiteral("細字"), 608, 27, 24, 12, kPanel, QColor(), nullptr,
-                         true));
+    Command3 = makeButton("メモ", 544, 8, 57, 33, button);
+    for (const auto& [caption, top] : {std::pair{"太字", 10}, std::pair{"細字", 27}}) {
+        Label* l = AddTo(Label4, nullptr, caption, &host_);
+        l->setColours(kPanel);
+        l->setLeftTop(608, top);
+        l->resize(24, 12);
+        l->setAutoSize(true);
+    }
 
     // Memo pens. Each row runs 赤 黄 青 緑 紫 消しゴム from x = 640 in steps
     // of 40; a button overlaps its right neighbour, which is made later and
@@ -168,125 +125,141 @@ void Form1::BuildPanel() {
     const int penWidths[6] = {57, 57, 57, 57, 41, 65};
     const int thickRow[6] = {4, 5, 6, 10, 11, 7};  // 太字, y = 8
     const int thinRow[6] = {0, 1, 2, 8, 9, 3};     // 細字, y = 24
-    OptionButton* pens[12] = {};
-    for (const auto& [top, indexes] : {std::pair{8, thickRow}, std::pair{24, thinRow}}) {
-        for (int k = 0; k < 6; ++k) {
-            auto* o = new OptionButton(QString::fromUtf8(penCaptions[k]), this);
-            SetColours(o, kPanel);
-            Place(o, 640 + 40 * k, top, penWidths[k], 17);
-            pens[indexes[k]] = o;
-        }
+    // The array is indexed by pen, but the buttons lie in the order made,
+    // row by row.
+    struct Place {
+        int top, k;
+    };
+    const std::pair<int, const int*> rowsOfPens[2] = {{8, thickRow}, {24, thinRow}};
+    Place places[12] = {};
+    for (const auto& [top, indexes] : rowsOfPens)
+        for (int k = 0; k < 6; ++k) places[indexes[k]] = {top, k};
+    for (const Place& p : places) {
+        OptionButton* o = Option1.Add(penCaptions[p.k]);
+        o->setFont(LayoutFont(kGothic, 9));
+        o->setColours(kPanel);
+        o->setGeometry(640 + 40 * p.k, p.top, penWidths[p.k], 17);
     }
-    for (OptionButton* o : pens) Option1.Add(o);
+    for (const auto& [top, indexes] : rowsOfPens)
+        for (int k = 0; k < 6; ++k) stack_.push_back(Option1(indexes[k]));
     // All seventeen option buttons are one exclusive group.
-    for (OptionButton* o : Option1) options_->Add(o);
-    for (OptionButton* o : Option2) options_->Add(o);
+    for (OptionButton* o : Option1) options.Add(o);
+    for (OptionButton* o : Option2) options.Add(o);
     // Created selected; start-up selects 黒 among the line colours instead.
     Option1(0)->setChecked(true);
 
-    Command1 = MakeButton(this, QStringLiteral("初期画面"), 936, 8, 81, 41, button);
-    Command4 = MakeButton(this, QStringLiteral("方眼"), 864, 56, 57, 41, button);
-    Command7 = MakeButton(this, QStringLiteral("星型正五角形"), 936, 56, 81, 41, small);
+    Command1 = makeButton("初期画面", 936, 8, 81, 41, button);
+    Command4 = makeButton("方眼", 864, 56, 57, 41, button);
+    Command7 = makeButton("星型正五角形", 936, 56, 81, 41, small);
 
-    const QString angleCaptions[2] = {QStringLiteral("angle"), QStringLiteral("ANGLE")};
+    const char* angleCaptions[2] = {"angle", "ANGLE"};
     const int angleLefts[2] = {880, 944};
     const int angleWidths[2] = {57, 65};
     for (int i = 0; i < 2; ++i) {
-        auto* c = new CheckBox(angleCaptions[i], this);
-        SetColours(c, kPanel);
-        Place(c, angleLefts[i], 120, angleWidths[i], 25);
-        Check2.Add(c);
+        CheckBox* c = AddTo(Check2, nullptr, angleCaptions[i]);
+        c->setColours(kPanel);
+        c->setGeometry(angleLefts[i], 120, angleWidths[i], 25);
     }
 
-    Check3 = new CheckBox(QStringLiteral("nonClear"), this);
-    SetColours(Check3, kPanel);
-    Place(Check3, 880, 552, 73, 25);
+    Check3 = Make<CheckBox>(nullptr, "nonClear");
+    Check3->setColours(kPanel);
+    Check3->setGeometry(880, 552, 73, 25);
 
-    Command6 = MakeButton(this, QStringLiteral("印刷"), 936, 592, 65, 33, button);
-    Command2 = MakeButton(this, QStringLiteral("終了"), 912, 640, 89, 33, button);
+    Command6 = makeButton("印刷", 936, 592, 65, 33, button);
+    Command2 = makeButton("終了", 912, 640, 89, 33, button);
+    // The mode buttons: bold while their mode is on.
+    for (CommandButton* b : {Command3.get(), Command4.get(), Command5.get()}) b->setShowsMode(true);
 }
 
 void Form1::BuildReadouts() {
-    const QFont caption = LayoutFont(kGothic, 21.75);
-    const QFont value = LayoutFont(kGothic, 36);
-    const QFont degree = LayoutFont(kGothic, 18, true);
+    const Font caption = LayoutFont(kGothic, 21.75);
+    const Font value = LayoutFont(kGothic, 36);
+    const Font degree = LayoutFont(kGothic, 18, true);
 
     struct Row {
         const char* caption;
         int width;
-        QColor text;
+        Rgb text;
         int top;  // of the caption and the degree sign; the value sits 8 higher
     };
     const Row rows[6] = {
-        {"∠Ａ", 50, QColor(192, 192, 0), 160}, {"∠Ｂ", 52, QColor(255, 0, 0), 224},
-        {"∠Ｃ", 51, QColor(255, 0, 255), 288}, {"∠Ｄ", 51, QColor(0, 0, 255), 352},
-        {"∠Ｅ", 50, QColor(0, 128, 0), 416},   {"合計", 58, QColor(Qt::black), 496},
+        {"∠Ａ", 50, MakeRgb(192, 192, 0), 160}, {"∠Ｂ", 52, MakeRgb(255, 0, 0), 224},
+        {"∠Ｃ", 51, MakeRgb(255, 0, 255), 288}, {"∠Ｄ", 51, MakeRgb(0, 0, 255), 352},
+        {"∠Ｅ", 50, MakeRgb(0, 128, 0), 416},   {"合計", 58, kBlack, 496},
     };
     for (const Row& r : rows) {
-        Label3.Add(MakeLabel(this, QString::fromUtf8(r.caption), 864, r.top, r.width, 29, kPanel,
-                             r.text, &caption, true));
-        Label* v = MakeLabel(this, QStringLiteral("33"), 960, r.top - 8, 48, 48, kPanel,
-                             Qt::black, &value, false);
-        v->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        Label* c = AddTo(Label3, nullptr, r.caption, &host_);
+        c->setColours(kPanel, r.text);
+        c->setFont(caption);
+        c->setLeftTop(864, r.top);
+        c->resize(r.width, 29);
+        c->setAutoSize(true);
+        Label* v = AddTo(Label5, nullptr, "33", &host_);
+        v->setColours(kPanel, kBlack);
+        v->setFont(value);
+        v->setLeftTop(960, r.top - 8);
+        v->resize(48, 48);
+        v->setRightAligned(true);
         v->setAutoSize(true);
-        Label5.Add(v);
-        Label6.Add(MakeLabel(this, QStringLiteral("°"), 1008, r.top, 9, 25, kPanel, Qt::black,
-                             &degree, false));
+        Label* d = AddTo(Label6, nullptr, "°", &host_);
+        d->setColours(kPanel, kBlack);
+        d->setFont(degree);
+        d->setLeftTop(1008, r.top);
+        d->resize(9, 25);
     }
     // A value that grows leftwards passes under its caption with its
     // leading space only: the captions lie above the values, and the digits
     // keep clear of the caption, condensed where four of them would not.
     for (int i = 0; i <= 5; ++i) {
-        Label3(i)->raise();
+        Raise(Label3(i));
         Label5(i)->setInkRoom(Label3(i)->x() + Label3(i)->width() + 3);
     }
 }
 
 void Form1::BuildSurface() {
-    gamen = new Gamen(&surface, this);
-    SetColours(gamen, kWhite);
-    Place(gamen, 8, 48, SurfaceImage::kWidth, SurfaceImage::kHeight);
+    gamen = Make<Gamen>(nullptr, &surface);
+    gamen->setColours(kWhite);
+    gamen->setGeometry(8, 48, SurfaceImage::kWidth, SurfaceImage::kHeight);
 
-    const QFont letter = LayoutFont(kMincho, 21.75, true);
-    const char* letters[5] = {"Ａ", "Ｂ", "Ｃ", "D", "Ｅ"};
-    for (const char* text : letters)
-        Label2.Add(MakeLabel(gamen, QString::fromUtf8(text), 0, 0, 29, 29, kWhite, Qt::black,
-                             &letter, true));
-    Label7 = MakeLabel(gamen, QString(), 8, 8, 0, 0, kWhite, Qt::black, nullptr, true);
+    const Font letter = LayoutFont(kMincho, 21.75, true);
+    for (const char* text : {"Ａ", "Ｂ", "Ｃ", "D", "Ｅ"}) {
+        Label* l = AddTo(Label2, gamen.get(), text, &host_);
+        l->setColours(kWhite, kBlack);
+        l->setFont(letter);
+        l->resize(29, 29);
+        l->setAutoSize(true);
+    }
+    Label7 = Make<Label>(gamen.get(), "", &host_);
+    Label7->setColours(kWhite, kBlack);
     // A typed name may hold characters the layout's font lacks: other
     // installed fonts fill those in.
-    QFont name = Label7->font();
-    name.setStyleStrategy(QFont::PreferDefault);
+    Font name = Label7->font();
+    name.fallback = true;
     Label7->setFont(name);
+    Label7->setLeftTop(8, 8);
+    Label7->resize(0, 0);
+    Label7->setAutoSize(true);
 }
 
 void Form1::ConnectHandlers() {
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    for (int i = 0; i < Check1.count(); ++i)
-        connect(Check1(i), &CheckBox::Click, this, [this, i] { Check1_Click(i); });
-    for (int i = 0; i < Check2.count(); ++i)
-        connect(Check2(i), &CheckBox::Click, this, [this, i] { Check2_Click(i); });
-    for (int i = 0; i < Option1.count(); ++i)
-        connect(Option1(i), &OptionButton::Click, this, [this, i] { Option1_Click(i); });
-    for (int i = 0; i < Option2.count(); ++i)
-        connect(Option2(i), &OptionButton::Click, this, [this, i] { Option2_Click(i); });
+    Command1->Click = [this] { Command1_Click(); };
+    Command2->Click = [this] { Command2_Click(); };
+    Command3->Click = [this] { Command3_Click(); };
+    Command4->Click = [this] { Command4_Click(); };
+    Command5->Click = [this] { Command5_Click(); };
+    Command6->Click = [this] { Command6_Click(); };
+    Command7->Click = [this] { Command7_Click(); };
+    for (int i = 0; i < Check1.count(); ++i) Check1(i)->Click = [this, i] { Check1_Click(i); };
+    for (int i = 0; i < Check2.count(); ++i) Check2(i)->Click = [this, i] { Check2_Click(i); };
+    for (int i = 0; i < Option1.count(); ++i) Option1(i)->Click = [this, i] { Option1_Click(i); };
+    for (int i = 0; i < Option2.count(); ++i) Option2(i)->Click = [this, i] { Option2_Click(i); };
     // Check3 "nonClear" has no handler: the drag reads its tick.
-    gamen->MouseDown = [this](int b, double x, double y) { gamen_MouseDown(b, x, y); };
-    gamen->MouseMove = [this](int b, double x, double y) { gamen_MouseMove(b, x, y); };
-    gamen->MouseUp = [this](int b, double x, double y) { gamen_MouseUp(b, x, y); };
-    gamen->ReleaseLost = [this] { EndPress(); };
 }
 
 // Start-up, once, before the window is first shown.
 void Form1::Form_Load() {
     // 1. The caption.
-    setWindowTitle(QStringLiteral("多角形と角 (by Velmora)"));
+    setCaption("多角形と角 (by Velmora)");
     // 2, 3. Window and surface work in pixels throughout.
     // 4. The surface's pen.
     surface.setPenWidth(3);
@@ -317,14 +290,13 @@ void Form1::Form_Load() {
 
 void Form1::CalcAngles() {
     ::CalcAngles(star, readouts);
-    for (int i = 0; i <= 5; ++i)
-        Label5(i)->setCaption(QString::fromStdString(readouts[std::size_t(i)]));
-    UpdateAccessibleValues(*this);
+    for (int i = 0; i <= 5; ++i) Label5(i)->setCaption(readouts[std::size_t(i)]);
+    UpdateAccessibleValues();
 }
 
 void Form1::DrawAngleMarks() {
     // The marks follow what the readouts say, shown or hidden.
     ReadoutTexts texts;
-    for (int i = 0; i <= 5; ++i) texts[std::size_t(i)] = Label5(i)->caption().toStdString();
+    for (int i = 0; i <= 5; ++i) texts[std::size_t(i)] = Label5(i)->caption();
     ::DrawAngleMarks(star, texts, surface);
 }

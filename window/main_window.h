@@ -1,71 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Form1: the applet's one window. It owns the star, the surface image, every
-// control and the window state, grouped by the subsystem that owns each
-// variable. Its handlers are spread over the subsystem folders:
+// Form1: the applet's one window, in plain C++. It owns the star, the
+// surface image, every control and the window state, grouped by the
+// subsystem that owns each variable. Its handlers are spread over the
+// subsystem folders:
 //   window/  layout, start-up, ResetScreen, the readout toggles
-//   tools/   pointer routing and tip drag, straight lines, memo pen, grid
+//   tools/   pointer routing and tip drag, straight lines, memo pen, grid,
+//            the surface's keys
 //   output/  printing and exit
+// What only a platform can do comes from the FormHost that a binding
+// supplies; the binding shows the controls and hands input to the handlers.
 #pragma once
 
-#include <QWidget>
-#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
-#include "output/print_services.h"
+#include "window/form_host.h"
+#include "window/form_state.h"
 #include "window/gamen.h"
 #include "window/readout_notices.h"
 #include "window/surface_image.h"
 #include "window/toolkit.h"
 
-class PrintQueue;
-class ScaledView;
-
-// Tip dragging and pointer routing.
-struct PointerState {
-    std::int16_t dragVertex = 0;  // 0 none, 1..5 for A..E
-    float lastX = 0, lastY = 0;   // pointer at the latest press or move
-};
-
-// The straight-line tool.
-struct LineToolState {
-    int lineMode = 0;
-    int lineDragging = 0;
-    int lineSlot = 0;   // 1..6, 0 none
-    int lineColor = 0;  // palette index
-};
-
-// The memo pen and eraser.
-struct MemoState {
-    int memoMode = 0;
-    int penDown = 0;
-    int memoColor = 0;  // palette index
-};
-
-// The grid overlay.
-struct GridState {
-    int gridShown = 0;
-};
-
-// The readout toggles.
-struct ReadoutState {
-    int anglesShown = 0;
-    int totalShown = 0;
-};
-
-// Keyboard control of the surface.
-struct KeyboardState {
-    int keyTip = 0;  // tip the arrow keys move: 0 none, 1..5 for A..E
-};
-
-class Form1 : public QWidget {
-    Q_OBJECT
+class Form1 {
 public:
-    // `services` answers the name dialog and talks to the printer; null
-    // means the real dialogs and the system's default printer.
-    explicit Form1(std::unique_ptr<PrintServices> services = nullptr);
-    ~Form1() override;
+    // Builds every control; start-up (Form_Load) is the binding's to run
+    // once it shows them.
+    explicit Form1(FormHost& host);
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+    ~Form1();
+
+    // The layout's size in its own pixels, and its background.
+    static constexpr int kLayoutWidth = 1024;
+    static constexpr int kLayoutHeight = 687;
+    static constexpr Rgb kPanel = MakeRgb(192, 255, 192);
 
     // ---- model and state ----
     StarFigure star;
@@ -80,26 +51,35 @@ public:
     ReadoutNotices notices;  // what assistive technology was told of the readouts
 
     // ---- controls (names of the layout) ----
-    Label* Label1 = nullptr;  // title
-    CommandButton* Command1 = nullptr;  // 初期画面
-    CommandButton* Command2 = nullptr;  // 終了
-    CommandButton* Command3 = nullptr;  // メモ
-    CommandButton* Command4 = nullptr;  // 方眼
-    CommandButton* Command5 = nullptr;  // 直線
-    CommandButton* Command6 = nullptr;  // 印刷
-    CommandButton* Command7 = nullptr;  // 星型正五角形
+    std::unique_ptr<Label> Label1;          // title
+    std::unique_ptr<CommandButton> Command1;  // 初期画面
+    std::unique_ptr<CommandButton> Command2;  // 終了
+    std::unique_ptr<CommandButton> Command3;  // メモ
+    std::unique_ptr<CommandButton> Command4;  // 方眼
+    std::unique_ptr<CommandButton> Command5;  // 直線
+    std::unique_ptr<CommandButton> Command6;  // 印刷
+    std::unique_ptr<CommandButton> Command7;  // 星型正五角形
     ControlArray<OptionButton> Option1;  // 12 memo pens
     ControlArray<OptionButton> Option2;  // 5 line colours
     ControlArray<CheckBox> Check1;       // 6 slot boxes
     ControlArray<CheckBox> Check2;       // angle, ANGLE
-    CheckBox* Check3 = nullptr;          // nonClear
-    ControlArray<Label> Label2;  // tip letters (children of gamen)
+    std::unique_ptr<CheckBox> Check3;    // nonClear
+    ControlArray<Label> Label2;  // tip letters (on gamen)
     ControlArray<Label> Label3;  // readout captions
     ControlArray<Label> Label4;  // 太字, 細字
     ControlArray<Label> Label5;  // readout values
     ControlArray<Label> Label6;  // degree signs
-    Label* Label7 = nullptr;     // the pupil's name (child of gamen)
-    Gamen* gamen = nullptr;
+    std::unique_ptr<Label> Label7;  // the pupil's name (on gamen)
+    std::unique_ptr<Gamen> gamen;
+    OptionGroup options;  // all seventeen option buttons
+
+    // The window's caption.
+    const std::string& caption() const { return caption_; }
+    void setCaption(const std::string& text);
+
+    // Every control, in the order they lie from bottom to top within their
+    // parent (the window, or gamen).
+    const std::vector<Control*>& controls() const { return stack_; }
 
     // ---- procedures ----
     void CalcAngles();      // recomputes the star and writes Label5
@@ -122,34 +102,32 @@ public:
     void Command4_Click();  // 方眼
     void Command6_Click();  // 印刷
     void Command2_Click();  // 終了
-    void gamen_KeyDown(int key, Qt::KeyboardModifiers shift);
+    // A key on the focused surface (window/keys.h).
+    void gamen_KeyDown(int key, int shift);
+    // The press held on the surface ends here as its release would.
+    void EndPress();
     // The focus frame around the letter of the keyboard's tip, in surface
     // pixels; empty while no tip is chosen.
-    QRect KeyTipFrame() const;
+    Rect KeyTipFrame() const;
 
-    PrintServices& printServices() { return *services_; }
-    // The prints made and what the printer says of them (output/).
-    PrintQueue& prints() { return *prints_; }
+    FormHost& host() { return host_; }
 
-    // The layout's size in its own pixels; the window may show it at
-    // another size (window/scaled_view.h).
-    static constexpr QSize kLayoutSize{1024, 687};
-    ScaledView* scaledView() const { return view_; }
-    // Before the window is first shown: the layout's size where the free
-    // area of the screen has room for it, else as large as fits there.
-    void FitToScreen();
-    // F11: full screen and back.
-    void ToggleFullScreen();
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    // Assistive technology hears of the new readouts and tip positions: at
+    // once, or, while the pointer drags a tip, when it lets go.
+    void UpdateAccessibleValues();
+    void TellDragEnd();
 
 private:
     void BuildPanel();
     void BuildReadouts();
     void BuildSurface();
     void ConnectHandlers();
+    template <class T, class... Args>
+    std::unique_ptr<T> Make(Control* parent, Args&&... args);
+    template <class T, class... Args>
+    T* AddTo(ControlArray<T>& array, Control* parent, Args&&... args);
+    void Raise(Control* c);
+    void TellValues();
     // tools/ helpers
     void HitTest(double x, double y);
     void DragStep(int k, double x, double y);
@@ -158,13 +136,20 @@ private:
     void LineMove(double x, double y);
     void LineRelease(double x, double y);
     bool TipDragMode() const;  // neither memo mode nor line mode
-    void EndPress();  // the release of a press held on the surface
     void MemoPress();
     void MemoMove(double x, double y);
     void MemoRelease();
 
-    std::unique_ptr<PrintServices> services_;
-    std::unique_ptr<PrintQueue> prints_;
-    OptionGroup* options_ = nullptr;
-    ScaledView* view_ = nullptr;
+    FormHost& host_;
+    std::string caption_;
+    std::vector<Control*> stack_;
 };
+
+// The sentence of readout row i (0..4 the tips, 5 the total) for a readout
+// text such as " 61": "∠Ａ 61 度".
+std::string ReadoutSentence(const Form1& form, int i);
+
+// The surface's description: the six readout sentences, the five tip
+// positions in whole pixels, and the tip that the arrow keys move, if one
+// is chosen.
+std::string SurfaceDescription(const Form1& form);

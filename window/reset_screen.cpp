@@ -2,7 +2,6 @@
 // ResetScreen and the two preset buttons: every tool off, the surface
 // cleared and redrawn for the current star, the outline and the letters at
 // the tips, the six straight lines parked out of sight.
-#include "tools/line_tool.h"
 #include "window/main_window.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The toolkit behaviours the applet relies on, built once on Qt widgets:
+// The controls of the window as plain C++ objects, each holding its own
+// state (caption, place, size, visibility, enabled, font, tick, selection),
+// and the toolkit behaviours the applet relies on, applied here once:
 //  - a check box whose value changes from code runs its Click handler as a
 //    user's click does (setting the value it already has runs nothing);
 //  - an option button selected from code runs its Click handler;
@@ -8,96 +10,292 @@
 //  - labels sized to their text, always plain text;
 //  - push buttons with a bold face on or off, which may show that a mode is
 //    on.
+// A binding shows these controls with the widgets of its platform. It is
+// told of every change through the control's observer, and hands the
+// pupil's clicks back through click().
 #pragma once
 
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "window/label_text.h"
 
-// Members by index; the array does not own them (Qt parents do).
+using Rgb = std::uint32_t;
+
+// A rectangle of whole pixels: left, top, width, height.
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    int right() const { return left + width - 1; }
+    int bottom() const { return top + height - 1; }
+    bool operator==(const Rect& o) const {
+        return left == o.left && top == o.top && width == o.width && height == o.height;
+    }
+    bool operator!=(const Rect& o) const { return !(*this == o); }
+    Rect translated(int dx, int dy) const { return {left + dx, top + dy, width, height}; }
+    Rect adjusted(int dl, int dt, int dr, int db) const {
+        return {left + dl, top + dt, width - dl + dr, height - dt + db};
+    }
+};
+
+// A font of the layout: the family by its Windows name (a binding maps it
+// to an installed font), the size in pixels, bold, and the horizontal
+// stretch in percent (100 as designed).
+struct Font {
+    std::string family;
+    int pixelSize = 12;
+    bool bold = false;
+    int stretch = 100;
+    // Characters the font lacks are taken from other installed fonts (the
+    // pupil's name); otherwise the font alone is used, as every caption of
+    // the layout is in it.
+    bool fallback = false;
+    bool operator==(const Font& o) const {
+        return family == o.family && pixelSize == o.pixelSize && bold == o.bold &&
+               stretch == o.stretch && fallback == o.fallback;
+    }
+    bool operator!=(const Font& o) const { return !(*this == o); }
+};
+
+// How a platform measures text: every line of a label's shown text in the
+// given font.
+struct TextMetrics {
+    std::vector<LineExtent> lines;
+    double lineHeight = 0;
+    double leading = 0;
+};
+
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    // `lines` holds at least one line (possibly empty), without line breaks.
+    virtual TextMetrics Measure(const Font& font, const std::vector<std::u16string>& lines) = 0;
+};
+
+class Control;
+
+// What changed on a control, as a mask.
+enum Change : unsigned {
+    kCaptionChanged = 1u << 0,
+    kGeometryChanged = 1u << 1,
+    kVisibleChanged = 1u << 2,
+    kEnabledChanged = 1u << 3,
+    kFontChanged = 1u << 4,
+    kValueChanged = 1u << 5,   // a tick or a selection
+    kSurfaceChanged = 1u << 6, // the drawing surface has parts to repaint
+    kColoursChanged = 1u << 7,
+};
+
+// The binding's side of one control: told after each change.
+class ControlObserver {
+public:
+    virtual ~ControlObserver() = default;
+    virtual void Changed(Control& control, unsigned what) = 0;
+};
+
+// What every control has: a place and size in its parent's pixels,
+// visibility, enabled, a font and colours.
+class Control {
+public:
+    Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control() = default;
+
+    // The control that holds this one (the window's panel when null).
+    Control* parent() const { return parent_; }
+    void setParent(Control* p) { parent_ = p; }
+
+    int x() const { return x_; }
+    int y() const { return y_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rect geometry() const { return {x_, y_, width_, height_}; }
+    void setGeometry(int x, int y, int width, int height);
+    void move(int x, int y) { setGeometry(x, y, width_, height_); }
+    void resize(int width, int height) { setGeometry(x_, y_, width, height); }
+
+    bool isVisible() const { return visible_; }
+    bool isHidden() const { return !visible_; }
+    void setVisible(bool on);
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool on);
+
+    const Font& font() const { return font_; }
+    void setFont(const Font& f);
+
+    // Background and caption colours; `hasText` is false where the
+    // platform's own caption colour is kept.
+    Rgb background() const { return background_; }
+    Rgb textColour() const { return text_; }
+    bool hasTextColour() const { return hasText_; }
+    void setColours(Rgb background);
+    void setColours(Rgb background, Rgb text);
+
+    ControlObserver* observer() const { return observer_; }
+    void setObserver(ControlObserver* o) { observer_ = o; }
+
+protected:
+    void Notify(unsigned what) {
+        if (observer_) observer_->Changed(*this, what);
+    }
+
+private:
+    Control* parent_ = nullptr;
+    int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    Font font_;
+    Rgb background_ = 0xFFFFFFFFu;
+    Rgb text_ = 0xFF000000u;
+    bool hasText_ = false;
+    ControlObserver* observer_ = nullptr;
+};
+
+// Members by index, owned by the array; addresses stay put as members are
+// added.
 template <class T>
 class ControlArray {
 public:
-    T* operator()(int i) const { return items_.at(std::size_t(i)); }
+    T* operator()(int i) { return &items_.at(std::size_t(i)); }
+    const T* operator()(int i) const { return &items_.at(std::size_t(i)); }
     int count() const { return int(items_.size()); }
-    void Add(T* item) { items_.push_back(item); }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
+    template <class... Args>
+    T* Add(Args&&... args) {
+        items_.emplace_back(std::forward<Args>(args)...);
+        return &items_.back();
+    }
+    // A new member, hidden, with member 0's other properties.
+    T* Load() {
+        items_.emplace_back(items_.front(), typename T::HiddenCopy{});
+        return &items_.back();
+    }
+
+    class iterator {
+    public:
+        iterator(ControlArray* a, int i) : a_(a), i_(i) {}
+        T* operator*() const { return (*a_)(i_); }
+        iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return i_ != o.i_; }
+
+    private:
+        ControlArray* a_;
+        int i_;
+    };
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, count()); }
 
 private:
-    std::vector<T*> items_;
+    std::deque<T> items_;
 };
 
-class CheckBox : public QCheckBox {
-    Q_OBJECT
+// A push button. Click runs on a pupil's click (click()).
+class CommandButton : public Control {
 public:
-    CheckBox(const QString& caption, QWidget* parent);
-    int value() const { return isChecked() ? 1 : 0; }
-    // 0 unticks, anything else ticks; runs Click only if the tick changes.
-    void setValue(int v) { setChecked(v != 0); }
-signals:
-    // After every change of the tick, by the user or by code.
-    void Click();
-};
-
-class OptionButton : public QRadioButton {
-    Q_OBJECT
-public:
-    OptionButton(const QString& caption, QWidget* parent);
-    // Selects the button (deselecting the rest of its group) and runs Click.
-    void Select();
-signals:
-    // A user's click, or Select from code.
-    void Click();
-};
-
-// The window's one exclusive group of option buttons.
-// Owned by `owner` like any QObject child, so it lives as long as the window.
-class OptionGroup : public QButtonGroup {
-public:
-    explicit OptionGroup(QObject* owner);
-    void Add(OptionButton* b);
-    OptionButton* selected() const;
-};
-
-class CommandButton : public QPushButton {
-    Q_OBJECT
-public:
-    CommandButton(const QString& caption, QWidget* parent);
+    explicit CommandButton(std::string caption) : caption_(std::move(caption)) {}
+    const std::string& caption() const { return caption_; }
+    bool bold() const { return font().bold; }
     void setBold(bool on);
-    bool bold() const { return font().bold(); }
-    // A mode button: its bold face shows that its mode is on, and
-    // assistive technology reads it as the button's checked state, told
-    // whenever the face changes.
+    // A mode button: its bold face shows that its mode is on, and assistive
+    // technology reads it as the button's checked state.
     void setShowsMode(bool on) { showsMode_ = on; }
     bool showsMode() const { return showsMode_; }
+    // A pupil's click: runs Click while the button is enabled.
+    void click();
+    std::function<void()> Click;
 
 private:
+    std::string caption_;
     bool showsMode_ = false;
 };
 
-// A label that shows its text literally: every line of it, and control
-// characters as visible symbols (ShownText in window/label_text.h). With
-// autoSize it takes the size of its text whenever the text changes; a
-// right-aligned autosized label keeps its right edge in place.
-class Label : public QLabel {
-    Q_OBJECT
+// A check box: value 0 unticked, 1 ticked.
+class CheckBox : public Control {
 public:
-    Label(const QString& caption, QWidget* parent);
-    void setAutoSize(bool on);
-    void setCaption(const QString& text);
+    explicit CheckBox(std::string caption) : caption_(std::move(caption)) {}
+    const std::string& caption() const { return caption_; }
+    int value() const { return value_; }
+    bool isChecked() const { return value_ != 0; }
+    // 0 unticks, anything else ticks; runs Click only if the tick changes.
+    void setValue(int v);
+    // A pupil's click: the tick turns over (while enabled).
+    void click();
+    // After every change of the tick, by the pupil or by code.
+    std::function<void()> Click;
+
+private:
+    std::string caption_;
+    int value_ = 0;
+};
+
+class OptionGroup;
+
+// An option button of the window's one exclusive group.
+class OptionButton : public Control {
+public:
+    explicit OptionButton(std::string caption) : caption_(std::move(caption)) {}
+    const std::string& caption() const { return caption_; }
+    bool isChecked() const { return checked_; }
+    // Selects the button (deselecting the rest of its group) and runs Click.
+    void Select();
+    // Selects it without running Click (how a button is made selected).
+    void setChecked(bool on);
+    // A pupil's click: Select, while enabled.
+    void click();
+    // A pupil's click, or Select from code.
+    std::function<void()> Click;
+
+private:
+    friend class OptionGroup;
+    std::string caption_;
+    bool checked_ = false;
+    OptionGroup* group_ = nullptr;
+};
+
+// The window's one exclusive group of option buttons: selecting one
+// deselects the others.
+class OptionGroup {
+public:
+    void Add(OptionButton* b);
+    OptionButton* selected() const;
+    const std::vector<OptionButton*>& buttons() const { return buttons_; }
+
+private:
+    friend class OptionButton;
+    void Selected(OptionButton* b);
+    std::vector<OptionButton*> buttons_;
+};
+
+// A label that shows its text literally: every line of it, and control
+// characters as visible symbols (ShownText). With autoSize it takes the size
+// of its text whenever the text or the font changes; a right-aligned
+// autosized label keeps its right edge in place.
+class Label : public Control {
+public:
+    Label(std::string caption, TextMeasurer* measurer);
     // The text as it was set, before control characters were made visible.
-    QString caption() const { return caption_; }
+    const std::string& caption() const { return caption_; }
+    void setCaption(const std::string& text);
+    // What the label shows.
+    const std::u16string& shownText() const { return shown_; }
+
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+    bool rightAligned() const { return rightAligned_; }
+    void setRightAligned(bool on) { rightAligned_ = on; }
+
     // Left and top in the parent's pixels, as floats: fractions are kept
-    // and the widget is placed at the nearest pixel.
+    // and the control is placed at the nearest pixel.
     double left() const { return left_; }
     double top() const { return top_; }
     void setLeftTop(double left, double top);
+
     // For a right-aligned autosized label: its text's ink keeps right of
     // `left` (the parent's pixels), where its neighbour ends. A text too
     // wide for that room is drawn condensed, just enough to fit; one that
@@ -105,19 +303,26 @@ public:
     void setInkRoom(int left);
 
 private:
-    struct Measure;
-    Measure Measured(const QFont& font) const;
+    struct Measure {
+        BoxSize box;
+        double inkLeft = 0;  // where the first line's ink begins
+    };
+    Measure Measured(const Font& font) const;
     void Fit();
     void Condense(int rightEdge);
-    QString caption_;
-    int inkRoomLeft_ = 0;
-    bool hasInkRoom_ = false;
-    int naturalStretch_ = 0;
+
+    TextMeasurer* measurer_;
+    std::string caption_;
+    std::u16string shown_;
+    std::vector<std::u16string> lines_;
     bool autoSize_ = false;
+    bool rightAligned_ = false;
+    bool hasInkRoom_ = false;
+    int inkRoomLeft_ = 0;
+    int naturalStretch_ = 100;
     double left_ = 0, top_ = 0;
 };
 
-// Fonts of the layout, by their Windows names, in pixels (points x 96 / 72).
-QFont LayoutFont(const QString& family, double points, bool bold = false);
-// Maps the layout's Windows font names to installed Japanese fonts.
-void InstallFontSubstitutions();
+// UTF-8 to UTF-16 and back; malformed UTF-8 becomes U+FFFD.
+std::u16string Utf16(const std::string& utf8);
+std::string Utf8(const std::u16string& utf16);
