@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "window/scaled_view.h"
+#include "qt/scaled_view.h"
 
 QImage WindowImage(QWidget& window, int pixelRatio) {
     const int ratio = std::max(1, pixelRatio);

@@ -4,7 +4,8 @@
 #include <QDateTime>
 
 #include "output/print_page.h"
-#include "window/main_window.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ PagePainter PaintOf(const QImage& image) {
 
 }  // namespace
 
-PrintQueue::PrintQueue(Form1& window)
+PrintQueue::PrintQueue(FormWindow& window)
     : window_(window),
       desk_(PrintDesk::Hooks{[this](int print) { Start(print); },
                              [this](int print, const PrintNotice& notice) { Tell(print, notice); },
@@ -22,9 +23,9 @@ PrintQueue::PrintQueue(Form1& window)
 
 void PrintQueue::Print(const QString& name) {
     const int print = ++last_;
-    window_.gamen->setDrawingPage(true);  // no eraser circle on paper
+    window_.gamenWidget()->setDrawingPage(true);  // no eraser circle on paper
     pages_[print] = Page{name, WindowImage(window_)};
-    window_.gamen->setDrawingPage(false);
+    window_.gamenWidget()->setDrawingPage(false);
     desk_.Add(print);
 }
 

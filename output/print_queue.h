@@ -12,14 +12,15 @@
 
 #include "output/print_desk.h"
 
-class Form1;
+class FormWindow;
 
 class PrintQueue {
 public:
-    explicit PrintQueue(Form1& window);
+    explicit PrintQueue(FormWindow& window);
 
     // A print step of the window (see PrintDesk::Step).
     PrintDesk::Step Step() { return PrintDesk::Step(desk_); }
+    PrintDesk& desk() { return desk_; }
     // Landscape, the window printed on the page, the job ended: the page is
     // the window as it shows now; it goes to the printer in its turn.
     void Print(const QString& name);
@@ -34,7 +35,7 @@ private:
     void Tell(int print, const PrintNotice& notice);
     void OfferPdf(const Page& page, const QString& reason);
 
-    Form1& window_;
+    FormWindow& window_;
     PrintDesk desk_;
     int last_ = 0;
     std::map<int, Page> pages_;  // until their outcome

@@ -80,11 +80,11 @@ install(FILES ${STAR_PACKAGING_DIR}/${STAR_APP_ID}.svg
 # ---- the help page ----
 # The two pages, and the first screen taken from the program itself by the
 # build, go to help/ in the build folder, beside the program, where a build
-# tree's program finds them (window/help_page.cpp).
+# tree's program finds them (qt/help_page.cpp).
 set(STAR_HELP_BUILD_DIR ${CMAKE_CURRENT_BINARY_DIR}/help)
 file(RELATIVE_PATH STAR_HELP_DIR_FROM_BINDIR
      ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/star-angles/help)
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/window/help_page.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/qt/help_page.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   STAR_HELP_DIR="${CMAKE_INSTALL_FULL_DATADIR}/star-angles/help"
   STAR_HELP_DIR_FROM_BINDIR="${STAR_HELP_DIR_FROM_BINDIR}")
 

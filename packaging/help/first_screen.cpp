@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <cstdio>
 
-#include "window/command_line.h"
+#include "qt/command_line.h"
 #include "window/main_window.h"
 #include "window/toolkit.h"
 

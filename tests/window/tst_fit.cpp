@@ -17,7 +17,7 @@
 #include "support/window_dump.h"
 #include "output/print_page.h"
 #include "window/main_window.h"
-#include "window/scaled_view.h"
+#include "qt/scaled_view.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "support/pointer_support.h"
-#include "window/help_window.h"
+#include "qt/help_window.h"
 #include "window/main_window.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // F1 opens the help page in a window beside the applet.
 #pragma once
 
-class Form1;
+class FormWindow;
 
 // Called once by Form1's constructor.
-void InstallShortcuts(Form1& form);
+void InstallShortcuts(FormWindow& window);

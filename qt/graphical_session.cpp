@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/graphical_session.h"
+#include "qt/graphical_session.h"
 
 #include <QString>
 #include <QtGlobal>

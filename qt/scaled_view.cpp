@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/scaled_view.h"
+#include "qt/scaled_view.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>

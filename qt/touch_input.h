@@ -10,7 +10,7 @@
 // from the last move is dropped.
 #pragma once
 
-class Gamen;
+class GamenWidget;
 
 // Called once by Form1's constructor, after the surface is built.
-void InstallTouchInput(Gamen* surface);
+void InstallTouchInput(GamenWidget* surface);

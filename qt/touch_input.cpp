@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/touch_input.h"
+#include "qt/touch_input.h"
 
 #include <QCoreApplication>
 #include <QInputDevice>
@@ -8,7 +8,7 @@
 #include <QPointingDevice>
 #include <optional>
 
-#include "window/gamen.h"
+#include "qt/gamen_widget.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ namespace {
 // release itself still carries the lift point, where a straight line ends.
 class TouchHover : public QObject {
 public:
-    explicit TouchHover(Gamen* surface) : QObject(surface), surface_(surface) {}
+    explicit TouchHover(GamenWidget* surface) : QObject(surface), surface_(surface) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -57,11 +57,11 @@ protected:
     }
 
 private:
-    Gamen* surface_;
+    GamenWidget* surface_;
     std::optional<QPointF> last_;  // where the surface last saw the pointer
     bool fingerDown_ = false;      // the latest press came from a touch screen, no release yet
 };
 
 }  // namespace
 
-void InstallTouchInput(Gamen* surface) { surface->installEventFilter(new TouchHover(surface)); }
+void InstallTouchInput(GamenWidget* surface) { surface->installEventFilter(new TouchHover(surface)); }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/help_page.h"
+#include "qt/help_page.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/help_window.h"
+#include "qt/help_window.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "window/help_page.h"
+#include "qt/help_page.h"
 
 namespace {
 

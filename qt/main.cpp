@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "window/command_line.h"
-#include "window/graphical_session.h"
-#include "window/help_window.h"
-#include "window/main_window.h"
-#include "window/toolkit.h"
+#include "qt/command_line.h"
+#include "qt/graphical_session.h"
+#include "qt/help_window.h"
+#include "qt/form_window.h"
+#include "qt/widgets.h"
 
 int main(int argc, char** argv) {
     const int answered = HandleInformationOptions(argc, argv);
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         ShowHelpWindow(nullptr);
         return app.exec();
     }
-    Form1 window;  // start-up runs here, before the window is shown
+    FormWindow window;  // start-up runs here, before the window is shown
     window.FitToScreen();
     window.show();
     return app.exec();

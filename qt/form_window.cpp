@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Form1 on Qt: one widget per control, made in the order the controls lie
+// on each other, each following its control's changes; the surface widget
+// paints the image and the overlays; input goes to the handlers.
+#include "qt/form_window.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QScreen>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "output/print_queue.h"
+#include "qt/accessibility.h"
+#include "qt/gamen_widget.h"
+#include "qt/scaled_view.h"
+#include "qt/shortcuts.h"
+#include "qt/touch_input.h"
+#include "qt/widgets.h"
+
+namespace {
+
+// One line as the font measures it. Tabs advance to the tab stops that the
+// label draws them at.
+LineExtent Extent(const QFontMetrics& fm, const QString& line) {
+    LineExtent e;
+    constexpr int kFar = 1 << 20;
+    e.advance = line.contains(u'\t')
+                    ? fm.boundingRect(QRect(0, 0, kFar, kFar),
+                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, line)
+                          .width()
+                    : fm.horizontalAdvance(line);
+    // The ink of the glyphs after any leading blanks (a readout's leading
+    // space has none, but the font's box of a text starts at its origin).
+    qsizetype first = 0;
+    while (first < line.size() && line.at(first).isSpace()) ++first;
+    if (first < line.size()) {
+        const int indent = first == 0 ? 0 : fm.horizontalAdvance(line.left(first));
+        const QRect ink = fm.boundingRect(line.mid(first));
+        e.inkLeft = indent + ink.left();
+        e.inkRight = indent + ink.right() + 1;
+    }
+    return e;
+}
+
+}  // namespace
+
+QtSetUp::QtSetUp() {
+    InstallFontSubstitutions();
+    InstallAccessibleInterfaces();
+}
+
+// The metrics of each layout font, made once: the readouts are measured on
+// every drag step.
+struct FormWindow::FontCache {
+    std::map<std::tuple<std::string, int, bool, int, bool>, QFontMetrics> metrics;
+    const QFontMetrics& Of(const Font& f) {
+        const auto key = std::make_tuple(f.family, f.pixelSize, f.bold, f.stretch, f.fallback);
+        auto it = metrics.find(key);
+        if (it == metrics.end()) it = metrics.emplace(key, QFontMetrics(ToQFont(f))).first;
+        return it->second;
+    }
+};
+
+FormWindow::FormWindow(std::unique_ptr<PrintServices> services)
+    : fonts_(std::make_unique<FontCache>()), form(*this), services_(std::move(services)) {
+    if (!services_) services_ = std::make_unique<SystemPrintServices>();
+    prints_ = std::make_unique<PrintQueue>(*this);
+    setWindowTitle(QString::fromStdString(form.caption()));
+    // Made at the layout's size; at any other size it shows the whole
+    // layout scaled (qt/scaled_view.h).
+    resize(kLayoutSize);
+    setMinimumSize(kLayoutSize / 4);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor::fromRgb(Form1::kPanel));
+    pal.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    // The font of every control that the layout gives none.
+    setFont(ToQFont(form.Check3->font()));
+
+    MakeWidgets();
+    // Above every control, shown only while the window is not the layout's size.
+    view_ = new ScaledView(this, kLayoutSize);
+    view_->Refit();
+    InstallTouchInput(gamenWidget_);
+    ConnectSurface();
+    InstallShortcuts(*this);
+    InstallAccessibility(*this);
+    form.Form_Load();
+}
+
+FormWindow::~FormWindow() {
+    // The widgets go first, while the controls they show still exist.
+    for (Control* c : form.controls()) c->setObserver(nullptr);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+}
+
+void FormWindow::MakeWidgets() {
+    for (Control* c : form.controls()) {
+        QWidget* parent = c->parent() ? widget(c->parent()) : this;
+        QWidget* w = nullptr;
+        if (auto* g = dynamic_cast<Gamen*>(c)) {
+            w = gamenWidget_ = new GamenWidget(g, parent);
+        } else if (auto* b = dynamic_cast<CommandButton*>(c)) {
+            w = new CommandButtonWidget(b, parent);
+        } else if (auto* x = dynamic_cast<CheckBox*>(c)) {
+            w = new CheckBoxWidget(x, parent);
+        } else if (auto* o = dynamic_cast<OptionButton*>(c)) {
+            w = new OptionButtonWidget(o, parent);
+        } else if (auto* l = dynamic_cast<Label*>(c)) {
+            w = new LabelWidget(l, parent);
+        }
+        if (!w) continue;
+        widgets_[c] = w;
+        w->setFont(ToQFont(c->font()));
+        ApplyColours(w, *c);
+        w->setGeometry(c->x(), c->y(), c->width(), c->height());
+        w->setEnabled(c->isEnabled());
+        if (!c->isVisible()) w->hide();
+        c->setObserver(this);
+    }
+}
+
+QWidget* FormWindow::widget(const Control* control) const {
+    const auto it = widgets_.find(control);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+// Brings the widget of `control` up to what changed.
+void FormWindow::Changed(Control& control, unsigned what) {
+    QWidget* w = widget(&control);
+    if (!w) return;
+    if (what & kSurfaceChanged) gamenWidget_->ScheduleFlush();
+    if (what & kCaptionChanged) {
+        if (auto* l = dynamic_cast<LabelWidget*>(w)) l->Sync();
+    }
+    if (what & kFontChanged) {
+        if (auto* b = dynamic_cast<CommandButtonWidget*>(w))
+            b->Sync();
+        else
+            w->setFont(ToQFont(control.font()));
+    }
+    if (what & kValueChanged) {
+        if (auto* x = dynamic_cast<CheckBoxWidget*>(w))
+            x->Sync();
+        else if (auto* o = dynamic_cast<OptionButtonWidget*>(w))
+            o->Sync();
+    }
+    if (what & kColoursChanged) ApplyColours(w, control);
+    if (what & kEnabledChanged) w->setEnabled(control.isEnabled());
+    if (what & kVisibleChanged) w->setVisible(control.isVisible());
+    if (what & kGeometryChanged) {
+        const QRect now(control.x(), control.y(), control.width(), control.height());
+        const QRect before = w->geometry();
+        if (now == before) return;
+        w->setGeometry(now);
+        // The focus frame keeps with the chosen tip's letter.
+        const int tip = form.keyboard.keyTip;
+        if (tip != 0 && &control == form.Label2(tip - 1)) {
+            const Rect frame = form.KeyTipFrame();
+            form.gamen->RepaintRect(frame.translated(before.x() - now.x(), before.y() - now.y()));
+            form.gamen->RepaintRect(frame);
+        }
+    }
+}
+
+void FormWindow::ConnectSurface() {
+    GamenWidget* g = gamenWidget_;
+    g->MouseDown = [this](int b, double x, double y) { form.gamen_MouseDown(b, x, y); };
+    g->MouseMove = [this](int b, double x, double y) { form.gamen_MouseMove(b, x, y); };
+    g->MouseUp = [this](int b, double x, double y) { form.gamen_MouseUp(b, x, y); };
+    g->ReleaseLost = [this] { form.EndPress(); };
+    g->KeyDown = [this](int key, int m) { form.gamen_KeyDown(key, m); };
+    g->FocusFrame = [this] { return form.KeyTipFrame(); };
+    // What the controls' making marked waits to be shown.
+    if (form.gamen->repaintPending()) g->ScheduleFlush();
+}
+
+void FormWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (view_) view_->Refit();
+}
+
+void FormWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (view_) view_->Refit();
+}
+
+void FormWindow::FitToScreen() {
+    const QSize room = screen()->availableGeometry().size();
+    const FitSize opening = OpeningSize({kLayoutSize.width(), kLayoutSize.height()},
+                                        {room.width(), room.height()});
+    resize(opening.width, opening.height);
+}
+
+void FormWindow::ToggleFullScreen() {
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+}
+
+// ---- FormHost ----
+
+TextMetrics FormWindow::Measure(const Font& font, const std::vector<std::u16string>& lines) {
+    const QFontMetrics& fm = fonts_->Of(font);
+    TextMetrics m;
+    m.lineHeight = fm.height();
+    m.leading = fm.leading();
+    m.lines.reserve(lines.size());
+    for (const std::u16string& line : lines) m.lines.push_back(Extent(fm, QString::fromStdU16String(line)));
+    return m;
+}
+
+std::string FormWindow::AskName(const std::string& prompt, const std::string& title) {
+    return printServices()
+        .AskName(this, QString::fromStdString(prompt), QString::fromStdString(title))
+        .toStdString();
+}
+
+void FormWindow::BeginPrintStep() { steps_.push_back(std::make_unique<PrintDesk::Step>(prints_->desk())); }
+
+void FormWindow::EndPrintStep() {
+    if (!steps_.empty()) steps_.pop_back();
+}
+
+void FormWindow::Print(const std::string& name) { prints().Print(QString::fromStdString(name)); }
+
+void FormWindow::Exit(int status) {
+    // The event loop returns `status` and nothing is asked.
+    QCoreApplication::exit(status);
+}
+
+void FormWindow::TitleChanged(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+void FormWindow::ValuesTold(const std::array<bool, 6>& rows) { TellAccessibleValues(*this, rows); }

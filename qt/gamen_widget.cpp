@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The drawing surface on Qt: the persistent image as the background of
+// every paint, the overlay lines and the eraser circle drawn above it, and
+// the pointer events handed on as (button, x, y) in surface pixels.
+#include "qt/gamen_widget.h"
+
+#include <QBackingStore>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+#include "window/circle_outline.h"
+#include "window/keys.h"
+
+namespace {
+
+QRect Q(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
+
+int ButtonNumber(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 8;  // any further button: neither left nor right
+    }
+}
+
+// The buttons held during a move, as a mask of the same numbers.
+int HeldButtons(Qt::MouseButtons held) {
+    int mask = 0;
+    if (held & Qt::LeftButton) mask |= 1;
+    if (held & Qt::RightButton) mask |= 2;
+    if (held & Qt::MiddleButton) mask |= 4;
+    return mask;
+}
+
+int KeyOf(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_E) return Key_A + (qtKey - Qt::Key_A);
+    switch (qtKey) {
+    case Qt::Key_Left: return Key_Left;
+    case Qt::Key_Right: return Key_Right;
+    case Qt::Key_Up: return Key_Up;
+    case Qt::Key_Down: return Key_Down;
+    default: return Key_Other;
+    }
+}
+
+int ModifiersOf(Qt::KeyboardModifiers m) {
+    int mask = kNoModifier;
+    if (m & Qt::ShiftModifier) mask |= kShiftModifier;
+    if (m & Qt::ControlModifier) mask |= kControlModifier;
+    if (m & Qt::AltModifier) mask |= kAltModifier;
+    if (m & Qt::MetaModifier) mask |= kMetaModifier;
+    return mask;
+}
+
+const QColor kGrey(192, 192, 192);
+
+}  // namespace
+
+GamenWidget::GamenWidget(Gamen* gamen, QWidget* parent)
+    : QWidget(parent),
+      gamen_(gamen),
+      view_(reinterpret_cast<const uchar*>(gamen->image()->bits()), gamen->image()->width(),
+            gamen->image()->height(), gamen->image()->bytesPerLine(), QImage::Format_RGB32) {
+    // Every pixel is painted by paintEvent: no background fill first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves arrive with no button held too (the eraser cursor follows them).
+    setMouseTracking(true);
+    // Reached by Tab and by a click, so that the keys can move the tips.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+// Overlay changes and image changes are collected by gamen as tiles of the
+// image's grid and repainted together, as one region of a rectangle per run
+// of tiles in each tile row, when the event that made them has returned.
+void GamenWidget::ScheduleFlush() {
+    if (flushPending_) return;
+    flushPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { FlushImageChanges(); }, Qt::QueuedConnection);
+}
+
+void GamenWidget::FlushImageChanges() {
+    flushPending_ = false;
+    const std::vector<Rect>& runs = gamen_->TakeRepaintRuns();
+    if (runs.empty()) return;
+    runs_.clear();
+    for (const Rect& r : runs) runs_.push_back(Q(r));
+    // The runs are sorted by row, then by column, one height per row and
+    // never touching sideways: the form QRegion keeps its rectangles in.
+    QRegion region;
+    region.setRects(runs_.data(), int(runs_.size()));
+    update(region);
+}
+
+void GamenWidget::paintEvent(QPaintEvent* e) {
+    // Changes the image has not reported yet are taken before anything is
+    // shown, so that what the image knows of the screen stays true; the
+    // part of them outside this paint is painted next.
+    if (flushPending_ && PaintingOnScreen()) FlushImageChanges();
+    QPainter p(this);
+    const QRegion& exposed = e->region();
+    // Each rectangle of the region is copied under a clip of just that
+    // rectangle: the painter then copies whole rows, where under the clip of
+    // the whole region every pixel would go through the clip's spans.
+    for (const QRect& r : exposed) {
+        p.setClipRect(r);
+        p.drawImage(r.topLeft(), view_, r);
+    }
+    p.setClipRegion(exposed);
+
+    const Rect area{0, 0, width(), height()};
+    auto drawLines = [&](ControlArray<OverlayLine>& lines) {
+        for (int i = 0; i < lines.count(); ++i) {
+            const OverlayLine* l = lines(i);
+            if (!l->isVisible()) continue;
+            const bool exposedPart =
+                ForEachBandPiece(l->x1(), l->y1(), l->x2(), l->y2(), l->width() / 2.0 + 1, area,
+                                 [&exposed](const Rect& piece) { return exposed.intersects(Q(piece)); });
+            if (!exposedPart) continue;
+            PaintLine(p, *l, exposed);
+        }
+    };
+    // Grid lowest, then the straight lines, then the star's outline.
+    drawLines(gamen_->Line2);
+    drawLines(gamen_->Line3);
+    drawLines(gamen_->Line4);
+    drawLines(gamen_->Line1);
+
+    const bool onPage = drawingPage_ && !PaintingOnScreen();
+    const OverlayCircle& cursor = gamen_->Shape1;
+    if (cursor.isVisible() && !onPage && exposed.intersects(Q(cursor.bounds()))) {
+        // Pixel runs rather than the painter's ellipse, which at these sizes
+        // spans one pixel more than asked and leans to one side.
+        const QRect square = Q(cursor.outlinePixels());
+        ForEachCircleOutlineRun(square.width(), [&](int row, int first, int last) {
+            p.fillRect(QRect(square.left() + first, square.top() + row, last - first + 1, 1), kGrey);
+        });
+    }
+
+    // The keyboard's focus frame, above everything, on the screen only.
+    if (FocusFrame && hasFocus() && PaintingOnScreen()) {
+        const QRect frame = Q(FocusFrame());
+        if (!frame.isEmpty() && exposed.intersects(frame)) {
+            p.setPen(QPen(palette().color(QPalette::Highlight), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(frame.adjusted(0, 0, -1, -1));
+        }
+    }
+}
+
+// A one-pixel line is drawn with the pen as it is. A wider line is filled as
+// the rectangle around the segment, and each end is rounded with a disc of
+// the pen's width: the look of a round-capped pen without building the
+// outline of the pen's path. Both fills give the same pixels whatever the
+// clip, so a partial repaint matches a full one.
+void GamenWidget::PaintLine(QPainter& p, const OverlayLine& l, const QRegion& exposed) {
+    double x1 = l.x1(), y1 = l.y1(), x2 = l.x2(), y2 = l.y2();
+    if (!ClipOverlaySegment(x1, y1, x2, y2)) return;
+    const int w = l.width();
+    if (w <= 1) {
+        p.setPen(QPen(QColor::fromRgb(l.color()), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        return;
+    }
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length == 0) return;  // a line of no length shows nothing
+    const double nx = -(y2 - y1) / length * w / 2, ny = (x2 - x1) / length * w / 2;
+    const QPointF band[4] = {{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgb(l.color()));
+    p.drawConvexPolygon(band, 4);
+    for (const QPointF end : {QPointF(l.x1(), l.y1()), QPointF(l.x2(), l.y2())}) {
+        // An end the cut moved lies far off the surface: no disc shows there.
+        if (std::fabs(end.x()) > kOverlayReach || std::fabs(end.y()) > kOverlayReach) continue;
+        // A whole-pixel square, so that the painter fills the disc as rows
+        // of a midpoint ellipse.
+        const QRect disc(int(std::lround(end.x())) - w / 2, int(std::lround(end.y())) - w / 2, w, w);
+        if (exposed.intersects(disc)) p.drawEllipse(disc);
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+// True while the paint goes into the window's backing store, that is onto
+// the screen; false while the window is rendered into an image or onto a
+// printer's page.
+bool GamenWidget::PaintingOnScreen() const {
+    QBackingStore* store = backingStore();
+    return store && redirected(nullptr) == store->paintDevice();
+}
+
+// A button pressed on the surface whose release never reached it (a dialog
+// took the pointer away mid-drag) is let go before the next event, so that
+// no drag, stroke or line outlives its button. The pointer was not seen
+// where the button came up, so the press ends where it stands: ReleaseLost
+// runs once for all the buttons lost.
+void GamenWidget::ReleaseLostButtons(const QMouseEvent* e) {
+    const Qt::MouseButtons lost = pressed_ & ~e->buttons();
+    if (lost == Qt::NoButton) return;
+    pressed_ &= ~lost;
+    if (ReleaseLost) ReleaseLost();
+}
+
+void GamenWidget::mousePressEvent(QMouseEvent* e) {
+    ReleaseLostButtons(e);
+    pressed_ |= e->button();
+    const QPointF at = e->position();
+    if (MouseDown) MouseDown(ButtonNumber(e->button()), at.x(), at.y());
+}
+
+void GamenWidget::mouseMoveEvent(QMouseEvent* e) {
+    ReleaseLostButtons(e);
+    const QPointF at = e->position();
+    if (MouseMove) MouseMove(HeldButtons(e->buttons()), at.x(), at.y());
+}
+
+void GamenWidget::mouseReleaseEvent(QMouseEvent* e) {
+    pressed_ &= ~e->button();
+    const QPointF at = e->position();
+    if (MouseUp) MouseUp(ButtonNumber(e->button()), at.x(), at.y());
+}
+
+void GamenWidget::keyPressEvent(QKeyEvent* e) {
+    if (KeyDown)
+        KeyDown(KeyOf(e->key()), ModifiersOf(e->modifiers()));
+    else
+        QWidget::keyPressEvent(e);
+}
+
+// Only the focus frame depends on the focus.
+void GamenWidget::focusInEvent(QFocusEvent* /*e*/) {
+    if (FocusFrame) gamen_->RepaintRect(FocusFrame());
+}
+
+void GamenWidget::focusOutEvent(QFocusEvent* /*e*/) {
+    if (FocusFrame) gamen_->RepaintRect(FocusFrame());
+}

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The drawing surface on Qt: paints the persistent image and the overlays
+// of `gamen` above it, and hands pointer events on as (button, x, y) in
+// surface pixels and key presses as (key, modifiers). What to repaint comes
+// from gamen's own record, taken once the event that changed it returns.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "window/gamen.h"
+
+class QPainter;
+
+class GamenWidget : public QWidget {
+    Q_OBJECT
+public:
+    GamenWidget(Gamen* gamen, QWidget* parent);
+
+    Gamen* gamen() const { return gamen_; }
+
+    // gamen has something to repaint: its record is taken when the event
+    // that changed it has returned.
+    void ScheduleFlush();
+    // Takes gamen's record now and repaints what it holds.
+    void FlushImageChanges();
+
+    // Pointer events in surface pixels; button 1 left, 2 right, other values
+    // for other buttons.
+    std::function<void(int button, double x, double y)> MouseDown;
+    std::function<void(int button, double x, double y)> MouseMove;
+    std::function<void(int button, double x, double y)> MouseUp;
+    // In place of the releases of buttons pressed here whose release never
+    // reached the surface, before the next pointer event.
+    std::function<void()> ReleaseLost;
+
+    // Keys pressed while the surface has the keyboard focus (window/keys.h).
+    std::function<void(int key, int modifiers)> KeyDown;
+    // The rectangle, in surface pixels, that a thin frame outlines while the
+    // surface has the keyboard focus; empty for none. It is drawn above
+    // everything else on the screen only: never on the image, and never in a
+    // render of the window (a grab or the printed page).
+    std::function<Rect()> FocusFrame;
+
+    // Set while the printed page is drawn: renders then leave the eraser
+    // circle out, as it marks the pointer and is no part of the pupil's
+    // work. The screen shows it all the same.
+    void setDrawingPage(bool on) { drawingPage_ = on; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    bool PaintingOnScreen() const;
+    void PaintLine(QPainter& p, const OverlayLine& line, const QRegion& exposed);
+    void ReleaseLostButtons(const QMouseEvent* e);
+
+    Gamen* gamen_;
+    bool drawingPage_ = false;
+    bool flushPending_ = false;
+    Qt::MouseButtons pressed_ = Qt::NoButton;  // pressed here, release not yet seen
+    QImage view_;  // wraps the image's pixels without a copy
+    std::vector<QRect> runs_;  // scratch of FlushImageChanges
+};
