@@ -174,22 +174,27 @@ public:
         return &items_.back();
     }
 
-    class iterator {
+    template <class A, class P>
+    class Iterator {
     public:
-        iterator(ControlArray* a, int i) : a_(a), i_(i) {}
-        T* operator*() const { return (*a_)(i_); }
-        iterator& operator++() {
+        Iterator(A* a, int i) : a_(a), i_(i) {}
+        P operator*() const { return (*a_)(i_); }
+        Iterator& operator++() {
             ++i_;
             return *this;
         }
-        bool operator!=(const iterator& o) const { return i_ != o.i_; }
+        bool operator!=(const Iterator& o) const { return i_ != o.i_; }
 
     private:
-        ControlArray* a_;
+        A* a_;
         int i_;
     };
+    using iterator = Iterator<ControlArray, T*>;
+    using const_iterator = Iterator<const ControlArray, const T*>;
     iterator begin() { return iterator(this, 0); }
     iterator end() { return iterator(this, count()); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, count()); }
 
 private:
     std::deque<T> items_;

@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "qt/command_line.h"
-#include "window/main_window.h"
-#include "window/toolkit.h"
+#include "qt/form_window.h"
+#include "qt/widgets.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     QApplication app(toolkitArgs.argc, toolkitArgs.argv);
     InstallFontSubstitutions();
 
-    Form1 window;
+    FormWindow window;
     window.show();
     QCoreApplication::processEvents();
     const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);

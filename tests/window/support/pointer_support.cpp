@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "window_support.h"
-#include "window/main_window.h"
+#include "qt/form_window.h"
 
 namespace pointer_support {
 
@@ -43,13 +43,15 @@ void Mouse::DragPath(QPointF from, const std::vector<QPointF>& path) {
     Release(Qt::LeftButton, path.empty() ? from : path.back());
 }
 
-void ClickBox(Form1& form, int k) { Click(form.Check1(k - 1)); }
+void ClickBox(FormWindow& window, int k) { Click(window, window.form.Check1(k - 1)); }
 
 void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 
+void Click(FormWindow& window, const Control* control) { Click(window.widget(control)); }
+
 std::vector<Rgb> Pixels(const Form1& form) { return form.surface.Pixels(); }
 
-QImage Screen(Form1& form) { return window_support::GrabWindow(form); }
+QImage Screen(FormWindow& window) { return window_support::GrabWindow(window); }
 
 Rgb ScreenPixel(const QImage& screen, int x, int y) { return window_support::SurfacePixel(screen, x, y); }
 

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "window/surface_image.h"
+#include "window/toolkit.h"
 
 class QWidget;
 class Form1;
+class FormWindow;
 
 namespace pointer_support {
 
@@ -45,17 +47,19 @@ private:
 };
 
 // Ticks or unticks slot box k (1..6) as a pupil's click does.
-void ClickBox(Form1& form, int k);
+void ClickBox(FormWindow& window, int k);
 
 // A pupil's click on a push button, option button or check box.
 void Click(QWidget* control);
+// A pupil's click on the widget that shows `control` in `window`.
+void Click(FormWindow& window, const Control* control);
 
 // Every pixel of the surface image.
 std::vector<Rgb> Pixels(const Form1& form);
 
 // The surface as the pupil sees it, image and overlays: a grab of the window
 // and the colour of surface pixel (x, y) in it.
-QImage Screen(Form1& form);
+QImage Screen(FormWindow& window);
 Rgb ScreenPixel(const QImage& screen, int x, int y);
 
 }  // namespace pointer_support

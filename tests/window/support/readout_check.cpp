@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "window/main_window.h"
+#include "qt/form_window.h"
+#include "qt/widgets.h"
 
 namespace readout_check {
 
@@ -25,7 +26,7 @@ QImage Pixels(const QPixmap& p) { return p.toImage().convertToFormat(QImage::For
 // What one label paints by itself, and where that shows in the window.
 struct Part {
     const char* what;
-    const Label* label;
+    const LabelWidget* label;
     QImage own;          // the label's own painting, device pixels
     QRect ink;           // its ink, in the label's device pixels
     std::vector<int> inkColumns;  // columns of `own` that hold ink
@@ -33,8 +34,8 @@ struct Part {
 
 bool IsInk(QRgb c, QRgb background) { return Distance(c, background) > 60; }
 
-Part Read(const char* what, const Label* label) {
-    Part p{what, label, Pixels(const_cast<Label*>(label)->grab()), QRect(), {}};
+Part Read(const char* what, const LabelWidget* label) {
+    Part p{what, label, Pixels(const_cast<LabelWidget*>(label)->grab()), QRect(), {}};
     const QRgb bg = label->palette().color(QPalette::Window).rgb();
     std::vector<bool> column(std::size_t(p.own.width()), false);
     int left = p.own.width(), right = -1, top = p.own.height(), bottom = -1;
@@ -64,7 +65,7 @@ int Runs(const std::vector<int>& columns) {
 
 // The label's text drawn with its font and alignment into its box, on a
 // canvas with room around the box: the ink that lands outside the box.
-int InkOutsideBox(const Label& label, qreal ratio) {
+int InkOutsideBox(const LabelWidget& label, qreal ratio) {
     constexpr int kRoom = 16;  // more than any glyph of these fonts reaches out
     const QSize size = label.size() + QSize(2 * kRoom, 2 * kRoom);
     QImage canvas(size * ratio, QImage::Format_RGB32);
@@ -87,14 +88,16 @@ int InkOutsideBox(const Label& label, qreal ratio) {
 
 }  // namespace
 
-QString Problem(Form1& form, int row) {
-    const QString text = form.Label5(row)->caption();
+QString Problem(FormWindow& window, int row) {
+    Form1& form = window.form;
+    const QString text = QString::fromStdString(form.Label5(row)->caption());
     const QString at = QStringLiteral("row %1, value '%2': ").arg(row).arg(text);
-    Part parts[3] = {Read("caption", form.Label3(row)), Read("value", form.Label5(row)),
-                     Read("degree sign", form.Label6(row))};
+    const auto widget = [&window](const Label* l) { return window.widgetAs<LabelWidget>(l); };
+    Part parts[3] = {Read("caption", widget(form.Label3(row))), Read("value", widget(form.Label5(row))),
+                     Read("degree sign", widget(form.Label6(row)))};
     QRect area;
     for (const Part& p : parts) area |= p.label->geometry();
-    const QImage shot = Pixels(form.grab(area));
+    const QImage shot = Pixels(window.grab(area));
     const qreal ratio = shot.devicePixelRatio();
     const auto device = [ratio](QPoint p) { return QPoint(qRound(p.x() * ratio), qRound(p.y() * ratio)); };
 

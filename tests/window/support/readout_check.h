@@ -7,13 +7,13 @@
 
 #include <QString>
 
-class Form1;
+class FormWindow;
 
 namespace readout_check {
 
 // Empty when row `row` (0 to 4 the tips, 5 the total) shows whole with the
 // text its value label has now; else what is wrong.
-QString Problem(Form1& form, int row);
+QString Problem(FormWindow& window, int row);
 
 // The rows of a test over every readout: columns "row" and "largest", the
 // highest value the row can show (360 for a tip, 1620 for the total).

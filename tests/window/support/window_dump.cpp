@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_dump.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCryptographicHash>
 
-#include "window/main_window.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 
 namespace window_dump {
 
@@ -23,31 +25,44 @@ QString Flags(const QWidget* w) {
         .arg(w->isEnabled() ? "enabled" : "disabled");
 }
 
-void AddButton(QStringList& out, const QString& name, const QAbstractButton* b) {
-    out << QStringLiteral("%1: '%2' %3 %4 %5 %6")
-               .arg(name, b->text(), Geometry(b), Flags(b))
-               .arg(b->isChecked() ? "ticked" : "unticked")
-               .arg(b->font().bold() ? "bold" : "normal");
-}
+// What the window shows of each control: its widget.
+struct Dumper {
+    const FormWindow& w;
+    QStringList& out;
 
-void AddLabel(QStringList& out, const QString& name, const Label* l) {
-    out << QStringLiteral("%1: '%2' %3 %4 at %5,%6")
-               .arg(name, l->caption(), Geometry(l), Flags(l), Num(l->left()), Num(l->top()));
-}
+    void Button(const QString& name, const Control* c) const {
+        const auto* b = static_cast<const QAbstractButton*>(w.widget(c));
+        out << QStringLiteral("%1: '%2' %3 %4 %5 %6")
+                   .arg(name, b->text(), Geometry(b), Flags(b))
+                   .arg(b->isChecked() ? "ticked" : "unticked")
+                   .arg(b->font().bold() ? "bold" : "normal");
+    }
 
-template <class T, class Add>
-void AddArray(QStringList& out, const QString& name, const ControlArray<T>& a, Add add) {
-    for (int i = 0; i < a.count(); ++i) add(out, QStringLiteral("%1(%2)").arg(name).arg(i), a(i));
-}
+    void Text(const QString& name, const Label* l) const {
+        const QWidget* widget = w.widget(l);
+        out << QStringLiteral("%1: '%2' %3 %4 at %5,%6")
+                   .arg(name, QString::fromStdString(l->caption()), Geometry(widget), Flags(widget),
+                        Num(l->left()), Num(l->top()));
+    }
 
-void AddLines(QStringList& out, const QString& name, const OverlayLineArray& a) {
+    template <class T>
+    void Buttons(const QString& name, const ControlArray<T>& a) const {
+        for (int i = 0; i < a.count(); ++i) Button(QStringLiteral("%1(%2)").arg(name).arg(i), a(i));
+    }
+
+    void Texts(const QString& name, const ControlArray<Label>& a) const {
+        for (int i = 0; i < a.count(); ++i) Text(QStringLiteral("%1(%2)").arg(name).arg(i), a(i));
+    }
+};
+
+void AddLines(QStringList& out, const QString& name, const ControlArray<OverlayLine>& a) {
     for (int i = 0; i < a.count(); ++i) {
         const OverlayLine* l = a(i);
         out << QStringLiteral("%1(%2): (%3, %4)-(%5, %6) %7 w%8 %9")
                    .arg(name)
                    .arg(i)
                    .arg(Num(l->x1()), Num(l->y1()), Num(l->x2()), Num(l->y2()))
-                   .arg(l->color().name())
+                   .arg(QColor::fromRgb(l->color()).name())
                    .arg(l->width())
                    .arg(l->isVisible() ? "shown" : "hidden");
     }
@@ -61,60 +76,61 @@ QString Digest(const void* data, std::size_t bytes) {
 }
 
 // The name of a control of the window, for the focus line.
-QString NameOf(const Form1& f, const QWidget* w) {
+QString NameOf(const FormWindow& window, const QWidget* w) {
     if (w == nullptr) return QStringLiteral("none");
+    const Form1& f = window.form;
     const std::pair<const char*, const QWidget*> singles[] = {
-        {"Command1", f.Command1}, {"Command2", f.Command2}, {"Command3", f.Command3},
-        {"Command4", f.Command4}, {"Command5", f.Command5}, {"Command6", f.Command6},
-        {"Command7", f.Command7}, {"Check3", f.Check3},     {"gamen", f.gamen},
-        {"Form1", &f}};
+        {"Command1", window.widget(f.Command1.get())}, {"Command2", window.widget(f.Command2.get())},
+        {"Command3", window.widget(f.Command3.get())}, {"Command4", window.widget(f.Command4.get())},
+        {"Command5", window.widget(f.Command5.get())}, {"Command6", window.widget(f.Command6.get())},
+        {"Command7", window.widget(f.Command7.get())}, {"Check3", window.widget(f.Check3.get())},
+        {"gamen", window.gamenWidget()},               {"Form1", &window}};
     for (const auto& [name, widget] : singles)
         if (widget == w) return QString::fromLatin1(name);
     for (int i = 0; i < f.Option1.count(); ++i)
-        if (f.Option1(i) == w) return QStringLiteral("Option1(%1)").arg(i);
+        if (window.widget(f.Option1(i)) == w) return QStringLiteral("Option1(%1)").arg(i);
     for (int i = 0; i < f.Option2.count(); ++i)
-        if (f.Option2(i) == w) return QStringLiteral("Option2(%1)").arg(i);
+        if (window.widget(f.Option2(i)) == w) return QStringLiteral("Option2(%1)").arg(i);
     for (int i = 0; i < f.Check1.count(); ++i)
-        if (f.Check1(i) == w) return QStringLiteral("Check1(%1)").arg(i);
+        if (window.widget(f.Check1(i)) == w) return QStringLiteral("Check1(%1)").arg(i);
     for (int i = 0; i < f.Check2.count(); ++i)
-        if (f.Check2(i) == w) return QStringLiteral("Check2(%1)").arg(i);
+        if (window.widget(f.Check2(i)) == w) return QStringLiteral("Check2(%1)").arg(i);
     return QStringLiteral("%1 '%2'").arg(QString::fromLatin1(w->metaObject()->className()),
                                          w->objectName());
 }
 
 }  // namespace
 
-QStringList Dump(const Form1& f, unsigned parts) {
+QStringList Dump(const FormWindow& window, unsigned parts) {
     QStringList out;
+    const Form1& f = window.form;
     if (parts & Controls) {
-        out << QStringLiteral("Form1: '%1' %2x%3").arg(f.windowTitle()).arg(f.width()).arg(f.height());
-        AddLabel(out, QStringLiteral("Label1"), f.Label1);
+        const Dumper d{window, out};
+        out << QStringLiteral("Form1: '%1' %2x%3").arg(window.windowTitle()).arg(window.width()).arg(window.height());
+        d.Text(QStringLiteral("Label1"), f.Label1.get());
         const std::pair<const char*, const CommandButton*> commands[] = {
-            {"Command1", f.Command1}, {"Command2", f.Command2}, {"Command3", f.Command3},
-            {"Command4", f.Command4}, {"Command5", f.Command5}, {"Command6", f.Command6},
-            {"Command7", f.Command7}};
-        for (const auto& [name, b] : commands) AddButton(out, QString::fromLatin1(name), b);
-        const auto button = [](QStringList& o, const QString& n, const QAbstractButton* b) {
-            AddButton(o, n, b);
-        };
-        const auto label = [](QStringList& o, const QString& n, const Label* l) { AddLabel(o, n, l); };
-        AddArray(out, QStringLiteral("Option1"), f.Option1, button);
-        AddArray(out, QStringLiteral("Option2"), f.Option2, button);
-        AddArray(out, QStringLiteral("Check1"), f.Check1, button);
-        AddArray(out, QStringLiteral("Check2"), f.Check2, button);
-        AddButton(out, QStringLiteral("Check3"), f.Check3);
-        AddArray(out, QStringLiteral("Label2"), f.Label2, label);
-        AddArray(out, QStringLiteral("Label3"), f.Label3, label);
-        AddArray(out, QStringLiteral("Label4"), f.Label4, label);
-        AddArray(out, QStringLiteral("Label5"), f.Label5, label);
-        AddArray(out, QStringLiteral("Label6"), f.Label6, label);
-        AddLabel(out, QStringLiteral("Label7"), f.Label7);
+            {"Command1", f.Command1.get()}, {"Command2", f.Command2.get()}, {"Command3", f.Command3.get()},
+            {"Command4", f.Command4.get()}, {"Command5", f.Command5.get()}, {"Command6", f.Command6.get()},
+            {"Command7", f.Command7.get()}};
+        for (const auto& [name, b] : commands) d.Button(QString::fromLatin1(name), b);
+        d.Buttons(QStringLiteral("Option1"), f.Option1);
+        d.Buttons(QStringLiteral("Option2"), f.Option2);
+        d.Buttons(QStringLiteral("Check1"), f.Check1);
+        d.Buttons(QStringLiteral("Check2"), f.Check2);
+        d.Button(QStringLiteral("Check3"), f.Check3.get());
+        d.Texts(QStringLiteral("Label2"), f.Label2);
+        d.Texts(QStringLiteral("Label3"), f.Label3);
+        d.Texts(QStringLiteral("Label4"), f.Label4);
+        d.Texts(QStringLiteral("Label5"), f.Label5);
+        d.Texts(QStringLiteral("Label6"), f.Label6);
+        d.Text(QStringLiteral("Label7"), f.Label7.get());
+        const QWidget* g = window.gamenWidget();
         out << QStringLiteral("gamen: %1 contents %2,%3 %4x%5")
-                   .arg(Geometry(f.gamen))
-                   .arg(f.gamen->contentsRect().x())
-                   .arg(f.gamen->contentsRect().y())
-                   .arg(f.gamen->contentsRect().width())
-                   .arg(f.gamen->contentsRect().height());
+                   .arg(Geometry(g))
+                   .arg(g->contentsRect().x())
+                   .arg(g->contentsRect().y())
+                   .arg(g->contentsRect().width())
+                   .arg(g->contentsRect().height());
     }
     if (parts & Overlays) {
         AddLines(out, QStringLiteral("Line1"), f.gamen->Line1);
@@ -163,7 +179,7 @@ QStringList Dump(const Form1& f, unsigned parts) {
         const std::vector<Rgb> bg = f.surface.BackgroundPixels();
         out << QStringLiteral("background: %1").arg(Digest(bg.data(), bg.size() * sizeof(bg[0])));
     }
-    if (parts & Focus) out << QStringLiteral("focus: %1").arg(NameOf(f, QApplication::focusWidget()));
+    if (parts & Focus) out << QStringLiteral("focus: %1").arg(NameOf(window, QApplication::focusWidget()));
     return out;
 }
 

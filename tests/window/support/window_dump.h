@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-class Form1;
+class FormWindow;
 
 namespace window_dump {
 
@@ -21,7 +21,7 @@ enum Part : unsigned {
     Everything = 31,
 };
 
-QStringList Dump(const Form1& form, unsigned parts = Everything);
+QStringList Dump(const FormWindow& window, unsigned parts = Everything);
 
 // Empty when equal; else the first differing lines of both, for a message.
 QString FirstDifference(const QStringList& a, const QStringList& b);

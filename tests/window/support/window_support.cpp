@@ -5,12 +5,12 @@
 #include <QWidget>
 
 #include "fake_print_services.h"
-#include "window/main_window.h"
+#include "qt/form_window.h"
 
 namespace window_support {
 
-std::unique_ptr<Form1> MakeForm() {
-    auto form = std::make_unique<Form1>(std::make_unique<FakePrintServices>());
+std::unique_ptr<FormWindow> MakeForm() {
+    auto form = std::make_unique<FormWindow>(std::make_unique<FakePrintServices>());
     form->show();
     return form;
 }

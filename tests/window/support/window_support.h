@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-class Form1;
+class FormWindow;
 class QWidget;
 
 namespace window_support {
@@ -17,7 +17,7 @@ namespace window_support {
 inline constexpr QPoint kSurfaceOrigin{8, 48};
 
 // A window after start-up, with scripted print services, shown.
-std::unique_ptr<Form1> MakeForm();
+std::unique_ptr<FormWindow> MakeForm();
 
 // The whole window as it paints, in window pixels, RGB32.
 QImage GrabWindow(QWidget& window);
