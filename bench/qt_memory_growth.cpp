@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "window/main_window.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 
 namespace {
 
@@ -38,14 +39,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication app(argc, argv);
-    auto form = std::make_unique<Form1>();
+    auto form = std::make_unique<FormWindow>();
     form->show();
     QCoreApplication::processEvents();
 
     const long total = argc > 1 ? std::atol(argv[1]) : 100000;
     const long early = std::min(total, 1000L);
-    QWidget* surface = form->gamen;
-    Vertex& c = form->star.C;
+    QWidget* surface = form->gamenWidget();
+    Vertex& c = form->form.star.C;
     const QPointF grab(c.x, c.y);
     Send(surface, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, grab);
     long rssEarly = -1, steps = 0;

@@ -18,7 +18,8 @@
 #include <memory>
 
 #include "bench/side_by_side.h"
-#include "window/main_window.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 
 namespace {
 
@@ -39,10 +40,10 @@ protected:
     }
 };
 
-Form1* form = nullptr;
+FormWindow* form = nullptr;
 
 void Send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPointF at) {
-    QWidget* surface = form->gamen;
+    QWidget* surface = form->gamenWidget();
     QMouseEvent e(type, at, surface->mapToGlobal(at), button, held, Qt::NoModifier,
                   QPointingDevice::primaryPointingDevice());
     QApplication::sendEvent(surface, &e);
@@ -56,11 +57,11 @@ void Repaint() {
 }
 
 void BM_PointerMove(benchmark::State& state) {
-    const Vertex c = form->star.C;
+    const Vertex c = form->form.star.C;
     Send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(c.x, c.y));
     Repaint();
     PaintCounter counter;
-    form->gamen->installEventFilter(&counter);
+    form->gamenWidget()->installEventFilter(&counter);
     int offset = 0, direction = 1;
     for (auto _ : state) {
         offset += direction;
@@ -68,7 +69,7 @@ void BM_PointerMove(benchmark::State& state) {
         Send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(c.x + offset, c.y + offset));
         Repaint();
     }
-    form->gamen->removeEventFilter(&counter);
+    form->gamenWidget()->removeEventFilter(&counter);
     // Back to where the tip started, and let go.
     Send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(c.x, c.y));
     Send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(c.x, c.y));
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    auto window = std::make_unique<Form1>();
+    auto window = std::make_unique<FormWindow>();
     form = window.get();
     form->show();
     // A window of another size than the layout's shows it scaled to fit.
