@@ -5,7 +5,8 @@
 
 #include "support/pointer_support.h"
 #include "support/window_support.h"
-#include "window/main_window.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 
 using pointer_support::Click;
 using pointer_support::Mouse;
@@ -15,7 +16,7 @@ namespace {
 // 1 when all 62 grid lines are shown, 0 when all are hidden, -1 otherwise.
 int GridLines(const Form1& form) {
     int shown = 0, total = 0;
-    for (const OverlayLineArray* a : {&form.gamen->Line2, &form.gamen->Line3})
+    for (const ControlArray<OverlayLine>* a : {&form.gamen->Line2, &form.gamen->Line3})
         for (int i = 0; i < a->count(); ++i, ++total) shown += (*a)(i)->isVisible() ? 1 : 0;
     if (total != 26 + 36) return -1;
     return shown == total ? 1 : shown == 0 ? 0 : -1;
@@ -28,7 +29,10 @@ void VerifyGrid(const Form1& form, bool shown) {
 }
 
 // A pixel of the horizontal grid line y = 50, away from the star.
-Rgb GridPixel(Form1& form) { return pointer_support::ScreenPixel(pointer_support::Screen(form), 205, 50); }
+Rgb GridPixel(Form1& form) {
+    QWidget* window = pointer_support::WidgetOf(form.gamen.get())->window();
+    return pointer_support::ScreenPixel(pointer_support::Screen(*qobject_cast<FormWindow*>(window)), 205, 50);
+}
 
 }  // namespace
 
@@ -44,13 +48,14 @@ private slots:
 };
 
 void TestGrid::twoPressesRestoreTheScreen() {
-    auto form = window_support::MakeForm();
-    const QImage before = pointer_support::Screen(*form);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    const QImage before = pointer_support::Screen(*formWindow);
     VerifyGrid(*form, false);
 
     Click(form->Command4);
     VerifyGrid(*form, true);
-    const QImage withGrid = pointer_support::Screen(*form);
+    const QImage withGrid = pointer_support::Screen(*formWindow);
     QCOMPARE(pointer_support::ScreenPixel(withGrid, 205, 50), PaletteColor(7));
     QCOMPARE(pointer_support::ScreenPixel(withGrid, 25 * 33, 300), PaletteColor(7));
     QCOMPARE(pointer_support::ScreenPixel(withGrid, 205, 55), PaletteColor(15));
@@ -58,7 +63,7 @@ void TestGrid::twoPressesRestoreTheScreen() {
 
     Click(form->Command4);
     VerifyGrid(*form, false);
-    QVERIFY(pointer_support::Screen(*form) == before);
+    QVERIFY(pointer_support::Screen(*formWindow) == before);
 }
 
 void TestGrid::clickDecidesOnZeroExactly_data() {
@@ -73,7 +78,8 @@ void TestGrid::clickDecidesOnZeroExactly_data() {
 void TestGrid::clickDecidesOnZeroExactly() {
     QFETCH(int, gridShown);
     QFETCH(bool, shows);
-    auto form = window_support::MakeForm();
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
     if (gridShown != 0) Click(form->Command4);
     form->grid.gridShown = gridShown;
     Click(form->Command4);
@@ -81,8 +87,9 @@ void TestGrid::clickDecidesOnZeroExactly() {
 }
 
 void TestGrid::gridSurvivesDragsRefreshesAndModes() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     Click(form->Command4);
     mouse.Drag(QPointF(600, 200), QPointF(640, 250));
     mouse.Press(Qt::RightButton, QPointF(300, 300));
@@ -110,7 +117,8 @@ void TestGrid::resetHidesTheGrid_data() {
 
 void TestGrid::resetHidesTheGrid() {
     QFETCH(bool, regular);
-    auto form = window_support::MakeForm();
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
     Click(form->Command4);
     Click(regular ? form->Command7 : form->Command1);
     VerifyGrid(*form, false);

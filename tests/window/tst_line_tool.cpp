@@ -6,7 +6,8 @@
 #include "support/mode_view.h"
 #include "support/pointer_support.h"
 #include "support/window_support.h"
-#include "window/main_window.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 
 using pointer_support::ClickBox;
 using pointer_support::Mouse;
@@ -40,7 +41,7 @@ void VerifyParked(const Form1& form, int k) {
 }
 
 bool AllEnabled(const ControlArray<OptionButton>& options, bool enabled) {
-    for (OptionButton* o : options)
+    for (const OptionButton* o : options)
         if (o->isEnabled() != enabled) return false;
     return true;
 }
@@ -65,8 +66,9 @@ private slots:
 };
 
 void TestLineTool::lineFollowsPointerAndIsFixedOnRelease() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     pointer_support::Click(form->Command5);
     QCOMPARE(form->line.lineSlot, 1);
 
@@ -93,8 +95,9 @@ void TestLineTool::lineFollowsPointerAndIsFixedOnRelease() {
 }
 
 void TestLineTool::slotSearchSkipsTickedBoxes() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     ClickBox(*form, 1);
     ClickBox(*form, 2);
     // Ticking a free box by hand takes it out of the search; its line stays
@@ -112,8 +115,9 @@ void TestLineTool::slotSearchSkipsTickedBoxes() {
 }
 
 void TestLineTool::lastFreeSlotEndsLineMode() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     pointer_support::Click(form->Command5);
     for (int k = 1; k <= 5; ++k) DrawLineBy(mouse, k);
     QCOMPARE(form->line.lineSlot, 6);
@@ -140,7 +144,8 @@ void TestLineTool::allSixUsedRefusesSilently_data() {
 
 void TestLineTool::allSixUsedRefusesSilently() {
     QFETCH(bool, memo);
-    auto form = window_support::MakeForm();
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
     for (int k = 1; k <= 6; ++k) ClickBox(*form, k);
     if (memo) {
         pointer_support::Click(form->Command3);
@@ -154,8 +159,9 @@ void TestLineTool::allSixUsedRefusesSilently() {
 }
 
 void TestLineTool::zeroLengthLineTicksItsBox() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     pointer_support::Click(form->Command5);
     mouse.Press(Qt::LeftButton, QPointF(300, 300));
     mouse.Release(Qt::LeftButton, QPointF(300, 300));
@@ -166,8 +172,9 @@ void TestLineTool::zeroLengthLineTicksItsBox() {
 // Unticking box 3 while slot 5 is due: line 3 goes, the next line still goes
 // into slot 5, and the one after it into slot 3.
 void TestLineTool::untickingABoxFreesItsSlotAfterTheDueOne() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     pointer_support::Click(form->Command5);
     for (int k = 1; k <= 4; ++k) DrawLineBy(mouse, k);
     QCOMPARE(form->line.lineSlot, 5);
@@ -193,8 +200,9 @@ void TestLineTool::untickingABoxFreesItsSlotAfterTheDueOne() {
 // The due slot stays due when its box is ticked by hand; the release ticks
 // it again, which changes nothing.
 void TestLineTool::tickingTheDueBoxByHandKeepsItDue() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     pointer_support::Click(form->Command5);
     ClickBox(*form, 1);
     QCOMPARE(form->line.lineSlot, 1);
@@ -207,8 +215,9 @@ void TestLineTool::tickingTheDueBoxByHandKeepsItDue() {
 // again by hand: the line goes out of sight with its slot and follows the
 // pointer no more; the release finishes nothing, and slot 1 stays due.
 void TestLineTool::untickingTheBoxOfTheLineBeingDrawnTakesItAway() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     pointer_support::Click(form->Command5);
     mouse.Press(Qt::LeftButton, QPointF(200, 300));
     mouse.Move(QPointF(260, 330));
@@ -240,13 +249,14 @@ void TestLineTool::colourChoiceAndBlackOnEveryStart_data() {
 void TestLineTool::colourChoiceAndBlackOnEveryStart() {
     QFETCH(int, option);
     QFETCH(int, palette);
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     pointer_support::Click(form->Command5);
     pointer_support::Click(form->Option2(option));
     QCOMPARE(form->line.lineColor, palette);
     DrawLineBy(mouse, 1);
-    const QColor first = QColor::fromRgb(PaletteColor(palette));
+    const Rgb first = PaletteColor(palette);
     QCOMPARE(form->gamen->Line4(0)->color(), first);
 
     // Off and on again: black is chosen, whatever was chosen before.
@@ -256,15 +266,16 @@ void TestLineTool::colourChoiceAndBlackOnEveryStart() {
     QVERIFY(form->Option2(3)->isChecked());
     QCOMPARE(form->line.lineColor, 0);
     DrawLineBy(mouse, 2);
-    QCOMPARE(form->gamen->Line4(1)->color(), QColor::fromRgb(PaletteColor(0)));
+    QCOMPARE(form->gamen->Line4(1)->color(), PaletteColor(0));
     QCOMPARE(form->gamen->Line4(0)->color(), first);  // earlier lines keep theirs
 }
 
 // Only unticking a box or a reset removes a line: clearing the surface, the
 // eraser and tip drags leave it where it is, and the screen still shows it.
 void TestLineTool::linesSurviveClearingAndTheEraser() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     pointer_support::Click(form->Command5);
     const Ends e{QPointF(250, 350), QPointF(450, 350)};
     mouse.Drag(e.from, e.to);
@@ -280,7 +291,7 @@ void TestLineTool::linesSurviveClearingAndTheEraser() {
 
     VerifyLine(*form, 1, e);
     QVERIFY(form->gamen->Line4(0)->isVisible());
-    const QImage screen = pointer_support::Screen(*form);
+    const QImage screen = pointer_support::Screen(*formWindow);
     QCOMPARE(pointer_support::ScreenPixel(screen, 350, 350), PaletteColor(0));
     QCOMPARE(form->surface.pixel(350, 350), PaletteColor(15));
 }

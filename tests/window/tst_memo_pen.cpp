@@ -5,7 +5,8 @@
 
 #include "support/pointer_support.h"
 #include "support/window_support.h"
-#include "window/main_window.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 
 using pointer_support::Click;
 using pointer_support::Mouse;
@@ -71,7 +72,8 @@ void TestMemoPen::memoStartSelectsThinRed_data() {
 void TestMemoPen::memoStartSelectsThinRed() {
     QFETCH(bool, fromLine);
     QFETCH(int, pen);
-    auto form = window_support::MakeForm();
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
     if (pen >= 0) {
         Click(form->Command3);
         Click(form->Option1(pen));
@@ -123,8 +125,9 @@ void TestMemoPen::penStrokes() {
     QFETCH(int, palette);
     QFETCH(int, width);
     QFETCH(int, cursor);
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     Click(form->Command3);
     Click(form->Option1(7));  // the circle is shown before the choice
     // A wide grey band, no pen's colour, for the white of the erasers to
@@ -154,8 +157,9 @@ void TestMemoPen::penStrokes() {
 }
 
 void TestMemoPen::strokeRunsFromPressPointThroughEachMove() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     Click(form->Command3);
     const Rgb red = PaletteColor(12);
     mouse.Press(Qt::LeftButton, QPointF(300, 300));
@@ -184,8 +188,9 @@ void TestMemoPen::nothingDrawnWithoutADraggedMove_data() {
 void TestMemoPen::nothingDrawnWithoutADraggedMove() {
     QFETCH(bool, strokeFirst);
     QFETCH(QPointF, release);
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     Click(form->Command3);
     Click(form->Option1(4));  // thick red
     if (strokeFirst) mouse.Drag(QPointF(200, 300), QPointF(260, 320));
@@ -204,8 +209,9 @@ void TestMemoPen::nothingDrawnWithoutADraggedMove() {
 // marks; the edges, letters, grid and straight lines stay on the screen,
 // and the erased marks come back at the next right-press refresh.
 void TestMemoPen::thickEraserUnderUntouchedOverlays() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     Click(form->Command5);
     mouse.Drag(QPointF(200, 320), QPointF(360, 320));  // a straight line, black
     Click(form->Command4);                             // the grid
@@ -231,7 +237,7 @@ void TestMemoPen::thickEraserUnderUntouchedOverlays() {
 
     // On the screen, the overlays stand above the erased image: the edge A-B
     // (through (275, 300)), the grid line x = 325 and the straight line.
-    const QImage screen = pointer_support::Screen(*form);
+    const QImage screen = pointer_support::Screen(*formWindow);
     QCOMPARE(pointer_support::ScreenPixel(screen, 275, 300), PaletteColor(0));
     QCOMPARE(pointer_support::ScreenPixel(screen, 325, 295), PaletteColor(7));
     QCOMPARE(pointer_support::ScreenPixel(screen, 230, 320), PaletteColor(0));
@@ -253,8 +259,9 @@ void TestMemoPen::memoOffKeepsDrawingUntilNextClear_data() {
 
 void TestMemoPen::memoOffKeepsDrawingUntilNextClear() {
     QFETCH(int, nonClear);
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
     if (nonClear) Click(form->Check3);
     Click(form->Command3);
     Click(form->Option1(10));  // thick green

@@ -11,7 +11,8 @@
 #include "support/mode_view.h"
 #include "support/pointer_support.h"
 #include "support/window_support.h"
-#include "window/main_window.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 
 using pointer_support::Click;
 using pointer_support::Mouse;
@@ -22,7 +23,7 @@ enum class Mode { TipDrag, Memo, Line };
 enum class Event { MemoButton, LineButton, LastLine, InitialButton, RegularButton, PrintButton };
 
 bool AllEnabled(const ControlArray<OptionButton>& options, bool enabled) {
-    for (OptionButton* o : options)
+    for (const OptionButton* o : options)
         if (o->isEnabled() != enabled) return false;
     return true;
 }
@@ -46,13 +47,13 @@ Mode ModeOf(const Form1& f) {
     return f.memo.memoMode == 1 ? Mode::Memo : f.line.lineMode == 1 ? Mode::Line : Mode::TipDrag;
 }
 
-QAbstractButton* ButtonOf(Form1& f, Event event) {
+const CommandButton* ButtonOf(Form1& f, Event event) {
     switch (event) {
-    case Event::MemoButton: return f.Command3;
-    case Event::LineButton: return f.Command5;
-    case Event::InitialButton: return f.Command1;
-    case Event::RegularButton: return f.Command7;
-    case Event::PrintButton: return f.Command6;
+    case Event::MemoButton: return f.Command3.get();
+    case Event::LineButton: return f.Command5.get();
+    case Event::InitialButton: return f.Command1.get();
+    case Event::RegularButton: return f.Command7.get();
+    case Event::PrintButton: return f.Command6.get();
     case Event::LastLine: break;
     }
     return nullptr;
@@ -60,14 +61,15 @@ QAbstractButton* ButtonOf(Form1& f, Event event) {
 
 // A button used as the pupil does: a click, or Tab to it and Space (for
 // "印刷", its shortcut Ctrl+P).
-void Use(Form1& f, QAbstractButton* button, bool keyboard) {
+void Use(Form1& f, const CommandButton* button, bool keyboard) {
+    QWindow* window = pointer_support::WidgetOf(f.gamen)->window()->windowHandle();
     if (!keyboard) {
         Click(button);
-    } else if (button == f.Command6) {
-        QTest::keyClick(f.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    } else if (button == f.Command6.get()) {
+        QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
     } else {
-        button->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(f.windowHandle(), Qt::Key_Space);
+        pointer_support::WidgetOf(button)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
     }
 }
 
@@ -89,7 +91,7 @@ struct SurfaceView {
             const double ends[4] = {l->x1(), l->y1(), l->x2(), l->y2()};
             for (int j = 0; j < 4; ++j) v.lines[std::size_t(4 * k + j)] = ends[j];
         }
-        for (int i = 0; i < 6; ++i) v.readouts[std::size_t(i)] = f.Label5(i)->caption();
+        for (int i = 0; i < 6; ++i) v.readouts[std::size_t(i)] = QString::fromStdString(f.Label5(i)->caption());
         return v;
     }
     bool operator==(const SurfaceView& o) const {
@@ -142,9 +144,10 @@ void TestModes::transitions() {
     QFETCH(Event, event);
     QFETCH(Mode, to);
     QFETCH(bool, unchanged);
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
-    for (int k = 1; k <= ticked; ++k) pointer_support::ClickBox(*form, k);
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
+    Mouse mouse(formWindow->gamenWidget());
+    for (int k = 1; k <= ticked; ++k) pointer_support::ClickBox(*formWindow, k);
     if (from == Mode::Memo) {
         Click(form->Command3);
         Click(form->Option1(7));  // the eraser, so that its cursor shows
@@ -225,10 +228,11 @@ void TestModes::switchDuringAPressEndsIt() {
     QFETCH(bool, keyboard);
     QFETCH(bool, lost);
     QFETCH(bool, ends);
-    auto form = window_support::MakeForm();
+    auto formWindow = window_support::MakeForm();
+    Form1* form = &formWindow->form;
     Form1& f = *form;
-    Mouse mouse(f.gamen);
-    for (int k = 1; k <= ticked; ++k) pointer_support::ClickBox(f, k);
+    Mouse mouse(formWindow->gamenWidget());
+    for (int k = 1; k <= ticked; ++k) pointer_support::ClickBox(*formWindow, k);
     for (int i = 0; i <= 1; ++i) Click(f.Check2(i));  // the readouts shown
     if (mode == Mode::Memo) Click(f.Command3);
     if (mode == Mode::Line) Click(f.Command5);
@@ -267,9 +271,9 @@ void TestModes::switchDuringAPressEndsIt() {
         mouse.Release(Qt::LeftButton, QPointF(650, 260));
     // Back in the press's mode, as the pupil gets there.
     if (ModeOf(f) != mode && mode == Mode::TipDrag)
-        Use(f, ModeOf(f) == Mode::Memo ? f.Command3 : f.Command5, keyboard);
-    if (ModeOf(f) != mode && mode == Mode::Memo) Use(f, f.Command3, keyboard);
-    if (ModeOf(f) != mode && mode == Mode::Line) Use(f, f.Command5, keyboard);
+        Use(f, (ModeOf(f) == Mode::Memo ? f.Command3 : f.Command5).get(), keyboard);
+    if (ModeOf(f) != mode && mode == Mode::Memo) Use(f, f.Command3.get(), keyboard);
+    if (ModeOf(f) != mode && mode == Mode::Line) Use(f, f.Command5.get(), keyboard);
     QCOMPARE(ModeOf(f), mode);
 
     const SurfaceView before = SurfaceView::Of(f);

@@ -5,8 +5,10 @@
 #include <QtTest>
 #include <vector>
 
+#include "support/pointer_support.h"
 #include "support/window_support.h"
-#include "window/main_window.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 
 using namespace window_support;
 
@@ -54,8 +56,8 @@ void TestReadoutToggles::clicks() {
     QFETCH(bool, tips);
     QFETCH(bool, total);
     auto form = MakeForm();
-    Form1& f = *form;
-    for (int b : boxes) QTest::mouseClick(f.Check2(b), Qt::LeftButton);
+    Form1& f = form->form;
+    for (int b : boxes) QTest::mouseClick(pointer_support::WidgetOf(f.Check2(b)), Qt::LeftButton);
     for (int i = 0; i < 5; ++i) QCOMPARE(RowShown(f, i), tips);
     QCOMPARE(RowShown(f, 5), total);
     QCOMPARE(f.readout.anglesShown, tips ? 1 : 0);
@@ -64,37 +66,37 @@ void TestReadoutToggles::clicks() {
     QCOMPARE(f.Check2(0)->value(), tips ? 1 : 0);
     QCOMPARE(f.Check2(1)->value(), total ? 1 : 0);
     const QStringList initial{" 61", " 24", " 28", " 34", " 32", " 180"};
-    for (int i = 0; i < 6; ++i) QCOMPARE(f.Label5(i)->caption(), initial[i]);
+    for (int i = 0; i < 6; ++i) QCOMPARE(QString::fromStdString(f.Label5(i)->caption()), initial[i]);
 }
 
 void TestReadoutToggles::showsTheCurrentFigure() {
     auto form = MakeForm();
-    Form1& f = *form;
+    Form1& f = form->form;
     // The star changes behind the readouts' back: showing a group computes
     // the values of the figure as it is now, hidden rows included.
     f.star.Apply(RegularStar);
-    QTest::mouseClick(f.Check2(1), Qt::LeftButton);
-    QCOMPARE(f.Label5(5)->caption(), QStringLiteral(" 180"));
-    QCOMPARE(f.Label5(0)->caption(), QStringLiteral(" 36"));
+    QTest::mouseClick(pointer_support::WidgetOf(f.Check2(1)), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(f.Label5(5)->caption()), QStringLiteral(" 180"));
+    QCOMPARE(QString::fromStdString(f.Label5(0)->caption()), QStringLiteral(" 36"));
     QVERIFY(!f.Label5(0)->isVisible());
 
     f.star.Apply(InitialStar);
     f.star.B = {400, 500};  // straight below A
-    QTest::mouseClick(f.Check2(0), Qt::LeftButton);
+    QTest::mouseClick(pointer_support::WidgetOf(f.Check2(0)), Qt::LeftButton);
     const QStringList expected{" 29", " 34", " 51", " 34", " 32", " 180"};
     for (int i = 0; i < 6; ++i) {
         QVERIFY(RowShown(f, i));
-        QCOMPARE(f.Label5(i)->caption(), expected[i]);
+        QCOMPARE(QString::fromStdString(f.Label5(i)->caption()), expected[i]);
     }
 }
 
 void TestReadoutToggles::flagsDecide() {
     auto form = MakeForm();
-    Form1& f = *form;
+    Form1& f = form->form;
     // A flag that says "shown" while the rows are hidden: the click hides,
     // whatever the tick says.
     f.readout.anglesShown = 1;
-    QTest::mouseClick(f.Check2(0), Qt::LeftButton);
+    QTest::mouseClick(pointer_support::WidgetOf(f.Check2(0)), Qt::LeftButton);
     QCOMPARE(f.readout.anglesShown, 0);
     for (int i = 0; i < 5; ++i) QVERIFY(!RowShown(f, i));
     QCOMPARE(f.Check2(0)->value(), 1);
@@ -102,13 +104,13 @@ void TestReadoutToggles::flagsDecide() {
 
 void TestReadoutToggles::togglesRedrawNothing() {
     auto form = MakeForm();
-    Form1& f = *form;
+    Form1& f = form->form;
     f.surface.setPenWidth(1);
     f.surface.DrawLine(20, 20, 60, 20, PaletteColor(12));  // not a tip mark
     const std::vector<Rgb> before = f.surface.Pixels();
-    QTest::mouseClick(f.Check2(0), Qt::LeftButton);
-    QTest::mouseClick(f.Check2(1), Qt::LeftButton);
-    QTest::mouseClick(f.Check2(0), Qt::LeftButton);
+    QTest::mouseClick(pointer_support::WidgetOf(f.Check2(0)), Qt::LeftButton);
+    QTest::mouseClick(pointer_support::WidgetOf(f.Check2(1)), Qt::LeftButton);
+    QTest::mouseClick(pointer_support::WidgetOf(f.Check2(0)), Qt::LeftButton);
     const std::vector<Rgb> after = f.surface.Pixels();
     QVERIFY(before == after);
     QCOMPARE(f.surface.penWidth(), 1);

@@ -5,8 +5,10 @@
 #include <QtTest>
 #include <vector>
 
+#include "support/pointer_support.h"
 #include "support/window_support.h"
-#include "window/main_window.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 
 using namespace window_support;
 
@@ -14,7 +16,9 @@ namespace {
 
 std::vector<Rgb> ImagePixels(const Form1& f) { return f.surface.Pixels(); }
 
-QImage SurfaceShot(Form1& f) { return f.gamen->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage SurfaceShot(Form1& f) {
+    return pointer_support::WidgetOf(f.gamen)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 // A left-button stroke on the surface through its handlers.
 void Stroke(Form1& f, QPointF from, QPointF to) {
@@ -84,14 +88,15 @@ private slots:
 };
 
 void TestResetScreen::initialScreenAgain() {
-    auto form = MakeForm();
-    const QImage before = GrabWindow(*form);
+    auto window = MakeForm();
+    Form1* form = &window->form;
+    const QImage before = GrabWindow(*window);
     const std::vector<Rgb> pixels = ImagePixels(*form);
     const ReadoutTexts readouts = form->readouts;
-    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    QTest::mouseClick(pointer_support::WidgetOf(form->Command1), Qt::LeftButton);
     QCOMPARE(form->readouts, readouts);
     QVERIFY(ImagePixels(*form) == pixels);
-    const QImage after = GrabWindow(*form);
+    const QImage after = GrabWindow(*window);
     SaveIfAsked(after, QStringLiteral("initial_screen_again"));
     QCOMPARE(after, before);
 }
@@ -118,9 +123,9 @@ void TestResetScreen::presets() {
     QFETCH(QList<QPointF>, letters);
     QFETCH(QStringList, readouts);
     auto form = MakeForm();
-    Form1& f = *form;
-    if (!regular) QTest::mouseClick(f.Command7, Qt::LeftButton);
-    QTest::mouseClick(regular ? f.Command7 : f.Command1, Qt::LeftButton);
+    Form1& f = form->form;
+    if (!regular) QTest::mouseClick(pointer_support::WidgetOf(f.Command7), Qt::LeftButton);
+    QTest::mouseClick(pointer_support::WidgetOf(regular ? f.Command7 : f.Command1), Qt::LeftButton);
     for (int i = 0; i < 5; ++i) {
         const QPointF tip = tips[i], next = tips[(i + 1) % 5];
         QCOMPARE(QPointF(f.star.Tip(i).x, f.star.Tip(i).y), tip);
@@ -128,31 +133,31 @@ void TestResetScreen::presets() {
         QCOMPARE(QPointF(edge->x1(), edge->y1()), tip);
         QCOMPARE(QPointF(edge->x2(), edge->y2()), next);
         QCOMPARE(QPointF(f.Label2(i)->left(), f.Label2(i)->top()), letters[i]);
-        QCOMPARE(f.Label2(i)->pos(), letters[i].toPoint());
+        QCOMPARE(pointer_support::WidgetOf(f.Label2(i))->pos(), letters[i].toPoint());
     }
-    for (int i = 0; i < 6; ++i) QCOMPARE(f.Label5(i)->caption(), readouts[i]);
+    for (int i = 0; i < 6; ++i) QCOMPARE(QString::fromStdString(f.Label5(i)->caption()), readouts[i]);
     // A's letter stands fully inside the surface.
-    QVERIFY(f.gamen->rect().contains(f.Label2(0)->geometry()));
+    QVERIFY(pointer_support::WidgetOf(f.gamen)->rect().contains(pointer_support::WidgetOf(f.Label2(0))->geometry()));
 }
 
 void TestResetScreen::shownReadoutsStayShown() {
     auto form = MakeForm();
-    Form1& f = *form;
-    QTest::mouseClick(f.Check2(0), Qt::LeftButton);
-    QTest::mouseClick(f.Check2(1), Qt::LeftButton);
-    QTest::mouseClick(f.Command7, Qt::LeftButton);
+    Form1& f = form->form;
+    QTest::mouseClick(pointer_support::WidgetOf(f.Check2(0)), Qt::LeftButton);
+    QTest::mouseClick(pointer_support::WidgetOf(f.Check2(1)), Qt::LeftButton);
+    QTest::mouseClick(pointer_support::WidgetOf(f.Command7), Qt::LeftButton);
     for (int i = 0; i < 6; ++i) {
         QVERIFY(f.Label3(i)->isVisible());
         QVERIFY(f.Label5(i)->isVisible());
         QVERIFY(f.Label6(i)->isVisible());
-        QCOMPARE(f.Label5(i)->caption(), i < 5 ? QStringLiteral(" 36") : QStringLiteral(" 180"));
+        QCOMPARE(QString::fromStdString(f.Label5(i)->caption()), i < 5 ? QStringLiteral(" 36") : QStringLiteral(" 180"));
     }
     QCOMPARE(f.readout.anglesShown, 1);
     QCOMPARE(f.readout.totalShown, 1);
     QCOMPARE(f.Check2(0)->value(), 1);
     QCOMPARE(f.Check2(1)->value(), 1);
-    QTest::mouseClick(f.Command1, Qt::LeftButton);
-    QCOMPARE(f.Label5(0)->caption(), QStringLiteral(" 61"));
+    QTest::mouseClick(pointer_support::WidgetOf(f.Command1), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(f.Label5(0)->caption()), QStringLiteral(" 61"));
     QVERIFY(f.Label5(0)->isVisible());
 }
 
@@ -170,12 +175,12 @@ void TestResetScreen::resetFromAnyState_data() {
 void TestResetScreen::resetFromAnyState() {
     QFETCH(Mess, mess);
     auto form = MakeForm();
-    Form1& f = *form;
+    Form1& f = form->form;
     const std::vector<Rgb> startPixels = ImagePixels(f);
     const QImage startSurface = SurfaceShot(f);
     MakeMess(f, mess);
     QVERIFY2(SurfaceShot(f) != startSurface, "the mess does not show");
-    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    QTest::mouseClick(pointer_support::WidgetOf(f.Command1), Qt::LeftButton);
 
     QCOMPARE(f.memo.memoMode, 0);
     QCOMPARE(f.line.lineMode, 0);
@@ -204,19 +209,24 @@ void TestResetScreen::resetFromAnyState() {
 
 void TestResetScreen::untickingRunsTheSlotHandlers() {
     auto form = MakeForm();
-    Form1& f = *form;
+    Form1& f = form->form;
     f.Check1(1)->setValue(1);
     f.Check1(4)->setValue(1);
     QList<int> clicked;
-    for (int i = 0; i < 6; ++i)
-        connect(f.Check1(i), &CheckBox::Click, this, [&clicked, i] { clicked << i; });
+    for (int i = 0; i < 6; ++i) {
+        CheckBox* box = f.Check1(i);
+        box->Click = [handler = box->Click, &clicked, i] {
+            clicked << i;
+            handler();
+        };
+    }
     f.ResetScreen();
     QCOMPARE(clicked, (QList<int>{1, 4}));  // the ticked ones, in index order
 }
 
 void TestResetScreen::resetLeavesTheRestAlone() {
     auto form = MakeForm();
-    Form1& f = *form;
+    Form1& f = form->form;
     f.Command3_Click();
     f.Option1(1)->Select();             // thin yellow
     Stroke(f, {700, 500}, {780, 560});  // a stroke that the snapshot keeps
@@ -225,13 +235,13 @@ void TestResetScreen::resetLeavesTheRestAlone() {
     f.Command5_Click();
     f.Option2(2)->Select();  // blue lines
     f.Check3->setValue(1);
-    QTest::mouseClick(f.Check2(1), Qt::LeftButton);
-    f.Label7->setCaption(QStringLiteral("名前：たろう"));
+    QTest::mouseClick(pointer_support::WidgetOf(f.Check2(1)), Qt::LeftButton);
+    f.Label7->setCaption("名前：たろう");
     f.gamen_MouseMove(0, 123, 456);
     const Rgb strokePixel = f.surface.pixel(740, 530);
     QCOMPARE(strokePixel, PaletteColor(14));
 
-    QTest::mouseClick(f.Command7, Qt::LeftButton);
+    QTest::mouseClick(pointer_support::WidgetOf(f.Command7), Qt::LeftButton);
     QCOMPARE(f.memo.memoColor, 15);
     QCOMPARE(f.line.lineColor, 9);
     QVERIFY(f.Option2(2)->isChecked());
@@ -242,7 +252,7 @@ void TestResetScreen::resetLeavesTheRestAlone() {
     QCOMPARE(f.readout.totalShown, 1);
     QVERIFY(f.Label5(5)->isVisible());
     QVERIFY(!f.Label5(0)->isVisible());
-    QCOMPARE(f.Label7->caption(), QStringLiteral("名前：たろう"));
+    QCOMPARE(QString::fromStdString(f.Label7->caption()), QStringLiteral("名前：たろう"));
     QCOMPARE(f.pointer.lastX, 123.0f);
     QCOMPARE(f.pointer.lastY, 456.0f);
     // The cleared surface shows the snapshot, with the new marks over it.

@@ -19,7 +19,7 @@ struct ModeView {
                    f.memo.memoColor, f.surface.penWidth(), f.Command3->bold(), f.Command5->bold(),
                    f.gamen->Shape1.isVisible(), {}, {}};
         for (const auto* array : {&f.Option1, &f.Option2})
-            for (OptionButton* o : *array) {
+            for (const OptionButton* o : *array) {
                 v.enabled.push_back(o->isEnabled());
                 v.checked.push_back(o->isChecked());
             }

@@ -49,9 +49,33 @@ void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 
 void Click(FormWindow& window, const Control* control) { Click(window.widget(control)); }
 
+QWidget* WidgetOf(const Control* control) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<FormWindow*>(top))
+            if (QWidget* w = window->widget(control)) return w;
+    return nullptr;
+}
+
+void Click(const Control* control) {
+    QWidget* w = WidgetOf(control);
+    QVERIFY2(w, "no open window shows the control");
+    Click(w);
+}
+
 std::vector<Rgb> Pixels(const Form1& form) { return form.surface.Pixels(); }
 
 QImage Screen(FormWindow& window) { return window_support::GrabWindow(window); }
+
+FormWindow& WindowOf(Form1& form) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<FormWindow*>(top))
+            if (&window->form == &form) return *window;
+    qFatal("no open window shows the form");
+}
+
+QImage Screen(Form1& form) { return Screen(WindowOf(form)); }
+
+void ClickBox(Form1& form, int k) { ClickBox(WindowOf(form), k); }
 
 Rgb ScreenPixel(const QImage& screen, int x, int y) { return window_support::SurfacePixel(screen, x, y); }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPointF>
 #include <Qt>
+#include <memory>
 #include <vector>
 
 #include "window/surface_image.h"
@@ -48,11 +49,24 @@ private:
 
 // Ticks or unticks slot box k (1..6) as a pupil's click does.
 void ClickBox(FormWindow& window, int k);
+void ClickBox(Form1& form, int k);
 
 // A pupil's click on a push button, option button or check box.
 void Click(QWidget* control);
 // A pupil's click on the widget that shows `control` in `window`.
 void Click(FormWindow& window, const Control* control);
+// The same, in whichever open window shows `control`.
+void Click(const Control* control);
+template <class T>
+void Click(const std::unique_ptr<T>& control) {
+    Click(static_cast<const Control*>(control.get()));
+}
+// The widget that shows `control`, in whichever open window has it.
+QWidget* WidgetOf(const Control* control);
+template <class T>
+QWidget* WidgetOf(const std::unique_ptr<T>& control) {
+    return WidgetOf(static_cast<const Control*>(control.get()));
+}
 
 // Every pixel of the surface image.
 std::vector<Rgb> Pixels(const Form1& form);
@@ -60,6 +74,9 @@ std::vector<Rgb> Pixels(const Form1& form);
 // The surface as the pupil sees it, image and overlays: a grab of the window
 // and the colour of surface pixel (x, y) in it.
 QImage Screen(FormWindow& window);
+// The same for the open window that shows `form`.
+QImage Screen(Form1& form);
+FormWindow& WindowOf(Form1& form);
 Rgb ScreenPixel(const QImage& screen, int x, int y);
 
 }  // namespace pointer_support
