@@ -131,9 +131,11 @@ bool ScaledView::eventFilter(QObject* watched, QEvent* event) {
 // a window smaller than the layout, a change of a control beyond it asks for
 // no paint at all: the whole view is drawn again after every press, release,
 // key and change of focus, whatever they change: the controls change only
-// by what the pupil does.
+// by what the pupil does. It is asked for once the event has been handled:
+// a clicked button paints itself before it tells of the click, and what the
+// click changes comes after that paint.
 void ScaledView::ShowChangesBeyond() {
-    if (fit_.scale < 1) update();
+    if (fit_.scale < 1) QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
 }
 
 // Moves the event's point to the layout pixel under it, keeping everything

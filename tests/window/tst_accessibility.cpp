@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "figure/calc_angles.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
+#include "qt/widgets.h"
 #include "support/window_support.h"
-#include "window/main_window.h"
 
 namespace {
 
@@ -27,9 +29,9 @@ QString Description(QObject* o) {
     return iface ? iface->text(QAccessible::Description) : QStringLiteral("(no interface)");
 }
 
-QStringList Sentences(Form1& f) {
+QStringList Sentences(FormWindow& w) {
     QStringList s;
-    for (int i = 0; i < 6; ++i) s << Name(f.Label5(i));
+    for (int i = 0; i < 6; ++i) s << Name(w.widget(w.form.Label5(i)));
     return s;
 }
 
@@ -52,15 +54,16 @@ void SendMouse(QWidget* surface, QEvent::Type type, QPointF at, Qt::MouseButtons
     QApplication::sendEvent(surface, &e);
 }
 
-void MouseDrag(Form1& f, QPointF from, QPointF to) {
-    SendMouse(f.gamen, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    SendMouse(f.gamen, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
-    SendMouse(f.gamen, QEvent::MouseMove, to, Qt::LeftButton);
-    SendMouse(f.gamen, QEvent::MouseButtonRelease, to, Qt::NoButton);
+void MouseDrag(FormWindow& w, QPointF from, QPointF to) {
+    QWidget* surface = w.gamenWidget();
+    SendMouse(surface, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(surface, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    SendMouse(surface, QEvent::MouseMove, to, Qt::LeftButton);
+    SendMouse(surface, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
-void Key(Form1& f, Qt::Key key, int times = 1) {
-    for (int i = 0; i < times; ++i) QTest::keyClick(f.gamen, key);
+void Key(FormWindow& w, Qt::Key key, int times = 1) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(w.gamenWidget(), key);
 }
 
 }  // namespace
@@ -108,32 +111,40 @@ void TestAccessibility::captionsOfTheLayout_data() {
 void TestAccessibility::captionsOfTheLayout() {
     QFETCH(QString, control);
     QFETCH(QString, name);
-    auto form = window_support::MakeForm();
-    Form1& f = *form;
-    const std::map<QString, QObject*> controls = {
-        {QStringLiteral("Command1"), f.Command1}, {QStringLiteral("Command7"), f.Command7},
-        {QStringLiteral("Check2(0)"), f.Check2(0)}, {QStringLiteral("Check3"), f.Check3},
-        {QStringLiteral("Check1(5)"), f.Check1(5)}, {QStringLiteral("Option1(7)"), f.Option1(7)},
-        {QStringLiteral("Option2(3)"), f.Option2(3)}, {QStringLiteral("Label1"), f.Label1},
-        {QStringLiteral("Label3(5)"), f.Label3(5)}, {QStringLiteral("Label2(3)"), f.Label2(3)},
+    auto window = window_support::MakeForm();
+    FormWindow& w = *window;
+    Form1& f = w.form;
+    const std::map<QString, const Control*> controls = {
+        {QStringLiteral("Command1"), f.Command1.get()},
+        {QStringLiteral("Command7"), f.Command7.get()},
+        {QStringLiteral("Check2(0)"), f.Check2(0)},
+        {QStringLiteral("Check3"), f.Check3.get()},
+        {QStringLiteral("Check1(5)"), f.Check1(5)},
+        {QStringLiteral("Option1(7)"), f.Option1(7)},
+        {QStringLiteral("Option2(3)"), f.Option2(3)},
+        {QStringLiteral("Label1"), f.Label1.get()},
+        {QStringLiteral("Label3(5)"), f.Label3(5)},
+        {QStringLiteral("Label2(3)"), f.Label2(3)},
     };
-    QCOMPARE(Name(controls.at(control)), name);
+    QCOMPARE(Name(w.widget(controls.at(control))), name);
 }
 
 // "赤" stands on three buttons, "黄", "青", "緑" likewise, "紫" and "消しゴム"
 // on two: the description says which tool and row each belongs to.
 void TestAccessibility::optionButtonsOfOneCaptionAreToldApart() {
-    auto form = window_support::MakeForm();
-    Form1& f = *form;
+    auto window = window_support::MakeForm();
+    FormWindow& w = *window;
+    Form1& f = w.form;
     std::set<QString> seen;
     for (const ControlArray<OptionButton>* options : {&f.Option1, &f.Option2})
-        for (OptionButton* o : *options) {
-            const QString spoken = Name(o) + QStringLiteral(" / ") + Description(o);
+        for (const OptionButton* o : *options) {
+            const QString spoken =
+                Name(w.widget(o)) + QStringLiteral(" / ") + Description(w.widget(o));
             QVERIFY2(seen.insert(spoken).second, qPrintable(spoken));
         }
-    QCOMPARE(Description(f.Option2(0)), QStringLiteral("直線の色"));
-    QCOMPARE(Description(f.Option1(4)), QStringLiteral("メモ 太字"));  // upper 赤
-    QCOMPARE(Description(f.Option1(0)), QStringLiteral("メモ 細字"));  // lower 赤
+    QCOMPARE(Description(w.widget(f.Option2(0))), QStringLiteral("直線の色"));
+    QCOMPARE(Description(w.widget(f.Option1(4))), QStringLiteral("メモ 太字"));  // upper 赤
+    QCOMPARE(Description(w.widget(f.Option1(0))), QStringLiteral("メモ 細字"));  // lower 赤
 }
 
 void TestAccessibility::readoutSentences_data() {
@@ -163,23 +174,25 @@ void TestAccessibility::readoutSentences_data() {
 void TestAccessibility::readoutSentences() {
     QFETCH(QString, action);
     QFETCH(QStringList, expected);
-    auto form = window_support::MakeForm();
-    Form1& f = *form;
-    if (action == QLatin1String("regular")) QTest::mouseClick(f.Command7, Qt::LeftButton);
-    if (action == QLatin1String("mouse")) MouseDrag(f, QPointF(600, 200), QPointF(640, 170));
+    auto window = window_support::MakeForm();
+    FormWindow& w = *window;
+    Form1& f = w.form;
+    if (action == QLatin1String("regular"))
+        QTest::mouseClick(w.widget(f.Command7.get()), Qt::LeftButton);
+    if (action == QLatin1String("mouse")) MouseDrag(w, QPointF(600, 200), QPointF(640, 170));
     if (action == QLatin1String("keys")) {
-        Key(f, Qt::Key_C);
-        Key(f, Qt::Key_Right, 40);
-        Key(f, Qt::Key_Up, 30);
+        Key(w, Qt::Key_C);
+        Key(w, Qt::Key_Right, 40);
+        Key(w, Qt::Key_Up, 30);
     }
-    QCOMPARE(Sentences(f), expected);
-    for (int i = 0; i < 6; ++i) QVERIFY(!f.Label5(i)->isVisible());
+    QCOMPARE(Sentences(w), expected);
+    for (int i = 0; i < 6; ++i) QVERIFY(!w.widget(f.Label5(i))->isVisible());
 
     // Shown, the rows read the same.
-    QTest::mouseClick(f.Check2(0), Qt::LeftButton);
-    QTest::mouseClick(f.Check2(1), Qt::LeftButton);
-    for (int i = 0; i < 6; ++i) QVERIFY(f.Label5(i)->isVisible());
-    QCOMPARE(Sentences(f), expected);
+    QTest::mouseClick(w.widget(f.Check2(0)), Qt::LeftButton);
+    QTest::mouseClick(w.widget(f.Check2(1)), Qt::LeftButton);
+    for (int i = 0; i < 6; ++i) QVERIFY(w.widget(f.Label5(i))->isVisible());
+    QCOMPARE(Sentences(w), expected);
 }
 
 void TestAccessibility::surfaceDescriptionListsTheTips_data() {
@@ -213,21 +226,23 @@ void TestAccessibility::surfaceDescriptionListsTheTips_data() {
 void TestAccessibility::surfaceDescriptionListsTheTips() {
     QFETCH(QString, action);
     QFETCH(QString, expected);
-    auto form = window_support::MakeForm();
-    Form1& f = *form;
+    auto window = window_support::MakeForm();
+    FormWindow& w = *window;
+    Form1& f = w.form;
+    GamenWidget* gamen = w.gamenWidget();
     if (action == QLatin1String("keys")) {
-        Key(f, Qt::Key_C);
-        Key(f, Qt::Key_Right, 3);
+        Key(w, Qt::Key_C);
+        Key(w, Qt::Key_Right, 3);
     }
-    if (action == QLatin1String("mouse")) MouseDrag(f, QPointF(600, 200), QPointF(610.5, 199.6));
+    if (action == QLatin1String("mouse")) MouseDrag(w, QPointF(600, 200), QPointF(610.5, 199.6));
     if (action == QLatin1String("held")) {
-        SendMouse(f.gamen, QEvent::MouseButtonPress, QPointF(600, 200), Qt::LeftButton);
-        SendMouse(f.gamen, QEvent::MouseMove, QPointF(610.5, 199.6), Qt::LeftButton);
-        QTest::mouseClick(f.Command5, Qt::LeftButton);
+        SendMouse(gamen, QEvent::MouseButtonPress, QPointF(600, 200), Qt::LeftButton);
+        SendMouse(gamen, QEvent::MouseMove, QPointF(610.5, 199.6), Qt::LeftButton);
+        QTest::mouseClick(w.widget(f.Command5.get()), Qt::LeftButton);
     }
-    QCOMPARE(Name(f.gamen), QStringLiteral("星形の図"));
-    QCOMPARE(Description(f.gamen), expected);
-    QAccessibleInterface* surface = QAccessible::queryAccessibleInterface(f.gamen);
+    QCOMPARE(Name(gamen), QStringLiteral("星形の図"));
+    QCOMPARE(Description(gamen), expected);
+    QAccessibleInterface* surface = QAccessible::queryAccessibleInterface(gamen);
     QCOMPARE(surface->role(), QAccessible::Canvas);
     QVERIFY(surface->state().focusable);
 }
@@ -251,24 +266,29 @@ void TestAccessibility::modeButtonsAreCheckedWhileTheirModeIsOn_data() {
 void TestAccessibility::modeButtonsAreCheckedWhileTheirModeIsOn() {
     QFETCH(QStringList, clicks);
     QFETCH(QList<bool>, checked);
-    auto form = window_support::MakeForm();
-    Form1& f = *form;
-    const std::map<QString, CommandButton*> buttons = {
-        {QStringLiteral("直線"), f.Command5}, {QStringLiteral("メモ"), f.Command3},
-        {QStringLiteral("方眼"), f.Command4}, {QStringLiteral("初期画面"), f.Command1}};
+    auto window = window_support::MakeForm();
+    FormWindow& w = *window;
+    Form1& f = w.form;
+    const auto button = [&w](const std::unique_ptr<CommandButton>& b) {
+        return w.widgetAs<CommandButtonWidget>(b.get());
+    };
+    const std::map<QString, CommandButtonWidget*> buttons = {
+        {QStringLiteral("直線"), button(f.Command5)}, {QStringLiteral("メモ"), button(f.Command3)},
+        {QStringLiteral("方眼"), button(f.Command4)}, {QStringLiteral("初期画面"), button(f.Command1)}};
     for (const QString& c : clicks) QTest::mouseClick(buttons.at(c), Qt::LeftButton);
-    CommandButton* modes[3] = {f.Command5, f.Command3, f.Command4};
+    CommandButtonWidget* modes[3] = {button(f.Command5), button(f.Command3), button(f.Command4)};
     for (int i = 0; i < 3; ++i) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(modes[i]);
         QCOMPARE(iface->role(), QAccessible::Button);
         QVERIFY(iface->state().checkable);
         QCOMPARE(bool(iface->state().checked), checked[i]);
-        QCOMPARE(modes[i]->bold(), checked[i]);
+        QCOMPARE(modes[i]->font().bold(), checked[i]);
         QVERIFY(!modes[i]->isCheckable());
         QVERIFY(!modes[i]->isChecked());
     }
     // The other buttons are not checkable.
-    for (CommandButton* b : {f.Command1, f.Command2, f.Command6, f.Command7})
+    for (CommandButtonWidget* b :
+         {button(f.Command1), button(f.Command2), button(f.Command6), button(f.Command7)})
         QVERIFY(!QAccessible::queryAccessibleInterface(b)->state().checkable);
 }
 

@@ -5,6 +5,8 @@
 #include <QtTest>
 #include <map>
 
+#include "qt/form_window.h"
+#include "qt/widgets.h"
 #include "support/readout_check.h"
 #include "support/window_support.h"
 #include "window/main_window.h"
@@ -41,6 +43,14 @@ int InkPixels(const QImage& grab, const QRect& area) {
     return ink;
 }
 
+// Where the widget that shows `control` lies in the window.
+QRect InWindow(const FormWindow& window, const Control* control) {
+    const QWidget* w = window.widget(control);
+    return QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
 }  // namespace
 
 class TestFirstScreen : public QObject {
@@ -65,7 +75,7 @@ private slots:
     void readoutsShowWhole();
 
 private:
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<FormWindow> form_;
     QImage first_;
 };
 
@@ -126,13 +136,13 @@ void TestFirstScreen::tipColours() {
     QFETCH(QPointF, tip);
     QFETCH(QPoint, seed);
     QFETCH(QRgb, colour);
-    Form1* form = form_.get();
+    const Form1* form = &form_->form;
     QImage grab = first_;
-    std::unique_ptr<Form1> other;
+    std::unique_ptr<FormWindow> other;
     if (regular) {
         other = MakeForm();
-        QTest::mouseClick(other->Command7, Qt::LeftButton);
-        form = other.get();
+        QTest::mouseClick(other->widget(other->form.Command7.get()), Qt::LeftButton);
+        form = &other->form;
         grab = GrabWindow(*other);
         SaveIfAsked(grab, QStringLiteral("regular_star"));
     }
@@ -163,29 +173,30 @@ void TestFirstScreen::outline() {
     QFETCH(QPoint, at);
     QCOMPARE(SurfacePixel(first_, at.x(), at.y()), kBlack);
     // The outline is an overlay: the image under it is white.
-    QCOMPARE(form_->surface.pixel(at.x(), at.y()), PaletteColor(15));
+    QCOMPARE(form_->form.surface.pixel(at.x(), at.y()), PaletteColor(15));
 }
 
 void TestFirstScreen::captionsShowInk_data() {
     QTest::addColumn<QWidget*>("control");
     QTest::addColumn<int>("textLeft");  // where the caption starts inside it
-    Form1& f = *form_;
-    auto add = [](const QString& name, QWidget* w, int textLeft) {
-        QTest::newRow(qPrintable(name)) << w << textLeft;
+    const FormWindow& w = *form_;
+    const Form1& f = w.form;
+    auto add = [&w](const QString& name, const Control* c, int textLeft) {
+        QTest::newRow(qPrintable(name)) << w.widget(c) << textLeft;
     };
-    add("Label1", f.Label1, 0);
+    add("Label1", f.Label1.get(), 0);
     add("Label4(0)", f.Label4(0), 0);
     add("Label4(1)", f.Label4(1), 0);
-    for (CommandButton* b : {f.Command1, f.Command2, f.Command3, f.Command4, f.Command5, f.Command6,
-                             f.Command7})
-        add(b->text(), b, 6);
+    for (const CommandButton* b : {f.Command1.get(), f.Command2.get(), f.Command3.get(), f.Command4.get(),
+                                   f.Command5.get(), f.Command6.get(), f.Command7.get()})
+        add(w.widgetAs<CommandButtonWidget>(b)->text(), b, 6);
     // Check boxes and option buttons: the caption right of the indicator.
     for (int i = 0; i < 12; ++i) add(QStringLiteral("Option1(%1)").arg(i), f.Option1(i), 17);
     for (int i = 0; i < 5; ++i) add(QStringLiteral("Option2(%1)").arg(i), f.Option2(i), 17);
     for (int i = 0; i < 6; ++i) add(QStringLiteral("Check1(%1)").arg(i), f.Check1(i), 17);
     add("Check2(0)", f.Check2(0), 17);
     add("Check2(1)", f.Check2(1), 17);
-    add("Check3", f.Check3, 17);
+    add("Check3", f.Check3.get(), 17);
     for (int i = 0; i < 5; ++i) add(QStringLiteral("Label2(%1)").arg(i), f.Label2(i), 0);
 }
 
@@ -201,22 +212,25 @@ void TestFirstScreen::captionsShowInk() {
 void TestFirstScreen::captionsHaveGlyphs_data() {
     QTest::addColumn<QWidget*>("control");
     QTest::addColumn<QString>("caption");
-    Form1& f = *form_;
-    auto add = [](QWidget* w, const QString& caption) {
-        QTest::newRow(qPrintable(caption)) << w << caption;
+    const FormWindow& w = *form_;
+    const Form1& f = w.form;
+    auto add = [&w](const Control* c, const QString& caption) {
+        QTest::newRow(qPrintable(caption)) << w.widget(c) << caption;
     };
-    add(f.Label1, f.Label1->caption());
-    for (CommandButton* b : {f.Command1, f.Command2, f.Command3, f.Command4, f.Command5, f.Command6,
-                             f.Command7})
-        add(b, b->text());
-    add(f.Option1(3), f.Option1(3)->text());
+    // What the buttons show is their widgets' text.
+    const auto shown = [&w](const Control* c) { return static_cast<QAbstractButton*>(w.widget(c))->text(); };
+    add(f.Label1.get(), Q(f.Label1->caption()));
+    for (const CommandButton* b : {f.Command1.get(), f.Command2.get(), f.Command3.get(), f.Command4.get(),
+                                   f.Command5.get(), f.Command6.get(), f.Command7.get()})
+        add(b, shown(b));
+    add(f.Option1(3), shown(f.Option1(3)));
     for (int i = 0; i < 12; ++i)
-        if (i != 3 && i != 7) add(f.Option1(i), f.Option1(i)->text() + QStringLiteral(" (pen)"));
-    for (int i = 0; i < 6; ++i) add(f.Label3(i), f.Label3(i)->caption());
-    add(f.Label4(0), f.Label4(0)->caption());
-    add(f.Label4(1), f.Label4(1)->caption());
-    add(f.Label6(0), f.Label6(0)->caption());
-    for (int i = 0; i < 5; ++i) add(f.Label2(i), f.Label2(i)->caption() + QStringLiteral(" (letter)"));
+        if (i != 3 && i != 7) add(f.Option1(i), shown(f.Option1(i)) + QStringLiteral(" (pen)"));
+    for (int i = 0; i < 6; ++i) add(f.Label3(i), Q(f.Label3(i)->caption()));
+    add(f.Label4(0), Q(f.Label4(0)->caption()));
+    add(f.Label4(1), Q(f.Label4(1)->caption()));
+    add(f.Label6(0), Q(f.Label6(0)->caption()));
+    for (int i = 0; i < 5; ++i) add(f.Label2(i), Q(f.Label2(i)->caption()) + QStringLiteral(" (letter)"));
 }
 
 void TestFirstScreen::captionsHaveGlyphs() {
@@ -254,12 +268,14 @@ void TestFirstScreen::optionCaptionsShowTheirState() {
     QFETCH(int, index);
     QFETCH(bool, enabled);
     auto form = MakeForm();
-    if (mode == QStringLiteral("メモ")) QTest::mouseClick(form->Command3, Qt::LeftButton);
-    if (mode == QStringLiteral("直線")) QTest::mouseClick(form->Command5, Qt::LeftButton);
-    const OptionButton* o = array == 1 ? form->Option1(index) : form->Option2(index);
+    const Form1& f = form->form;
+    if (mode == QStringLiteral("メモ")) QTest::mouseClick(form->widget(f.Command3.get()), Qt::LeftButton);
+    if (mode == QStringLiteral("直線")) QTest::mouseClick(form->widget(f.Command5.get()), Qt::LeftButton);
+    const OptionButton* o = array == 1 ? f.Option1(index) : f.Option2(index);
     QCOMPARE(o->isEnabled(), enabled);
+    QCOMPARE(form->widget(o)->isEnabled(), enabled);
     const QImage grab = GrabWindow(*form);
-    const QRect box(o->mapTo(form.get(), QPoint(0, 0)), o->size());
+    const QRect box = InWindow(*form, o);
     const QRect caption(box.left() + 17, box.top() + 2, std::min(box.width(), 40) - 19, box.height() - 4);
     int ink = 0, darkest = 255;
     for (int y = caption.top(); y <= caption.bottom(); ++y)
@@ -279,7 +295,7 @@ void TestFirstScreen::optionCaptionsShowTheirState() {
 
 void TestFirstScreen::halfWidthDIsNarrower_data() {
     QTest::addColumn<int>("other");  // a full-width letter
-    for (int i : {0, 1, 2, 4}) QTest::addRow("D and %s", qPrintable(form_->Label2(i)->caption())) << i;
+    for (int i : {0, 1, 2, 4}) QTest::addRow("D and %s", form_->form.Label2(i)->caption().c_str()) << i;
 }
 
 // The half-width "D" of Label2(3) shows visibly narrower than each
@@ -287,7 +303,7 @@ void TestFirstScreen::halfWidthDIsNarrower_data() {
 void TestFirstScreen::halfWidthDIsNarrower() {
     QFETCH(int, other);
     const auto inkWidth = [this](const Label* l) {
-        const QRect box(l->mapTo(form_.get(), QPoint(0, 0)), l->size());
+        const QRect box = InWindow(*form_, l);
         int left = box.right() + 1, right = box.left() - 1;
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x)
@@ -297,14 +313,15 @@ void TestFirstScreen::halfWidthDIsNarrower() {
                 }
         return std::max(0, right - left + 1);
     };
-    const Label* d = form_->Label2(3);
-    const Label* full = form_->Label2(other);
+    const Label* d = form_->form.Label2(3);
+    const Label* full = form_->form.Label2(other);
     const int dInk = inkWidth(d), fullInk = inkWidth(full);
+    const int dBox = form_->widget(d)->width(), fullBox = form_->widget(full)->width();
     const QString seen = QStringLiteral("D: ink %1, box %2; %3: ink %4, box %5")
-                             .arg(dInk).arg(d->width()).arg(full->caption()).arg(fullInk).arg(full->width());
+                             .arg(dInk).arg(dBox).arg(Q(full->caption())).arg(fullInk).arg(fullBox);
     QVERIFY2(dInk >= 8, qPrintable(seen));
     QVERIFY2(dInk * 5 <= fullInk * 4, qPrintable(seen));
-    QVERIFY2(d->width() < full->width(), qPrintable(seen));
+    QVERIFY2(dBox < fullBox, qPrintable(seen));
 }
 
 void TestFirstScreen::readoutsShowWhole_data() {
@@ -318,15 +335,17 @@ void TestFirstScreen::readoutsShowWhole() {
     QFETCH(int, row);
     QFETCH(int, largest);
     auto form = MakeForm();
-    form->Check2(0)->setValue(1);
-    form->Check2(1)->setValue(1);
-    for (int i = 0; i < 5; ++i) form->star.Tip(i).x = 800 - InitialStar[std::size_t(i)].x;
-    form->CalcAngles();
-    QCOMPARE(form->Label5(5)->caption(), QStringLiteral(" 1620"));
+    Form1& f = form->form;
+    f.Check2(0)->setValue(1);
+    f.Check2(1)->setValue(1);
+    for (int i = 0; i < 5; ++i) f.star.Tip(i).x = 800 - InitialStar[std::size_t(i)].x;
+    f.CalcAngles();
+    QCOMPARE(f.Label5(5)->caption(), std::string(" 1620"));
+    QCOMPARE(form->widgetAs<LabelWidget>(f.Label5(5))->text(), QStringLiteral(" 1620"));
     const QString mirrored = readout_check::Problem(*form, row);
     QVERIFY2(mirrored.isEmpty(), qPrintable(mirrored));
     for (int v = 0; v <= largest; ++v) {
-        form->Label5(row)->setCaption(QStringLiteral(" %1").arg(v));
+        f.Label5(row)->setCaption(" " + std::to_string(v));
         const QString problem = readout_check::Problem(*form, row);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }

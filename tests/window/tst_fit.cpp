@@ -16,6 +16,7 @@
 #include "support/pointer_support.h"
 #include "support/window_dump.h"
 #include "output/print_page.h"
+#include "qt/form_window.h"
 #include "window/main_window.h"
 #include "qt/scaled_view.h"
 
@@ -30,7 +31,7 @@ enum class Input { Mouse, Finger };
 // layout pixel from the window's corner. A scene is a list of steps, each
 // a word and a point in layout pixels of the window: "click x y", "press
 // x y", "move x y", "release x y".
-void Play(Form1& form, double scale, const QString& scene, Input input, QPointingDevice* finger) {
+void Play(FormWindow& form, double scale, const QString& scene, Input input, QPointingDevice* finger) {
     QWindow* window = form.windowHandle();
     for (const QString& step : scene.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList w = step.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -52,15 +53,15 @@ void Play(Form1& form, double scale, const QString& scene, Input input, QPointin
     QCoreApplication::processEvents();
 }
 
-std::unique_ptr<Form1> Shown() {
-    auto form = std::make_unique<Form1>(std::make_unique<FakePrintServices>());
+std::unique_ptr<FormWindow> Shown() {
+    auto form = std::make_unique<FormWindow>(std::make_unique<FakePrintServices>());
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
     return form;
 }
 
 // Resizes the shown window and lets the resize arrive.
-bool ResizeTo(Form1& form, QSize size) {
+bool ResizeTo(FormWindow& form, QSize size) {
     form.resize(size);
     QCoreApplication::processEvents();
     return form.size() == size;
@@ -139,7 +140,7 @@ void TestFit::sceneAsAtLayoutSize() {
     QVERIFY(!fitted->scaledView()->fit().natural);
     QCOMPARE(fitted->scaledView()->fit().scale, scale);
     Play(*fitted, scale, scene, Input(input), finger_);
-    QVERIFY(ResizeTo(*fitted, Form1::kLayoutSize));
+    QVERIFY(ResizeTo(*fitted, FormWindow::kLayoutSize));
     const QStringList seen = window_dump::Dump(*fitted, kCompared);
     QVERIFY(seen != untouched);
     const QString difference = window_dump::FirstDifference(expected, seen);
@@ -147,7 +148,7 @@ void TestFit::sceneAsAtLayoutSize() {
 }
 
 // The window as the screen shows it.
-QImage OnScreen(Form1& f) {
+QImage OnScreen(FormWindow& f) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
@@ -194,8 +195,8 @@ void TestFit::changesDrawnAsTheWholeView() {
         const QImage whole = OnScreen(*f);
         QVERIFY2(shown == whole, qPrintable(QStringLiteral("after '%1'").arg(step)));
     }
-    QVERIFY(f->gamen->Line4(0)->isVisible());
-    QCOMPARE(f->grid.gridShown, 1);
+    QVERIFY(f->form.gamen->Line4(0)->isVisible());
+    QCOMPARE(f->form.grid.gridShown, 1);
 }
 
 // In a window smaller than the layout, the controls on the right lie beyond
@@ -208,11 +209,13 @@ void TestFit::controlsBeyondASmallWindowShowTheirChanges() {
     const QRect readouts(648, 150, 120, 300);  // layout 864..1024, 144..544
     const QImage before = OnScreen(*f).copy(readouts);
     QTest::mouseClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(675, 141));
-    QVERIFY(f->Label5(0)->isVisible());
+    QVERIFY(f->form.Label5(0)->isVisible());
+    QVERIFY(f->widget(f->form.Label5(0))->isVisible());
     const QImage shown = OnScreen(*f).copy(readouts);
     QVERIFY(shown != before);
     QTest::mouseClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(675, 141));
-    QVERIFY(!f->Label5(0)->isVisible());
+    QVERIFY(!f->form.Label5(0)->isVisible());
+    QVERIFY(!f->widget(f->form.Label5(0))->isVisible());
     QCOMPARE(OnScreen(*f).copy(readouts), before);
 }
 
@@ -223,7 +226,7 @@ void TestFit::widerWindowShowsTheLayoutAsItIs() {
     auto f = Shown();
     QVERIFY(f);
     const QImage natural = OnScreen(*f);
-    QCOMPARE(natural.size(), Form1::kLayoutSize);
+    QCOMPARE(natural.size(), FormWindow::kLayoutSize);
     QVERIFY(ResizeTo(*f, QSize(1280, 687)));
     const QImage wide = OnScreen(*f);
     QCOMPARE(wide.size(), QSize(1280, 687));
@@ -273,7 +276,7 @@ void TestFit::layoutSizeAgainAsBefore() {
     const QImage before = OnScreen(*f);
     QVERIFY(ResizeTo(*f, QSize(768, 600)));
     QVERIFY(OnScreen(*f) != before);
-    QVERIFY(ResizeTo(*f, Form1::kLayoutSize));
+    QVERIFY(ResizeTo(*f, FormWindow::kLayoutSize));
     QVERIFY(f->scaledView()->isHidden());
     QCOMPARE(OnScreen(*f), before);
     QCOMPARE(f->grab().toImage().convertToFormat(QImage::Format_RGB32), before);
@@ -288,7 +291,7 @@ void TestFit::fullScreenByF11() {
     QVERIFY(!f->scaledView()->fit().natural);
     QTest::keyClick(f->windowHandle(), Qt::Key_F11);
     QTRY_VERIFY(!f->isFullScreen());
-    QTRY_COMPARE(f->size(), Form1::kLayoutSize);
+    QTRY_COMPARE(f->size(), FormWindow::kLayoutSize);
     QVERIFY(f->scaledView()->fit().natural);
 }
 
@@ -298,7 +301,7 @@ void TestFit::printedAtTheLayoutsSize() {
     auto f = Shown();
     QVERIFY(f);
     const QImage natural = WindowImage(*f, 1);
-    QCOMPARE(natural.size(), Form1::kLayoutSize);
+    QCOMPARE(natural.size(), FormWindow::kLayoutSize);
     for (const QSize size : {QSize(2048, 1374), QSize(768, 600)}) {
         QVERIFY(ResizeTo(*f, size));
         QCOMPARE(WindowImage(*f, 1), natural);
@@ -308,7 +311,7 @@ void TestFit::printedAtTheLayoutsSize() {
 // The offscreen screen has 800 x 800 pixels: the window opens as large as
 // fits in them, with the layout's proportions.
 void TestFit::opensWithinTheScreen() {
-    Form1 form(std::make_unique<FakePrintServices>());
+    FormWindow form(std::make_unique<FakePrintServices>());
     QCOMPARE(form.screen()->availableGeometry().size(), QSize(800, 800));
     form.FitToScreen();
     QCOMPARE(form.size(), QSize(800, 536));

@@ -6,16 +6,17 @@
 // window system to the focused widget of an active window (the initial
 // star: A (400,100), B (150,500), C (600,200), D (100,250), E (650,550)).
 #include <QScreen>
-#include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "figure/calc_angles.h"
 #include "output/print_page.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 #include "support/window_support.h"
 #include "tools/line_tool.h"
-#include "window/main_window.h"
 
 namespace {
 
@@ -52,13 +53,35 @@ private:
     Qt::MouseButtons held_ = Qt::NoButton;
 };
 
-void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+void Click(FormWindow& w, const Control* control) {
+    QTest::mouseClick(w.widget(control), Qt::LeftButton);
+}
+
+// Counts the runs of a control's Click handler, which still runs as before.
+class ClickCount {
+public:
+    explicit ClickCount(std::function<void()>& click) : click_(click), handler_(click) {
+        click_ = [this] {
+            ++count_;
+            if (handler_) handler_();
+        };
+    }
+    ~ClickCount() { click_ = handler_; }
+    ClickCount(const ClickCount&) = delete;
+    ClickCount& operator=(const ClickCount&) = delete;
+    int count() const { return count_; }
+
+private:
+    std::function<void()>& click_;
+    std::function<void()> handler_;
+    int count_ = 0;
+};
 
 std::vector<Rgb> Pixels(const Form1& f) { return f.surface.Pixels(); }
 
 // The surface with its overlays, as a render.
-QImage Surface(Form1& f) {
-    return f.gamen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+QImage Surface(FormWindow& w) {
+    return w.gamenWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // `count` presses of one key.
@@ -69,20 +92,20 @@ struct KeyRun {
 };
 using KeyRuns = std::vector<KeyRun>;
 
-std::unique_ptr<Form1> StartActive() {
+std::unique_ptr<FormWindow> StartActive() {
     auto form = window_support::MakeForm();
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
     return form;
 }
 
-void Key(Form1& f, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(f.windowHandle(), key, modifiers);
+void Key(FormWindow& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(w.windowHandle(), key, modifiers);
 }
 
-void Keys(Form1& f, const KeyRuns& runs) {
+void Keys(FormWindow& w, const KeyRuns& runs) {
     for (const KeyRun& r : runs)
-        for (int i = 0; i < r.count; ++i) Key(f, r.key, r.modifiers);
+        for (int i = 0; i < r.count; ++i) Key(w, r.key, r.modifiers);
 }
 
 // The displacement of one press of an arrow key, as the keys should move.
@@ -107,9 +130,9 @@ void Settle() {
 
 // The window as the screen shows it now (its backing store), in window
 // pixels.
-QImage OnScreen(Form1& f) {
+QImage OnScreen(FormWindow& w) {
     Settle();
-    return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The bounding rectangle of the pixels where a and b differ.
@@ -122,8 +145,11 @@ QRect Differences(const QImage& a, const QImage& b) {
 }
 
 // The chosen tip's frame in window pixels, as far as the surface shows it.
-QRect FrameOnWindow(const Form1& f) {
-    return f.KeyTipFrame().intersected(f.gamen->rect()).translated(window_support::kSurfaceOrigin);
+QRect FrameOnWindow(const FormWindow& w) {
+    const Rect frame = w.form.KeyTipFrame();
+    return QRect(frame.left, frame.top, frame.width, frame.height)
+        .intersected(w.gamenWidget()->rect())
+        .translated(window_support::kSurfaceOrigin);
 }
 
 // Everything of the figure that the drag step changes.
@@ -133,7 +159,8 @@ struct FigureView {
     std::vector<Rgb> pixels;
     QImage screen;  // the surface with its overlays
 
-    static FigureView Of(Form1& f) {
+    static FigureView Of(FormWindow& w) {
+        const Form1& f = w.form;
         FigureView v;
         for (int i = 0; i < 5; ++i) {
             const Vertex& t = f.star.Tip(i);
@@ -141,10 +168,10 @@ struct FigureView {
             v.numbers.insert(v.numbers.end(), {t.x, t.y, f.Label2(i)->left(), f.Label2(i)->top(),
                                                l->x1(), l->y1(), l->x2(), l->y2()});
         }
-        for (int i = 0; i < 6; ++i) v.shown[std::size_t(i)] = f.Label5(i)->caption().toStdString();
+        for (int i = 0; i < 6; ++i) v.shown[std::size_t(i)] = f.Label5(i)->caption();
         v.pixels = Pixels(f);
         Settle();
-        v.screen = Surface(f);
+        v.screen = Surface(w);
         return v;
     }
 };
@@ -194,40 +221,44 @@ void TestKeyboard::tabFollowsTheReadingOrder_data() {
 void TestKeyboard::tabFollowsTheReadingOrder() {
     QFETCH(QString, mode);
     QFETCH(bool, afterLineColours);
-    auto form = StartActive();
-    QVERIFY(form);
-    Form1& f = *form;
+    auto window = StartActive();
+    QVERIFY(window);
+    FormWindow& w = *window;
+    Form1& f = w.form;
     if (afterLineColours) {
-        Click(f.Command5);
-        for (int i = 0; i < 3; ++i) Key(f, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f.Option2(2));  // 青
-        Key(f, Qt::Key_Space);
+        Click(w, f.Command5.get());
+        for (int i = 0; i < 3; ++i) Key(w, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.widget(f.Option2(2)));  // 青
+        Key(w, Qt::Key_Space);
         QCOMPARE(f.line.lineColor, 9);
     }
-    if (mode == QLatin1String("line")) Click(f.Command5);
-    if (mode == QLatin1String("memo")) Click(f.Command3);
+    if (mode == QLatin1String("line")) Click(w, f.Command5.get());
+    if (mode == QLatin1String("memo")) Click(w, f.Command3.get());
 
     // By place: the top row from the left, each block of options and boxes
     // row by row; the right-hand column from the top; the surface.
-    std::vector<QWidget*> expected = {f.Command5};
+    std::vector<QWidget*> expected = {w.widget(f.Command5.get())};
     if (mode == QLatin1String("line"))
-        for (int i : {0, 4, 2, 1, 3}) expected.push_back(f.Option2(i));  // 赤 黄 青 緑 黒
-    for (int i = 0; i < 6; ++i) expected.push_back(f.Check1(i));
-    expected.push_back(f.Command3);
+        for (int i : {0, 4, 2, 1, 3})  // 赤 黄 青 緑 黒
+            expected.push_back(w.widget(f.Option2(i)));
+    for (int i = 0; i < 6; ++i) expected.push_back(w.widget(f.Check1(i)));
+    expected.push_back(w.widget(f.Command3.get()));
     if (mode == QLatin1String("memo"))
-        for (int i : {4, 5, 6, 10, 11, 7, 0, 1, 2, 8, 9, 3}) expected.push_back(f.Option1(i));
-    for (QWidget* w : std::initializer_list<QWidget*>{f.Command1, f.Command4, f.Command7,
-                                                      f.Check2(0), f.Check2(1), f.Check3,
-                                                      f.Command6, f.Command2, f.gamen})
-        expected.push_back(w);
+        for (int i : {4, 5, 6, 10, 11, 7, 0, 1, 2, 8, 9, 3})
+            expected.push_back(w.widget(f.Option1(i)));
+    for (const Control* c : std::initializer_list<const Control*>{
+             f.Command1.get(), f.Command4.get(), f.Command7.get(), f.Check2(0), f.Check2(1),
+             f.Check3.get(), f.Command6.get(), f.Command2.get()})
+        expected.push_back(w.widget(c));
+    expected.push_back(w.gamenWidget());
 
-    f.Command5->setFocus(Qt::TabFocusReason);
+    w.widget(f.Command5.get())->setFocus(Qt::TabFocusReason);
     std::vector<QWidget*> seen = {QApplication::focusWidget()};
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        Key(f, Qt::Key_Tab);
+        Key(w, Qt::Key_Tab);
         seen.push_back(QApplication::focusWidget());
     }
-    expected.push_back(f.Command5);  // round to the start
+    expected.push_back(w.widget(f.Command5.get()));  // round to the start
     for (std::size_t i = 0; i < expected.size(); ++i)
         QVERIFY2(seen[i] == expected[i],
                  qPrintable(QStringLiteral("stop %1: %2 instead of %3")
@@ -236,57 +267,60 @@ void TestKeyboard::tabFollowsTheReadingOrder() {
                                      expected[i]->accessibleName())));
 
     // Shift+Tab goes back the same way.
-    Key(f, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), f.gamen);
-    Key(f, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), f.Command2);
+    Key(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.gamenWidget());
+    Key(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.widget(f.Command2.get()));
 }
 
 void TestKeyboard::spaceOnInitialScreenResetsTheStar() {
-    auto form = StartActive();
-    QVERIFY(form);
-    Form1& f = *form;
-    const FigureView initial = FigureView::Of(f);
-    Mouse(f.gamen).Drag(QPointF(600, 200), QPointF(660, 260));
+    auto window = StartActive();
+    QVERIFY(window);
+    FormWindow& w = *window;
+    Form1& f = w.form;
+    const FigureView initial = FigureView::Of(w);
+    Mouse(w.gamenWidget()).Drag(QPointF(600, 200), QPointF(660, 260));
     QCOMPARE(f.star.Tip('C').x, 660.0);
 
-    f.Command1->setFocus(Qt::TabFocusReason);
-    Key(f, Qt::Key_Space);
-    CompareFigures(FigureView::Of(f), initial);
+    w.widget(f.Command1.get())->setFocus(Qt::TabFocusReason);
+    Key(w, Qt::Key_Space);
+    CompareFigures(FigureView::Of(w), initial);
 }
 
 void TestKeyboard::spaceOnACheckBoxRunsItsClickOnce() {
-    auto form = StartActive();
-    QVERIFY(form);
-    Form1& f = *form;
-    QSignalSpy clicks(f.Check2(0), &CheckBox::Click);
-    f.Check2(0)->setFocus(Qt::TabFocusReason);
+    auto window = StartActive();
+    QVERIFY(window);
+    FormWindow& w = *window;
+    Form1& f = w.form;
+    ClickCount clicks(f.Check2(0)->Click);
+    w.widget(f.Check2(0))->setFocus(Qt::TabFocusReason);
 
-    Key(f, Qt::Key_Space);
+    Key(w, Qt::Key_Space);
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(f.Check2(0)->value(), 1);
     QCOMPARE(f.readout.anglesShown, 1);  // a second run would have hidden them again
-    for (int i = 0; i <= 4; ++i) QVERIFY(f.Label5(i)->isVisible());
-    QVERIFY(!f.Label5(5)->isVisible());
+    for (int i = 0; i <= 4; ++i) QVERIFY(w.widget(f.Label5(i))->isVisible());
+    QVERIFY(!w.widget(f.Label5(5))->isVisible());
 
-    Key(f, Qt::Key_Space);
+    Key(w, Qt::Key_Space);
     QCOMPARE(clicks.count(), 2);
     QCOMPARE(f.readout.anglesShown, 0);
-    for (int i = 0; i <= 4; ++i) QVERIFY(!f.Label5(i)->isVisible());
+    for (int i = 0; i <= 4; ++i) QVERIFY(!w.widget(f.Label5(i))->isVisible());
 }
 
 void TestKeyboard::spaceOnASlotBoxRemovesItsLine() {
-    auto form = StartActive();
-    QVERIFY(form);
-    Form1& f = *form;
-    Click(f.Command5);
-    Mouse(f.gamen).Drag(QPointF(100, 400), QPointF(300, 420));
+    auto window = StartActive();
+    QVERIFY(window);
+    FormWindow& w = *window;
+    Form1& f = w.form;
+    Click(w, f.Command5.get());
+    Mouse(w.gamenWidget()).Drag(QPointF(100, 400), QPointF(300, 420));
     QCOMPARE(f.Check1(0)->value(), 1);
     QCOMPARE(f.gamen->Line4(0)->x1(), 100.0);
 
-    QSignalSpy clicks(f.Check1(0), &CheckBox::Click);
-    f.Check1(0)->setFocus(Qt::TabFocusReason);
-    Key(f, Qt::Key_Space);
+    ClickCount clicks(f.Check1(0)->Click);
+    w.widget(f.Check1(0))->setFocus(Qt::TabFocusReason);
+    Key(w, Qt::Key_Space);
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(f.Check1(0)->value(), 0);
     QCOMPARE(f.gamen->Line4(0)->x1(), kParkedX);
@@ -294,14 +328,15 @@ void TestKeyboard::spaceOnASlotBoxRemovesItsLine() {
 }
 
 void TestKeyboard::spaceOnAnOptionButtonChoosesItsColour() {
-    auto form = StartActive();
-    QVERIFY(form);
-    Form1& f = *form;
-    Click(f.Command5);  // line mode selects 黒
+    auto window = StartActive();
+    QVERIFY(window);
+    FormWindow& w = *window;
+    Form1& f = w.form;
+    Click(w, f.Command5.get());  // line mode selects 黒
     QCOMPARE(f.line.lineColor, 0);
-    QSignalSpy clicks(f.Option2(0), &OptionButton::Click);
-    f.Option2(0)->setFocus(Qt::TabFocusReason);
-    Key(f, Qt::Key_Space);
+    ClickCount clicks(f.Option2(0)->Click);
+    w.widget(f.Option2(0))->setFocus(Qt::TabFocusReason);
+    Key(w, Qt::Key_Space);
     QCOMPARE(clicks.count(), 1);
     QVERIFY(f.Option2(0)->isChecked());
     QCOMPARE(f.line.lineColor, 12);  // 赤
@@ -334,47 +369,48 @@ void TestKeyboard::arrowsTakeTheDragStepOfTheMouse() {
     auto mouseForm = window_support::MakeForm();
     auto keyForm = StartActive();
     QVERIFY(keyForm);
-    Form1& byKeys = *keyForm;
-    Form1& byMouse = *mouseForm;
+    Form1& byKeys = keyForm->form;
+    Form1& byMouse = mouseForm->form;
     if (nonClear) {
-        Click(byKeys.Check3);
-        Click(byMouse.Check3);
+        Click(*keyForm, byKeys.Check3.get());
+        Click(*mouseForm, byMouse.Check3.get());
     }
 
-    byKeys.gamen->setFocus(Qt::TabFocusReason);
-    QVERIFY(byKeys.gamen->hasFocus());
-    Key(byKeys, Qt::Key(Qt::Key_A + (tip - 'A')));
+    keyForm->gamenWidget()->setFocus(Qt::TabFocusReason);
+    QVERIFY(keyForm->gamenWidget()->hasFocus());
+    Key(*keyForm, Qt::Key(Qt::Key_A + (tip - 'A')));
     QCOMPARE(byKeys.keyboard.keyTip, tip - 'A' + 1);
-    Keys(byKeys, keys);
+    Keys(*keyForm, keys);
 
     const Vertex start = byMouse.star.Tip(tip);
     QPointF at(start.x, start.y);
     std::vector<QPointF> path;
     for (const KeyRun& r : keys)
         for (int i = 0; i < r.count; ++i) path.push_back(at += Displacement(r));
-    Mouse(byMouse.gamen).DragPath(QPointF(start.x, start.y), path);
+    Mouse(mouseForm->gamenWidget()).DragPath(QPointF(start.x, start.y), path);
 
     // Where the tip ended, independently of both windows.
     QCOMPARE(byKeys.star.Tip(tip).x, at.x());
     QCOMPARE(byKeys.star.Tip(tip).y, at.y());
-    CompareFigures(FigureView::Of(byKeys), FigureView::Of(byMouse));
+    CompareFigures(FigureView::Of(*keyForm), FigureView::Of(*mouseForm));
 }
 
 // A key press is no pointer move: the pointer's next move measures from
 // where the pointer really was.
 void TestKeyboard::keysDuringAMouseDragAddToIt() {
-    auto form = StartActive();
-    QVERIFY(form);
-    Form1& f = *form;
+    auto window = StartActive();
+    QVERIFY(window);
+    FormWindow& w = *window;
+    Form1& f = w.form;
     // A click on the surface gives it the focus (here away from every tip).
-    QTest::mouseClick(f.gamen, Qt::LeftButton, Qt::NoModifier, QPoint(20, 600));
-    QVERIFY(f.gamen->hasFocus());
-    Key(f, Qt::Key_C);
-    Mouse mouse(f.gamen);
+    QTest::mouseClick(w.gamenWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 600));
+    QVERIFY(w.gamenWidget()->hasFocus());
+    Key(w, Qt::Key_C);
+    Mouse mouse(w.gamenWidget());
     mouse.Press(QPointF(600, 200));  // grabs C
     mouse.Move(QPointF(610, 200));
-    Key(f, Qt::Key_Right);
-    Key(f, Qt::Key_Down, Qt::ShiftModifier);
+    Key(w, Qt::Key_Right);
+    Key(w, Qt::Key_Down, Qt::ShiftModifier);
     mouse.Move(QPointF(620, 205));
     mouse.Release(QPointF(620, 205));
     QCOMPARE(f.star.Tip('C').x, 600.0 + 10 + 1 + 10);
@@ -408,30 +444,31 @@ void TestKeyboard::keysDoNothing() {
     QFETCH(QString, mode);
     QFETCH(bool, chooseC);
     QFETCH(KeyRuns, keys);
-    auto form = StartActive();
-    QVERIFY(form);
-    Form1& f = *form;
-    f.gamen->setFocus(Qt::TabFocusReason);
-    if (chooseC) Key(f, Qt::Key_C);
-    CommandButton* modeButton = mode == QLatin1String("memo")   ? f.Command3
-                                : mode == QLatin1String("line") ? f.Command5
-                                                                : nullptr;
-    if (modeButton) Click(modeButton);
-    f.gamen->setFocus(Qt::TabFocusReason);
-    QVERIFY(f.gamen->hasFocus());
-    const FigureView before = FigureView::Of(f);
+    auto window = StartActive();
+    QVERIFY(window);
+    FormWindow& w = *window;
+    Form1& f = w.form;
+    w.gamenWidget()->setFocus(Qt::TabFocusReason);
+    if (chooseC) Key(w, Qt::Key_C);
+    const CommandButton* modeButton = mode == QLatin1String("memo")   ? f.Command3.get()
+                                      : mode == QLatin1String("line") ? f.Command5.get()
+                                                                      : nullptr;
+    if (modeButton) Click(w, modeButton);
+    w.gamenWidget()->setFocus(Qt::TabFocusReason);
+    QVERIFY(w.gamenWidget()->hasFocus());
+    const FigureView before = FigureView::Of(w);
     const int chosen = f.keyboard.keyTip;
     QCOMPARE(chosen, chooseC ? 3 : 0);
 
-    Keys(f, keys);
-    CompareFigures(FigureView::Of(f), before);
+    Keys(w, keys);
+    CompareFigures(FigureView::Of(w), before);
     QCOMPARE(f.keyboard.keyTip, chosen);
 
     // The same keys work again once the tool is off.
     if (!modeButton) return;
-    Click(modeButton);
-    f.gamen->setFocus(Qt::TabFocusReason);
-    Key(f, Qt::Key_Right);
+    Click(w, modeButton);
+    w.gamenWidget()->setFocus(Qt::TabFocusReason);
+    Key(w, Qt::Key_Right);
     QCOMPARE(f.star.Tip('C').x, 601.0);
 }
 
@@ -440,44 +477,45 @@ void TestKeyboard::keysDoNothing() {
 // image, not in a render of the window (what printing draws), not after the
 // focus has left.
 void TestKeyboard::focusFrameIsOnTheScreenOnly() {
-    auto form = StartActive();
-    QVERIFY(form);
-    Form1& f = *form;
-    f.gamen->setFocus(Qt::TabFocusReason);
+    auto window = StartActive();
+    QVERIFY(window);
+    FormWindow& w = *window;
+    Form1& f = w.form;
+    w.gamenWidget()->setFocus(Qt::TabFocusReason);
     const std::vector<Rgb> image = Pixels(f);
-    QCOMPARE(Differences(OnScreen(f), window_support::GrabWindow(f)), QRect());
+    QCOMPARE(Differences(OnScreen(w), window_support::GrabWindow(w)), QRect());
 
-    Key(f, Qt::Key_C);
-    QImage screen = OnScreen(f);
-    const QImage render = window_support::GrabWindow(f);
-    const QRect frame = FrameOnWindow(f);
+    Key(w, Qt::Key_C);
+    QImage screen = OnScreen(w);
+    const QImage render = window_support::GrabWindow(w);
+    const QRect frame = FrameOnWindow(w);
     window_support::SaveIfAsked(screen, QStringLiteral("keyboard_focus_frame"));
     QVERIFY(!frame.isEmpty());
     QCOMPARE(Differences(screen, render), frame);
-    const QRgb highlight = f.gamen->palette().color(QPalette::Highlight).rgb();
+    const QRgb highlight = w.gamenWidget()->palette().color(QPalette::Highlight).rgb();
     QCOMPARE(screen.pixel(frame.center().x(), frame.top()), highlight);
     QCOMPARE(screen.pixel(frame.left(), frame.center().y()), highlight);
     QVERIFY(Pixels(f) == image);
-    QCOMPARE(WindowImage(f, 1).convertToFormat(QImage::Format_RGB32), render);
+    QCOMPARE(WindowImage(w, 1).convertToFormat(QImage::Format_RGB32), render);
 
     // It follows the letter, by keys and by the pointer, and leaves nothing
     // behind.
-    Key(f, Qt::Key_Right, Qt::ShiftModifier);
-    Key(f, Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(Differences(OnScreen(f), window_support::GrabWindow(f)), FrameOnWindow(f));
-    Mouse(f.gamen).Drag(QPointF(610, 210), QPointF(500, 300));
-    QVERIFY(f.gamen->hasFocus());
-    QCOMPARE(Differences(OnScreen(f), window_support::GrabWindow(f)), FrameOnWindow(f));
-    Key(f, Qt::Key_E);
-    QCOMPARE(Differences(OnScreen(f), window_support::GrabWindow(f)), FrameOnWindow(f));
+    Key(w, Qt::Key_Right, Qt::ShiftModifier);
+    Key(w, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(Differences(OnScreen(w), window_support::GrabWindow(w)), FrameOnWindow(w));
+    Mouse(w.gamenWidget()).Drag(QPointF(610, 210), QPointF(500, 300));
+    QVERIFY(w.gamenWidget()->hasFocus());
+    QCOMPARE(Differences(OnScreen(w), window_support::GrabWindow(w)), FrameOnWindow(w));
+    Key(w, Qt::Key_E);
+    QCOMPARE(Differences(OnScreen(w), window_support::GrabWindow(w)), FrameOnWindow(w));
 
     // Gone with the focus, back with it.
-    Key(f, Qt::Key_Tab);
-    QVERIFY(!f.gamen->hasFocus());
-    QCOMPARE(Differences(OnScreen(f), window_support::GrabWindow(f)), QRect());
-    Key(f, Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(f.gamen->hasFocus());
-    QCOMPARE(Differences(OnScreen(f), window_support::GrabWindow(f)), FrameOnWindow(f));
+    Key(w, Qt::Key_Tab);
+    QVERIFY(!w.gamenWidget()->hasFocus());
+    QCOMPARE(Differences(OnScreen(w), window_support::GrabWindow(w)), QRect());
+    Key(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(w.gamenWidget()->hasFocus());
+    QCOMPARE(Differences(OnScreen(w), window_support::GrabWindow(w)), FrameOnWindow(w));
 }
 
 QTEST_MAIN(TestKeyboard)

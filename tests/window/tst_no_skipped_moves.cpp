@@ -8,13 +8,16 @@
 #include <QTest>
 #include <QWindow>
 
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 #include "support/fake_print_services.h"
-#include "window/main_window.h"
 
 namespace {
 
 // The window point of a surface point.
-QPoint InWindow(Form1& form, QPoint surfacePoint) { return form.gamen->mapTo(&form, surfacePoint); }
+QPoint InWindow(FormWindow& window, QPoint surfacePoint) {
+    return window.gamenWidget()->mapTo(&window, surfacePoint);
+}
 
 }  // namespace
 
@@ -40,32 +43,34 @@ void NoSkippedMovesTest::everyMoveTakesADragStep() {
     QFETCH(int, moves);
     QFETCH(QPoint, step);
 
-    Form1 form(std::make_unique<FakePrintServices>());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    FormWindow shown(std::make_unique<FakePrintServices>());
+    Form1& form = shown.form;
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
 
     // Count what reaches the surface's move handler.
     int handled = 0;
-    const auto handler = form.gamen->MouseMove;
-    form.gamen->MouseMove = [&handled, handler](int button, double x, double y) {
+    GamenWidget* surface = shown.gamenWidget();
+    const auto handler = surface->MouseMove;
+    surface->MouseMove = [&handled, handler](int button, double x, double y) {
         ++handled;
         handler(button, x, y);
     };
 
     const Vertex start = form.star.Tip(tip - 1);
     const QPoint grab(int(start.x), int(start.y));
-    QWindow* window = form.windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, InWindow(form, grab));
+    QWindow* window = shown.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, InWindow(shown, grab));
     QCOMPARE(int(form.pointer.dragVertex), tip);
 
     handled = 0;
-    for (int i = 1; i <= moves; ++i) QTest::mouseMove(window, InWindow(form, grab + step * i));
+    for (int i = 1; i <= moves; ++i) QTest::mouseMove(window, InWindow(shown, grab + step * i));
     QCoreApplication::processEvents();
     QCOMPARE(handled, moves);
 
     const Vertex end = form.star.Tip(tip - 1);
     QCOMPARE(QPointF(end.x, end.y), QPointF(start.x, start.y) + QPointF(step * moves));
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, InWindow(form, grab + step * moves));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, InWindow(shown, grab + step * moves));
     QCOMPARE(int(form.pointer.dragVertex), 0);
 }
 

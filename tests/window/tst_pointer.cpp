@@ -7,9 +7,10 @@
 
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 #include "support/pointer_support.h"
 #include "support/window_support.h"
-#include "window/main_window.h"
 
 using pointer_support::Mouse;
 
@@ -20,9 +21,10 @@ constexpr std::array<int, 5> kTipColour = {14, 12, 13, 9, 10};
 
 enum class Mode { TipDrag, Memo, Line };
 
-void EnterMode(Form1& form, Mode mode) {
-    if (mode == Mode::Memo) pointer_support::Click(form.Command3);
-    if (mode == Mode::Line) pointer_support::Click(form.Command5);
+void EnterMode(FormWindow& window, Mode mode) {
+    const Form1& form = window.form;
+    if (mode == Mode::Memo) pointer_support::Click(window, form.Command3.get());
+    if (mode == Mode::Line) pointer_support::Click(window, form.Command5.get());
     QCOMPARE(form.memo.memoMode, mode == Mode::Memo ? 1 : 0);
     QCOMPARE(form.line.lineMode, mode == Mode::Line ? 1 : 0);
 }
@@ -45,7 +47,7 @@ Expected ExpectedFor(StarFigure star) {
 
 ReadoutTexts Shown(const Form1& form) {
     ReadoutTexts t;
-    for (int i = 0; i < 6; ++i) t[std::size_t(i)] = form.Label5(i)->caption().toStdString();
+    for (int i = 0; i < 6; ++i) t[std::size_t(i)] = form.Label5(i)->caption();
     return t;
 }
 
@@ -140,8 +142,9 @@ void TestPointer::hitTest_data() {
 void TestPointer::hitTest() {
     QFETCH(QPointF, press);
     QFETCH(int, grabbed);
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto window = window_support::MakeForm();
+    Form1* form = &window->form;
+    Mouse mouse(window->gamenWidget());
     const auto before = Tips(*form);
 
     mouse.Press(Qt::LeftButton, press);
@@ -166,8 +169,9 @@ void TestPointer::hitTest() {
 }
 
 void TestPointer::overlappingCatchAreasGrabTheLaterTip() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto window = window_support::MakeForm();
+    Form1* form = &window->form;
+    Mouse mouse(window->gamenWidget());
     // B to (130, 300): its catch square now overlaps D's at (100, 250).
     mouse.Drag(QPointF(150, 500), QPointF(130, 300));
     QCOMPARE(form->star.B.x, 130.0);
@@ -196,8 +200,9 @@ void TestPointer::dragKeepsGrabOffset_data() {
 // right of the pointer, and its letter and both outline ends follow it.
 void TestPointer::dragKeepsGrabOffset() {
     QFETCH(std::vector<QPointF>, path);
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto window = window_support::MakeForm();
+    Form1* form = &window->form;
+    Mouse mouse(window->gamenWidget());
     const Vertex A = form->star.A, B = form->star.B, D = form->star.D, E = form->star.E;
 
     mouse.Press(Qt::LeftButton, QPointF(570, 200));
@@ -229,8 +234,9 @@ void TestPointer::dragKeepsGrabOffset() {
 }
 
 void TestPointer::dragGivesReadoutsAndMarksOfMovedStar() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto window = window_support::MakeForm();
+    Form1* form = &window->form;
+    Mouse mouse(window->gamenWidget());
     const Expected initial = ExpectedFor(form->star);
     VerifyMarks(*form, initial);
 
@@ -261,9 +267,10 @@ void TestPointer::nonClearLeavesTrail_data() {
 
 void TestPointer::nonClearLeavesTrail() {
     QFETCH(int, nonClear);
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
-    if (nonClear) pointer_support::Click(form->Check3);
+    auto window = window_support::MakeForm();
+    Form1* form = &window->form;
+    Mouse mouse(window->gamenWidget());
+    if (nonClear) pointer_support::Click(*window, form->Check3.get());
     QCOMPARE(form->Check3->value(), nonClear);
 
     // C in two long steps, each far from the marks before it.
@@ -299,15 +306,16 @@ void TestPointer::rightPressRefreshesInEveryMode_data() {
 // current marks; the readouts stay and no tip or line is started.
 void TestPointer::rightPressRefreshesInEveryMode() {
     QFETCH(Mode, mode);
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto window = window_support::MakeForm();
+    Form1* form = &window->form;
+    Mouse mouse(window->gamenWidget());
     const Expected e = ExpectedFor(form->star);
 
-    pointer_support::Click(form->Command3);  // the memo pen writes
+    pointer_support::Click(*window, form->Command3.get());  // the memo pen writes
     mouse.Drag(QPointF(300, 380), QPointF(360, 380));
     QCOMPARE(form->surface.pixel(330, 380), PaletteColor(12));
-    pointer_support::Click(form->Command3);  // back to tip-drag
-    EnterMode(*form, mode);
+    pointer_support::Click(*window, form->Command3.get());  // back to tip-drag
+    EnterMode(*window, mode);
     const ReadoutTexts shown = Shown(*form);
 
     mouse.Press(Qt::RightButton, QPointF(600, 200));  // on tip C
@@ -329,8 +337,9 @@ void TestPointer::rightPressRefreshesInEveryMode() {
 }
 
 void TestPointer::rightReleaseEndsLeftDrag() {
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
+    auto window = window_support::MakeForm();
+    Form1* form = &window->form;
+    Mouse mouse(window->gamenWidget());
     mouse.Press(Qt::LeftButton, QPointF(600, 200));
     mouse.Move(QPointF(610, 210));
     QCOMPARE(form->star.C.x, 610.0);
@@ -358,17 +367,19 @@ void TestPointer::lostReleaseEndsDragStrokeAndLine_data() {
 // mid-drag took it): the next move, with no button held, lets go first.
 void TestPointer::lostReleaseEndsDragStrokeAndLine() {
     QFETCH(Mode, mode);
-    auto form = window_support::MakeForm();
-    EnterMode(*form, mode);
-    Mouse mouse(form->gamen);
+    auto window = window_support::MakeForm();
+    Form1* form = &window->form;
+    EnterMode(*window, mode);
+    Mouse mouse(window->gamenWidget());
     mouse.Press(Qt::LeftButton, QPointF(600, 200));
     mouse.Move(QPointF(610, 210));
     const std::vector<Rgb> before = pointer_support::Pixels(*form);
     const StarFigure star = form->star;
 
-    QMouseEvent hover(QEvent::MouseMove, QPointF(700, 300), form->gamen->mapToGlobal(QPointF(700, 300)),
+    GamenWidget* surface = window->gamenWidget();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(700, 300), surface->mapToGlobal(QPointF(700, 300)),
                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(form->gamen, &hover);
+    QApplication::sendEvent(surface, &hover);
 
     QCOMPARE(int(form->pointer.dragVertex), 0);
     QCOMPARE(form->memo.penDown, 0);
@@ -395,9 +406,10 @@ void TestPointer::otherButtonsChangeOnlyLastPosition_data() {
 void TestPointer::otherButtonsChangeOnlyLastPosition() {
     QFETCH(Mode, mode);
     QFETCH(int, button);
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
-    EnterMode(*form, mode);
+    auto window = window_support::MakeForm();
+    Form1* form = &window->form;
+    Mouse mouse(window->gamenWidget());
+    EnterMode(*window, mode);
     const PressView before = PressView::Of(*form);
 
     mouse.Press(Qt::MouseButton(button), QPointF(600, 200));  // on tip C
@@ -418,9 +430,10 @@ void TestPointer::noTipGrabbedInMemoOrLineMode_data() {
 
 void TestPointer::noTipGrabbedInMemoOrLineMode() {
     QFETCH(Mode, mode);
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
-    EnterMode(*form, mode);
+    auto window = window_support::MakeForm();
+    Form1* form = &window->form;
+    Mouse mouse(window->gamenWidget());
+    EnterMode(*window, mode);
     const auto tips = Tips(*form);
 
     mouse.Press(Qt::LeftButton, QPointF(600, 200));
@@ -449,10 +462,11 @@ void TestPointer::cursorCentredOnEveryMove() {
     QFETCH(Mode, mode);
     QFETCH(int, pen);
     QFETCH(bool, held);
-    auto form = window_support::MakeForm();
-    Mouse mouse(form->gamen);
-    EnterMode(*form, mode);
-    if (pen >= 0) pointer_support::Click(form->Option1(pen));
+    auto window = window_support::MakeForm();
+    Form1* form = &window->form;
+    Mouse mouse(window->gamenWidget());
+    EnterMode(*window, mode);
+    if (pen >= 0) pointer_support::Click(*window, form->Option1(pen));
     const OverlayCircle& cursor = form->gamen->Shape1;
     QCOMPARE(cursor.isVisible(), pen >= 0);
     if (held) mouse.Press(Qt::LeftButton, QPointF(600, 200));

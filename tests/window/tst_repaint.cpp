@@ -7,10 +7,11 @@
 #include <QTest>
 #include <QWindow>
 
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 #include "support/fake_print_services.h"
 #include "support/pointer_support.h"
 #include "support/window_support.h"
-#include "window/main_window.h"
 
 using pointer_support::Mouse;
 
@@ -18,12 +19,13 @@ namespace {
 
 // The surface as the backing store holds it (the offscreen platform grabs
 // a window from its backing store).
-QImage StoredSurface(Form1& form) {
+QImage StoredSurface(FormWindow& window) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
-    const QPoint at = form.gamen->mapTo(&form, QPoint(0, 0));
-    return form.screen()
-        ->grabWindow(form.winId(), at.x(), at.y(), form.gamen->width(), form.gamen->height())
+    const GamenWidget* surface = window.gamenWidget();
+    const QPoint at = surface->mapTo(&window, QPoint(0, 0));
+    return window.screen()
+        ->grabWindow(window.winId(), at.x(), at.y(), surface->width(), surface->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
@@ -79,10 +81,11 @@ void RepaintTest::dragRepaintsLikeAFullRepaint() {
     auto services = std::make_unique<FakePrintServices>();
     services->names = {QStringLiteral("さくら")};
     const FakePrintServices* printer = services.get();
-    Form1 form(std::move(services));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    Mouse mouse(form.gamen);
+    FormWindow window(std::move(services));
+    Form1& form = window.form;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Mouse mouse(window.gamenWidget());
 
     if (before == QLatin1String("nonClear")) form.Check3->setValue(1);
     if (before == QLatin1String("memo+print")) {
@@ -105,7 +108,7 @@ void RepaintTest::dragRepaintsLikeAFullRepaint() {
         mouse.Drag(QPointF(380, 300), QPointF(470, 340), 8);
         form.Command3_Click();  // back to tip-drag mode
     }
-    StoredSurface(form);
+    StoredSurface(window);
 
     // A path with small steps, long jumps and a stretch off the surface.
     const QPointF start = Tip(form, tip);
@@ -118,15 +121,15 @@ void RepaintTest::dragRepaintsLikeAFullRepaint() {
         for (const QPointF& step : steps) {
             at += step;
             mouse.Move(at);
-            if (++sent % burst == 0) StoredSurface(form);
+            if (++sent % burst == 0) StoredSurface(window);
         }
     }
     mouse.Release(Qt::LeftButton, at);
     QVERIFY2(Tip(form, tip) != start, "the tip did not move");
 
-    const QImage partial = StoredSurface(form);
-    form.gamen->update();
-    const QImage full = StoredSurface(form);
+    const QImage partial = StoredSurface(window);
+    window.gamenWidget()->update();
+    const QImage full = StoredSurface(window);
     window_support::SaveIfAsked(partial, QStringLiteral("repaint-partial"));
     window_support::SaveIfAsked(full, QStringLiteral("repaint-full"));
     const QString difference = FirstDifference(partial, full);

@@ -19,6 +19,8 @@
 #include "support/pointer_support.h"
 #include "support/readout_check.h"
 #include "support/window_dump.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 #include "window/main_window.h"
 
 namespace {
@@ -27,8 +29,9 @@ constexpr unsigned kCompared = window_dump::Controls | window_dump::Overlays | w
                                window_dump::Pixels;
 
 // Where the surface pixel `p` is in the window, in logical pixels.
-QPoint InWindow(const Form1& form, QPoint p) {
-    return form.gamen->mapTo(&form, form.gamen->contentsRect().topLeft() + p);
+QPoint InWindow(const FormWindow& form, QPoint p) {
+    const QWidget* gamen = form.gamenWidget();
+    return gamen->mapTo(&form, gamen->contentsRect().topLeft() + p);
 }
 
 // A scene: a tool ("drag" for tip-drag mode, "memo", "line") and a stroke of
@@ -37,12 +40,12 @@ QPoint InWindow(const Form1& form, QPoint p) {
 // window as text afterwards.
 QStringList PlayScene(const QString& scene) {
     const QStringList words = scene.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    Form1 form(std::make_unique<FakePrintServices>());
+    FormWindow form(std::make_unique<FakePrintServices>());
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) return {QStringLiteral("the window was not shown")};
     const QString tool = words.value(0);
-    if (tool == QLatin1String("memo")) pointer_support::Click(form.Command3);
-    if (tool == QLatin1String("line")) pointer_support::Click(form.Command5);
+    if (tool == QLatin1String("memo")) pointer_support::Click(form, form.form.Command3.get());
+    if (tool == QLatin1String("line")) pointer_support::Click(form, form.form.Command5.get());
     std::vector<QPoint> path;
     for (qsizetype i = 1; i + 1 < words.size(); i += 2)
         path.emplace_back(words[i].toInt(), words[i + 1].toInt());
@@ -141,7 +144,7 @@ private slots:
     void readoutsShowWhole();
 
 private:
-    std::unique_ptr<Form1> StartedForm();
+    std::unique_ptr<FormWindow> StartedForm();
 };
 
 void TestScaling::initTestCase() {
@@ -149,8 +152,8 @@ void TestScaling::initTestCase() {
     QCOMPARE(qApp->devicePixelRatio(), 2.0);
 }
 
-std::unique_ptr<Form1> TestScaling::StartedForm() {
-    auto form = std::make_unique<Form1>(std::make_unique<FakePrintServices>());
+std::unique_ptr<FormWindow> TestScaling::StartedForm() {
+    auto form = std::make_unique<FormWindow>(std::make_unique<FakePrintServices>());
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         QTest::qFail("the window was not shown", __FILE__, __LINE__);
@@ -166,7 +169,8 @@ void TestScaling::windowHasTwiceTheDevicePixels() {
     const QPixmap grab = form->grab();
     QCOMPARE(grab.devicePixelRatio(), 2.0);
     QCOMPARE(grab.size(), QSize(2048, 1374));
-    QCOMPARE(form->gamen->grab(form->gamen->contentsRect()).size(), QSize(2 * 846, 2 * 630));
+    QWidget* gamen = form->gamenWidget();
+    QCOMPARE(gamen->grab(gamen->contentsRect()).size(), QSize(2 * 846, 2 * 630));
 }
 
 // Every control, overlay and value after start-up is what it is at scale 1.
@@ -220,21 +224,25 @@ void TestScaling::textAndOverlaysAtDeviceResolution() {
     QFETCH(QString, what);
     auto form = StartedForm();
     if (QTest::currentTestFailed()) return;
-    Form1& f = *form;
+    FormWindow& w = *form;
+    const Form1& f = w.form;
     // Both readout rows shown, and one straight line drawn.
-    pointer_support::Click(f.Check2(0));
-    pointer_support::Click(f.Check2(1));
-    pointer_support::Click(f.Command5);
-    pointer_support::Mouse mouse(f.gamen);
+    pointer_support::Click(w, f.Check2(0));
+    pointer_support::Click(w, f.Check2(1));
+    pointer_support::Click(w, f.Command5.get());
+    pointer_support::Mouse mouse(w.gamenWidget());
     mouse.Drag(QPointF(100, 560), QPointF(300, 420));
 
     QRect area;
-    const auto inForm = [&f](const QWidget* w) { return QRect(w->mapTo(&f, QPoint(0, 0)), w->size()); };
-    const auto aroundSurfacePoint = [&f](QPointF p) {
-        return QRect(InWindow(f, p.toPoint()) - QPoint(10, 10), QSize(21, 21));
+    const auto inForm = [&w](const Control* c) {
+        const QWidget* shown = w.widget(c);
+        return QRect(shown->mapTo(&w, QPoint(0, 0)), shown->size());
     };
-    if (what == QLatin1String("Label1")) area = inForm(f.Label1);
-    if (what == QLatin1String("Command1")) area = inForm(f.Command1);
+    const auto aroundSurfacePoint = [&w](QPointF p) {
+        return QRect(InWindow(w, p.toPoint()) - QPoint(10, 10), QSize(21, 21));
+    };
+    if (what == QLatin1String("Label1")) area = inForm(f.Label1.get());
+    if (what == QLatin1String("Command1")) area = inForm(f.Command1.get());
     if (what == QLatin1String("Label2(0)")) area = inForm(f.Label2(0));
     if (what == QLatin1String("Label5(0)")) area = inForm(f.Label5(0));
     if (what == QLatin1String("Label5(5)")) area = inForm(f.Label5(5));
@@ -247,8 +255,8 @@ void TestScaling::textAndOverlaysAtDeviceResolution() {
         area = aroundSurfacePoint(QPointF((l->x1() + l->x2()) / 2, (l->y1() + l->y2()) / 2));
     }
     QVERIFY(!area.isEmpty());
-    QVERIFY(f.rect().contains(area));
-    const QImage grab = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(w.rect().contains(area));
+    const QImage grab = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(grab.size(), QSize(2048, 1374));
     QVERIFY2(DrawnAtDeviceResolution(grab, area),
              qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 looks enlarged from scale 1")
@@ -266,22 +274,25 @@ void TestScaling::textAndOverlaysAtDeviceResolution() {
 void TestScaling::surfacePixelsShownInPlace() {
     auto form = StartedForm();
     if (QTest::currentTestFailed()) return;
-    Form1& f = *form;
+    FormWindow& w = *form;
+    const Form1& f = w.form;
     // Some memo writing too, in thick blue.
-    pointer_support::Click(f.Command3);
-    pointer_support::Click(f.Option1(6));
-    pointer_support::Mouse mouse(f.gamen);
+    pointer_support::Click(w, f.Command3.get());
+    pointer_support::Click(w, f.Option1(6));
+    pointer_support::Mouse mouse(w.gamenWidget());
     mouse.DragPath(QPointF(300, 300), {{320, 310}, {360, 380}, {420, 390}});
-    pointer_support::Click(f.Command3);
-    const QImage grab = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    pointer_support::Click(w, f.Command3.get());
+    const QImage grab = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const SurfaceImage& image = f.surface;
-    const QPoint origin = InWindow(f, QPoint(0, 0));
+    const QPoint origin = InWindow(w, QPoint(0, 0));
 
     // The overlays in surface pixels, with a margin for their smoothed edges.
     std::vector<QRectF> boxes;
-    const QPoint contents = f.gamen->contentsRect().topLeft();
-    for (const QWidget* w : f.gamen->findChildren<QWidget*>())
-        if (w->isVisible()) boxes.emplace_back(QRectF(w->geometry().translated(-contents)).adjusted(-3, -3, 3, 3));
+    const QWidget* gamen = w.gamenWidget();
+    const QPoint contents = gamen->contentsRect().topLeft();
+    for (const QWidget* child : gamen->findChildren<QWidget*>())
+        if (child->isVisible())
+            boxes.emplace_back(QRectF(child->geometry().translated(-contents)).adjusted(-3, -3, 3, 3));
     const auto nearOverlay = [&](QPointF p) {
         for (int i = 0; i < 5; ++i) {
             const OverlayLine* l = f.gamen->Line1(i);
@@ -327,10 +338,11 @@ void TestScaling::readoutsShowWhole() {
     QFETCH(int, largest);
     auto form = StartedForm();
     if (QTest::currentTestFailed()) return;
-    form->Check2(0)->setValue(1);
-    form->Check2(1)->setValue(1);
+    Form1& f = form->form;
+    f.Check2(0)->setValue(1);
+    f.Check2(1)->setValue(1);
     for (int v = 0; v <= largest; ++v) {
-        form->Label5(row)->setCaption(QStringLiteral(" %1").arg(v));
+        f.Label5(row)->setCaption(" " + std::to_string(v));
         const QString problem = readout_check::Problem(*form, row);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }

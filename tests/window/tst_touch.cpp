@@ -16,9 +16,10 @@
 #include <optional>
 #include <vector>
 
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 #include "support/fake_print_services.h"
 #include "support/pointer_support.h"
-#include "window/main_window.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct Outcome {
     std::array<std::array<double, 4>, 5> outline;   // Line1 ends
     std::array<std::array<double, 2>, 5> letters;   // Label2 left, top
     std::array<std::array<double, 4>, 6> lines;     // Line4 ends
-    std::array<QRgb, 6> lineColours;
+    std::array<Rgb, 6> lineColours;
     std::array<int, 6> boxes;                        // Check1 values
     std::array<double, 4> cursor;                    // Shape1 box
     bool cursorShown;
@@ -55,7 +56,7 @@ struct Outcome {
         for (int i = 0; i < 6; ++i) {
             const OverlayLine* l = f.gamen->Line4(i);
             o.lines[std::size_t(i)] = {l->x1(), l->y1(), l->x2(), l->y2()};
-            o.lineColours[std::size_t(i)] = l->color().rgb();
+            o.lineColours[std::size_t(i)] = l->color();
             o.boxes[std::size_t(i)] = f.Check1(i)->value();
         }
         const OverlayCircle& c = f.gamen->Shape1;
@@ -76,14 +77,15 @@ struct Outcome {
 };
 
 // Where the surface pixel `p` is in the window.
-QPoint InWindow(const Form1& form, QPoint p) {
-    return form.gamen->mapTo(&form, form.gamen->contentsRect().topLeft() + p);
+QPoint InWindow(const FormWindow& window, QPoint p) {
+    const GamenWidget* surface = window.gamenWidget();
+    return surface->mapTo(&window, surface->contentsRect().topLeft() + p);
 }
 
 class Driver {
 public:
-    Driver(Form1& form, Input input, QPointingDevice* screen)
-        : form_(form), input_(input), screen_(screen) {}
+    Driver(FormWindow& window, Input input, QPointingDevice* screen)
+        : window_(window), input_(input), screen_(screen) {}
 
     // Releases at `lift` when given, else at the stroke's last point.
     void Run(const Stroke& s, std::optional<QPoint> lift = std::nullopt) {
@@ -98,35 +100,35 @@ public:
 private:
     void Press(QPoint p) {
         if (input_ == Input::Mouse)
-            QTest::mousePress(form_.windowHandle(), Qt::LeftButton, Qt::NoModifier, InWindow(form_, p));
+            QTest::mousePress(window_.windowHandle(), Qt::LeftButton, Qt::NoModifier, InWindow(window_, p));
         else
-            QTest::touchEvent(form_.windowHandle(), screen_).press(0, InWindow(form_, p));
+            QTest::touchEvent(window_.windowHandle(), screen_).press(0, InWindow(window_, p));
     }
     void Move(QPoint p) {
         if (input_ == Input::Mouse)
-            QTest::mouseMove(form_.windowHandle(), InWindow(form_, p));
+            QTest::mouseMove(window_.windowHandle(), InWindow(window_, p));
         else
-            QTest::touchEvent(form_.windowHandle(), screen_).move(0, InWindow(form_, p));
+            QTest::touchEvent(window_.windowHandle(), screen_).move(0, InWindow(window_, p));
     }
     void Release(QPoint p) {
         if (input_ == Input::Mouse)
-            QTest::mouseRelease(form_.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                                InWindow(form_, p));
+            QTest::mouseRelease(window_.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                InWindow(window_, p));
         else
-            QTest::touchEvent(form_.windowHandle(), screen_).release(0, InWindow(form_, p));
+            QTest::touchEvent(window_.windowHandle(), screen_).release(0, InWindow(window_, p));
     }
     // A release away from the last move. The mouse's goes straight to the
     // surface: through the window system, a mouse release at a new place
     // would come after a move there that Qt makes up.
     void LiftAt(QPoint p) {
         if (input_ == Input::Mouse)
-            QTest::mouseRelease(form_.gamen, Qt::LeftButton, Qt::NoModifier,
-                                form_.gamen->contentsRect().topLeft() + p);
+            QTest::mouseRelease(window_.gamenWidget(), Qt::LeftButton, Qt::NoModifier,
+                                window_.gamenWidget()->contentsRect().topLeft() + p);
         else
             Release(p);
     }
 
-    Form1& form_;
+    FormWindow& window_;
     Input input_;
     QPointingDevice* screen_;
 };
@@ -167,17 +169,18 @@ void TestTouch::initTestCase() {
 
 Outcome TestTouch::Play(Input input, Tool tool, int option, const Strokes& strokes,
                         std::optional<QPoint> lift) {
-    Form1 form(std::make_unique<FakePrintServices>());
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    FormWindow window(std::make_unique<FakePrintServices>());
+    const Form1& form = window.form;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
         QTest::qFail("the window was not shown", __FILE__, __LINE__);
         return Outcome::Of(form);
     }
-    if (tool == Tool::Memo) pointer_support::Click(form.Command3);
-    if (tool == Tool::Line) pointer_support::Click(form.Command5);
-    if (option >= 0 && tool == Tool::Memo) pointer_support::Click(form.Option1(option));
-    if (option >= 0 && tool == Tool::Line) pointer_support::Click(form.Option2(option));
-    Driver driver(form, input, touchScreen_);
+    if (tool == Tool::Memo) pointer_support::Click(window, form.Command3.get());
+    if (tool == Tool::Line) pointer_support::Click(window, form.Command5.get());
+    if (option >= 0 && tool == Tool::Memo) pointer_support::Click(window, form.Option1(option));
+    if (option >= 0 && tool == Tool::Line) pointer_support::Click(window, form.Option2(option));
+    Driver driver(window, input, touchScreen_);
     for (std::size_t i = 0; i < strokes.size(); ++i)
         driver.Run(strokes[i], i + 1 == strokes.size() ? lift : std::nullopt);
     return Outcome::Of(form);
