@@ -20,7 +20,7 @@
 #include "support/fake_print_services.h"
 #include "output/print_services.h"
 #include "output/system_printer.h"
-#include "window/main_window.h"
+#include "qt/form_window.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void TestPrintModule::initTestCase() {
 
 void TestPrintModule::printSupportLoadsAtFirstPrint() {
     QVERIFY(!Mapped(kPrintSupport));
-    Form1 form;  // the real services, as at start-up
+    FormWindow form;  // the real services, as at start-up
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY2(!Mapped(kPrintSupport), "Qt Print Support is loaded before any print");
@@ -154,11 +154,11 @@ void TestPrintModule::printWithoutModuleIsReportedAndOffersPdf() {
     seen->names = QStringList{QStringLiteral("Taro")};
     seen->answerYes = true;
     seen->pdfPath = saveIn.filePath(QStringLiteral("page.pdf"));
-    Form1 form(std::move(services));
+    FormWindow form(std::move(services));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    form.Command6_Click();
+    form.form.Command6_Click();
 
     QCOMPARE(seen->questions,
              QStringList{QStringLiteral("印刷できません\n印刷できませんでした。\n"
