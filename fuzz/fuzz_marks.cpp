@@ -30,7 +30,7 @@
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
-#include "window/surface_image.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "window/circle_outline.h"
+#include "window/canvas/circle_outline.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "window/surface_image.h"
+#include "window/canvas/surface_image.h"
 
 class QPainter;
 

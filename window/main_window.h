@@ -16,7 +16,7 @@
 #include "output/print_services.h"
 #include "window/gamen.h"
 #include "window/readout_notices.h"
-#include "window/surface_image.h"
+#include "window/canvas/surface_image.h"
 #include "window/toolkit.h"
 
 class PrintQueue;

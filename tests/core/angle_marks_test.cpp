@@ -14,7 +14,7 @@
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
 #include "tests/core/raster_art.h"
-#include "window/surface_image.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "tests/core/raster_art.h"
-#include "window/surface_image.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window/surface_image.h"
+#include "window/canvas/surface_image.h"
 
 using Art = std::vector<std::string>;
 

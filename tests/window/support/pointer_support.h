@@ -11,7 +11,7 @@
 #include <Qt>
 #include <vector>
 
-#include "window/surface_image.h"
+#include "window/canvas/surface_image.h"
 
 class QWidget;
 class Form1;
