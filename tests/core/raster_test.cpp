@@ -17,10 +17,6 @@
 
 namespace {
 
-const Rgb kBlack = PaletteColor(0);
-const Rgb kWhite = PaletteColor(15);
-const Rgb kRed = PaletteColor(12);
-
 using Pixel = std::pair<int, int>;
 
 std::set<Pixel> PixelsOf(const SurfaceImage& image, Rgb c) {
