@@ -10,14 +10,14 @@
 
 #include "window/canvas/surface_image.h"
 
-inline const Rgb kBlack = PaletteColor(0);
-inline const Rgb kBlue = PaletteColor(9);
-inline const Rgb kGrey = PaletteColor(7);
-inline const Rgb kRed = PaletteColor(12);
-inline const Rgb kWhite = PaletteColor(15);
+inline constexpr Rgb kBlack = PaletteColor(0);
+inline constexpr Rgb kBlue = PaletteColor(9);
+inline constexpr Rgb kGrey = PaletteColor(7);
+inline constexpr Rgb kRed = PaletteColor(12);
+inline constexpr Rgb kWhite = PaletteColor(15);
 
 // The sector colour of each tip, A to E: yellow, red, magenta, blue, green.
-inline const std::array<Rgb, 5> kTipColours = {PaletteColor(14), PaletteColor(12), PaletteColor(13),
+inline constexpr std::array<Rgb, 5> kTipColours = {PaletteColor(14), PaletteColor(12), PaletteColor(13),
                                                PaletteColor(9), PaletteColor(10)};
 
 inline int CountColour(const SurfaceImage& image, Rgb c) {
