@@ -8,22 +8,18 @@
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
-#include "window/surface_image.h"
+#include "tests/support/star_fixtures.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
 
 void BM_DragStep(benchmark::State& state) {
-    StarFigure star;
-    star.Apply(InitialStar);
-    ReadoutTexts texts;
+    Figure f = Computed(InitialStar);
     SurfaceImage image;
     image.setPenWidth(3);
-    CalcAngles(star, texts);
-    DrawAngleMarks(star, texts, image);  // warm up: the first clear has work to do
+    DrawAngleMarks(f.star, f.texts, image);  // warm up: the first clear has work to do
     for (auto _ : state) {
-        CalcAngles(star, texts);
-        image.Clear();
-        DrawAngleMarks(star, texts, image);
+        MarkStep(f.star, f.texts, image);
         benchmark::DoNotOptimize(image);
         benchmark::ClobberMemory();
     }

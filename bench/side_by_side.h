@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "window/surface_image.h"
+#include "window/canvas/surface_image.h"
 
 namespace side_by_side {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "window/surface_image.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
 

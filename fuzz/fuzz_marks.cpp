@@ -30,7 +30,8 @@
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
-#include "window/surface_image.h"
+#include "tests/support/star_fixtures.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
 
@@ -138,10 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The star as start-up leaves it: the initial star with its directions
     // computed, so that every edge's two directions form a reverse pair.
     // Only then do the tips go anywhere.
-    StarFigure star;
-    ReadoutTexts texts;
-    star.Apply(InitialStar);
-    CalcAngles(star, texts);
+    Figure start = Computed(InitialStar);
+    StarFigure& star = start.star;
+    ReadoutTexts& texts = start.texts;
     for (int i = 0; i < 5 && in.more(); ++i) {
         star.Tip(i).x = in.Value();
         star.Tip(i).y = in.Value();

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "window/canvas/damage_records.h"
+
 namespace {
 
 constexpr Rgb kGrey = MakeRgb(192, 192, 192);
@@ -19,39 +21,9 @@ Rect Between(int left, int top, int right, int bottom) {
 
 }  // namespace
 
-// Cuts the segment to the box [left, right] x [top, bottom] (Liang-Barsky).
-bool ClipSegmentToBox(double& x1, double& y1, double& x2, double& y2, double left, double top,
-                      double right, double bottom) {
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
-        return false;
-    const double dx = x2 - x1, dy = y2 - y1;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
-    const double bx = x1 + t1 * dx, by = y1 + t1 * dy;
-    x1 = ax;
-    y1 = ay;
-    x2 = bx;
-    y2 = by;
-    return true;
-}
-
 bool ClipOverlaySegment(double& x1, double& y1, double& x2, double& y2) {
-    return ClipSegmentToBox(x1, y1, x2, y2, -kOverlayReach, -kOverlayReach, kOverlayReach,
-                            kOverlayReach);
+    return ClipSegment(x1, y1, x2, y2,
+                       ClipBox{-kOverlayReach, -kOverlayReach, kOverlayReach, kOverlayReach});
 }
 
 // ---- OverlayLine ----
@@ -222,20 +194,9 @@ const std::vector<Rect>& Gamen::TakeRepaintRuns() {
     runs_.clear();
     if (!dirtyAny_) return runs_;
     dirtyAny_ = false;
-    const int tile = SurfaceImage::kTile;
-    const int tilesX = (image_->width() + tile - 1) / tile;
-    const int tilesY = (image_->height() + tile - 1) / tile;
-    for (int ty = 0; ty < tilesY; ++ty) {
-        std::uint8_t* const row = &dirty_[std::size_t(ty * tilesX)];
-        for (int tx = 0; tx < tilesX;) {
-            const void* next = std::memchr(row + tx, 1, std::size_t(tilesX - tx));
-            if (!next) break;
-            tx = int(static_cast<const std::uint8_t*>(next) - row);
-            const int start = tx;
-            for (; tx < tilesX && row[tx]; ++tx) row[tx] = 0;
-            runs_.push_back(Between(start * tile, ty * tile, std::min(image_->width(), tx * tile) - 1,
-                                    std::min(image_->height(), (ty + 1) * tile) - 1));
-        }
-    }
+    const TileGrid grid(image_->width(), image_->height(), SurfaceImage::kTile);
+    TakeTileRuns(
+        dirty_.data(), grid, [](int) { return true; },
+        [this](const PixelRect& r) { runs_.push_back(Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0}); });
     return runs_;
 }

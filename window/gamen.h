@@ -13,7 +13,8 @@
 #include <deque>
 #include <vector>
 
-#include "window/surface_image.h"
+#include "window/canvas/segment_clip.h"
+#include "window/canvas/surface_image.h"
 #include "window/toolkit.h"
 
 class Gamen;
@@ -134,14 +135,12 @@ private:
 #include <algorithm>
 #include <cmath>
 
-bool ClipSegmentToBox(double& x1, double& y1, double& x2, double& y2, double left, double top,
-                      double right, double bottom);
-
 template <class Piece>
 bool ForEachBandPiece(double x1, double y1, double x2, double y2, double reach, const Rect& area,
                       Piece piece) {
-    if (!ClipSegmentToBox(x1, y1, x2, y2, area.left - reach, area.top - reach,
-                          area.left + area.width + reach, area.top + area.height + reach))
+    if (!ClipSegment(x1, y1, x2, y2,
+                     ClipBox{area.left - reach, area.top - reach, area.left + area.width + reach,
+                             area.top + area.height + reach}))
         return false;
     const double length = std::max(std::fabs(x2 - x1), std::fabs(y2 - y1));
     const int pieces = std::max(1, int(std::ceil(length / SurfaceImage::kTile)));

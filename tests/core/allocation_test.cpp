@@ -10,7 +10,8 @@
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
-#include "window/surface_image.h"
+#include "tests/support/star_fixtures.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
 
@@ -55,21 +56,16 @@ TEST(Allocation, CounterSeesAnAllocation) {
 }
 
 TEST(Allocation, DragStepAllocatesNothingOnceWarmedUp) {
-    StarFigure star;
-    star.Apply(InitialStar);
-    ReadoutTexts texts;
+    Figure f = Computed(InitialStar);
     SurfaceImage image;
     int repaints = 0;
     image.setChangeListener([&repaints] { ++repaints; });
-    CalcAngles(star, texts);
-    DrawAngleMarks(star, texts, image);  // warm-up: the fill's buffers grow here
+    DrawAngleMarks(f.star, f.texts, image);  // warm-up: the fill's buffers grow here
     const long during = AllocationsDuring([&] {
         for (int step = 0; step < 50; ++step) {
-            star.C.x += 1;
-            star.C.y -= 1;
-            CalcAngles(star, texts);
-            image.Clear();
-            DrawAngleMarks(star, texts, image);
+            f.star.C.x += 1;
+            f.star.C.y -= 1;
+            MarkStep(f.star, f.texts, image);
         }
     });
     EXPECT_EQ(during, 0);

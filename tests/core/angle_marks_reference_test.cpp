@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,19 +15,19 @@
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
-#include "window/surface_image.h"
+#include "tests/support/case_name.h"
+#include "tests/support/pixels.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
 
 struct ReferenceRow {
     int first[2], second[2];
-    int colour;
 };
 
-// Each tip's two edges (from, to) and the palette index of its sector.
+// Each tip's two edges (from, to).
 constexpr ReferenceRow kRows[5] = {
-    {{0, 1}, {4, 0}, 14}, {{0, 1}, {1, 2}, 12}, {{1, 2}, {2, 3}, 13},
-    {{2, 3}, {3, 4}, 9},  {{3, 4}, {4, 0}, 10},
+    {{0, 1}, {4, 0}}, {{0, 1}, {1, 2}}, {{1, 2}, {2, 3}}, {{2, 3}, {3, 4}}, {{3, 4}, {4, 0}},
 };
 
 void Edge(const StarFigure& star, const int (&e)[2], Rgb colour, SurfaceImage& image) {
@@ -40,34 +41,23 @@ void Edge(const StarFigure& star, const int (&e)[2], Rgb colour, SurfaceImage& i
 void ReferenceMarks(const StarFigure& star, const ReadoutTexts& texts, SurfaceImage& image) {
     const int savedWidth = image.penWidth();
     image.setPenWidth(1);
-    const Rgb black = PaletteColor(0), white = PaletteColor(15);
     for (int i = 0; i < 5; ++i) {
         const ReferenceRow& row = kRows[i];
         const Vertex& tip = star.Tip(i);
-        Edge(star, row.first, black, image);
-        Edge(star, row.second, black, image);
+        Edge(star, row.first, kBlack, image);
+        Edge(star, row.second, kBlack, image);
         const AngleMark mark = MarkGeometry(star, i, texts[std::size_t(i)]);
-        image.DrawCircle(tip.x, tip.y, mark.radius, black);
+        image.DrawCircle(tip.x, tip.y, mark.radius, kBlack);
         image.setFillMode(FillMode::Solid);
-        image.setFillColor(PaletteColor(row.colour));
+        image.setFillColor(kTipColours[std::size_t(i)]);
         if (mark.seedX >= 0 && mark.seedX < image.width() && mark.seedY >= 0 && mark.seedY < image.height())
-            image.FloodFill(int(mark.seedX), int(mark.seedY), black);
+            image.FloodFill(int(mark.seedX), int(mark.seedY), kBlack);
         image.setFillMode(FillMode::Transparent);
-        image.DrawCircle(tip.x, tip.y, mark.radius, white);
-        Edge(star, row.first, white, image);
-        Edge(star, row.second, white, image);
+        image.DrawCircle(tip.x, tip.y, mark.radius, kWhite);
+        Edge(star, row.first, kWhite, image);
+        Edge(star, row.second, kWhite, image);
     }
     image.setPenWidth(savedWidth);
-}
-
-// Where the two images first differ, or "" when they do not.
-std::string FirstDifference(const SurfaceImage& a, const SurfaceImage& b) {
-    const std::vector<Rgb> pa = a.Pixels(), pb = b.Pixels();
-    for (std::size_t i = 0; i < pa.size(); ++i)
-        if (pa[i] != pb[i])
-            return "(" + std::to_string(i % std::size_t(a.width())) + ", " +
-                   std::to_string(i / std::size_t(a.width())) + ")";
-    return "";
 }
 
 // A background with something under every mark: wide strokes of several
@@ -95,6 +85,8 @@ struct Case {
     bool scribbled;  // marks over strokes rather than white
     double spread;   // how far beyond the image tips may lie
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class MarksMatchTheReference : public ::testing::TestWithParam<Case> {};
 
@@ -129,6 +121,6 @@ INSTANTIATE_TEST_SUITE_P(AngleMarks, MarksMatchTheReference,
                                            Case{"OnWhiteTipsBeyondTheEdges", false, 120},
                                            Case{"OverStrokesTipsOnTheImage", true, 0},
                                            Case{"OverStrokesTipsBeyondTheEdges", true, 120}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace

@@ -13,48 +13,33 @@
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
-#include "tests/core/raster_art.h"
-#include "window/surface_image.h"
+#include "tests/support/case_name.h"
+#include "tests/support/pixels.h"
+#include "tests/support/star_fixtures.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
-
-const Rgb kBlack = PaletteColor(0);
-const Rgb kGrey = PaletteColor(7);
-const Rgb kTipColour[5] = {PaletteColor(14), PaletteColor(12), PaletteColor(13), PaletteColor(9),
-                           PaletteColor(10)};
-
-struct Figure {
-    StarFigure star;
-    ReadoutTexts texts;
-};
-
-Figure Computed(const StarPreset& tips) {
-    Figure f;
-    f.star.Apply(tips);
-    CalcAngles(f.star, f.texts);
-    return f;
-}
 
 // ---- geometry -------------------------------------------------------------
 
 struct PresetSeed {
-    const char* name;
+    std::string name;  // the preset's name and the tip's letter
     const StarPreset* preset;
     int tip;
-    int radius;
-    double seedX, seedY;
+    TipMarkFixture mark;
 };
 
 // Test names in failure messages instead of raw bytes.
 std::ostream& operator<<(std::ostream& os, const PresetSeed& c) { return os << c.name; }
 
-const PresetSeed kPresetSeeds[] = {
-    {"InitialA", &InitialStar, 0, 30, 400, 110}, {"InitialB", &InitialStar, 1, 40, 157, 493},
-    {"InitialC", &InitialStar, 2, 40, 591, 203}, {"InitialD", &InitialStar, 3, 40, 110, 252},
-    {"InitialE", &InitialStar, 4, 40, 643, 543}, {"RegularA", &RegularStar, 0, 40, 400, 110},
-    {"RegularB", &RegularStar, 1, 40, 268, 517}, {"RegularC", &RegularStar, 2, 40, 611, 263},
-    {"RegularD", &RegularStar, 3, 40, 188, 263}, {"RegularE", &RegularStar, 4, 40, 532, 517},
-};
+std::vector<PresetSeed> PresetSeedCases() {
+    std::vector<PresetSeed> cases;
+    for (const PresetFixture* f : kPresetFixtures)
+        for (int i = 0; i < 5; ++i)
+            cases.push_back({f->name + std::string(1, char('A' + i)), f->preset, i,
+                             f->marks[std::size_t(i)]});
+    return cases;
+}
 
 class PresetSeeds : public ::testing::TestWithParam<PresetSeed> {};
 
@@ -62,13 +47,13 @@ TEST_P(PresetSeeds, RadiusAndSeed) {
     const PresetSeed& c = GetParam();
     const Figure f = Computed(*c.preset);
     const AngleMark m = MarkGeometry(f.star, c.tip, f.texts[std::size_t(c.tip)]);
-    EXPECT_EQ(m.radius, c.radius);
-    EXPECT_EQ(m.seedX, c.seedX);
-    EXPECT_EQ(m.seedY, c.seedY);
+    EXPECT_EQ(m.radius, c.mark.radius);
+    EXPECT_EQ(m.seedX, c.mark.seedX);
+    EXPECT_EQ(m.seedY, c.mark.seedY);
 }
 
-INSTANTIATE_TEST_SUITE_P(AngleMarks, PresetSeeds, ::testing::ValuesIn(kPresetSeeds),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AngleMarks, PresetSeeds, ::testing::ValuesIn(PresetSeedCases()),
+                         CaseName());
 
 // D of the initial star fails its test (5.71 > 331.38 is false), so its
 // bisector is the mean plus 180.
@@ -98,7 +83,7 @@ TEST_P(MarkRadius, FromTheReadoutText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AngleMarks, MarkRadius, ::testing::ValuesIn(kRadiusCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The bisector is the plain mean of the tip's two directions when its test
 // holds (A: p < q; B to E: p > q), else the mean plus 180, also when p = q.
@@ -138,7 +123,7 @@ TEST_P(Bisectors, PlainMeanOrItsOpposite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AngleMarks, Bisectors, ::testing::ValuesIn(kBisectorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // With B's directions 10 and -10 the bisector is exactly 0, so the seed is
 // exactly 10 pixels right of B: B's coordinates decide the rounding.
@@ -170,7 +155,7 @@ TEST_P(SeedRoundings, NearestPixelHalfToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AngleMarks, SeedRoundings, ::testing::ValuesIn(kSeedRoundings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // ---- pixels -----------------------------------------------------------------
 
@@ -220,7 +205,7 @@ protected:
 TEST_F(InitialStarMarks, EverySeedHasItsTipColour) {
     for (int i = 0; i < 5; ++i) {
         const AngleMark m = MarkGeometry(figure_.star, i, figure_.texts[std::size_t(i)]);
-        EXPECT_EQ(image_.pixel(int(m.seedX), int(m.seedY)), kTipColour[i]) << "tip " << i;
+        EXPECT_EQ(image_.pixel(int(m.seedX), int(m.seedY)), kTipColours[i]) << "tip " << i;
     }
 }
 
@@ -243,7 +228,7 @@ TEST_F(InitialStarMarks, NothingChangesOutsideTheDiscsAndSeams) {
             const bool seam = edges.pixel(x, y) == kBlack && c == PaletteColor(15);
             ASSERT_TRUE(seam || NearTip(figure_.star, x, y, 41)) << x << "," << y;
             for (int i = 0; i < 5; ++i) {
-                if (c != kTipColour[i]) continue;
+                if (c != kTipColours[i]) continue;
                 const Vertex& t = figure_.star.Tip(i);
                 ASSERT_LE(std::hypot(x - t.x, y - t.y), 41) << "tip " << i << " at " << x << "," << y;
             }
@@ -259,10 +244,10 @@ TEST(AngleMarks, SeedOnItsOwnEdgeLeavesThatTipUncoloured) {
     ASSERT_EQ(EdgePixels(m.figure.star).pixel(int(a.seedX), int(a.seedY)), kBlack);
 
     DrawAngleMarks(m.figure.star, m.figure.texts, m.image);
-    EXPECT_EQ(CountColour(m.image, kTipColour[0]), 0);
+    EXPECT_EQ(CountColour(m.image, kTipColours[0]), 0);
     for (int i = 1; i < 5; ++i) {
         const AngleMark g = MarkGeometry(m.figure.star, i, m.figure.texts[std::size_t(i)]);
-        EXPECT_EQ(m.image.pixel(int(g.seedX), int(g.seedY)), kTipColour[i]) << "tip " << i;
+        EXPECT_EQ(m.image.pixel(int(g.seedX), int(g.seedY)), kTipColours[i]) << "tip " << i;
     }
     EXPECT_EQ(CountColour(m.image, kBlack), 0);
 }
@@ -274,8 +259,8 @@ TEST(AngleMarks, SeedOffTheSurfaceLeavesThatTipUncoloured) {
     Marked m{Computed(tips), SurfaceImage()};
     ASSERT_LT(MarkGeometry(m.figure.star, 0, m.figure.texts[0]).seedY, 0);
     DrawAngleMarks(m.figure.star, m.figure.texts, m.image);
-    EXPECT_EQ(CountColour(m.image, kTipColour[0]), 0);
-    for (int i = 1; i < 5; ++i) EXPECT_GT(CountColour(m.image, kTipColour[i]), 100) << "tip " << i;
+    EXPECT_EQ(CountColour(m.image, kTipColours[0]), 0);
+    for (int i = 1; i < 5; ++i) EXPECT_GT(CountColour(m.image, kTipColours[i]), 100) << "tip " << i;
     EXPECT_EQ(CountColour(m.image, kBlack), 0);
 }
 
@@ -296,35 +281,32 @@ TEST(AngleMarks, TwoCallsWithoutClearKeepTheEarlierSectors) {
     int kept = 0;
     for (int y = 0; y < 630; ++y)
         for (int x = 0; x < 846; ++x) {
-            if (first.pixel(x, y) != kTipColour[2]) continue;
+            if (first.pixel(x, y) != kTipColours[2]) continue;
             if (std::hypot(x - c.x, y - c.y) <= 41 || edges.pixel(x, y) == kBlack) continue;
-            ASSERT_EQ(m.image.pixel(x, y), kTipColour[2]) << x << "," << y;
+            ASSERT_EQ(m.image.pixel(x, y), kTipColours[2]) << x << "," << y;
             ++kept;
         }
     EXPECT_GT(kept, 100);
     const AngleMark g = MarkGeometry(m.figure.star, 2, m.figure.texts[2]);
-    EXPECT_EQ(m.image.pixel(int(g.seedX), int(g.seedY)), kTipColour[2]);
+    EXPECT_EQ(m.image.pixel(int(g.seedX), int(g.seedY)), kTipColours[2]);
 }
 
 // In the mirror image the fill takes the part of the disc outside the
 // tip's angle: the seed is coloured, a point inside the angle is not.
 TEST(AngleMarks, MirrorImageColoursOutsideTheAngle) {
-    StarPreset tips = InitialStar;
-    for (Vertex& v : tips) v.x = 800 - v.x;
-    Marked m{Computed(tips), SurfaceImage()};
+    Marked m{Computed(Mirrored(InitialStar)), SurfaceImage()};
     DrawAngleMarks(m.figure.star, m.figure.texts, m.image);
     const AngleMark a = MarkGeometry(m.figure.star, 0, m.figure.texts[0]);
-    EXPECT_EQ(m.image.pixel(int(a.seedX), int(a.seedY)), kTipColour[0]);
+    EXPECT_EQ(m.image.pixel(int(a.seedX), int(a.seedY)), kTipColours[0]);
     EXPECT_LT(a.seedY, m.figure.star.A.y);  // away from the star
-    EXPECT_NE(m.image.pixel(400, 115), kTipColour[0]);  // inside A's angle, below the tip
+    EXPECT_NE(m.image.pixel(400, 115), kTipColours[0]);  // inside A's angle, below the tip
     EXPECT_EQ(CountColour(m.image, kBlack), 0);
 }
 
 // Both edges of A point the same way: the whole disc apart from the edge
 // pixels and the circle takes A's colour.
 TEST(AngleMarks, EqualDirectionsColourTheWholeDisc) {
-    const StarPreset tips = {{{100, 300}, {300, 300}, {200, 100}, {200, 500}, {500, 300}}};
-    Marked m{Computed(tips), SurfaceImage()};
+    Marked m{Computed(kEqualDirectionsAtA), SurfaceImage()};
     ASSERT_EQ(m.figure.star.dirAB, m.figure.star.dirAE);
     DrawAngleMarks(m.figure.star, m.figure.texts, m.image);
     const int r = MarkGeometry(m.figure.star, 0, m.figure.texts[0]).radius;
@@ -333,7 +315,7 @@ TEST(AngleMarks, EqualDirectionsColourTheWholeDisc) {
         for (int x = 100 - r + 2; x <= 100 + r - 2; ++x) {
             if (std::hypot(x - 100, y - 300) > r - 1.5) continue;
             if (y == 300 && x >= 100) continue;  // the edges' pixels
-            ASSERT_EQ(m.image.pixel(x, y), kTipColour[0]) << x << "," << y;
+            ASSERT_EQ(m.image.pixel(x, y), kTipColours[0]) << x << "," << y;
         }
 }
 

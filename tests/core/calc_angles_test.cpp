@@ -13,6 +13,8 @@
 
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
+#include "tests/support/case_name.h"
+#include "tests/support/star_fixtures.h"
 
 namespace {
 
@@ -35,12 +37,6 @@ std::array<double, 10> Directions(const StarFigure& s) {
     return {s.dirAB, s.dirAE, s.dirBA, s.dirBC, s.dirCB, s.dirCD, s.dirDC, s.dirDE, s.dirED, s.dirEA};
 }
 
-StarPreset Mirrored(const StarPreset& p) {
-    StarPreset m = p;
-    for (Vertex& v : m) v.x = 800 - v.x;
-    return m;
-}
-
 StarPreset With(StarPreset p, int tip, Vertex v) {
     p[std::size_t(tip)] = v;
     return p;
@@ -51,14 +47,14 @@ const double U = kUnchecked;
 const WorkedStar kWorkedStars[] = {
     {"Initial", InitialStar, false,
      {238.024, 299.024, 58.024, 33.707, 213.707, 185.713, 5.713, 331.375, 151.375, 119.024},
-     {61, 24, 28, 34, 32, 180}},
+     kInitialFixture.readouts},
     {"Regular", RegularStar, false,
      {252.048, 287.952, 72.048, 36.452, 216.452, 180, 0, 323.548, 143.548, 107.952},
-     {36, 36, 36, 36, 36, 180}},
+     kRegularFixture.readouts},
     {"VerticalEdge", With(InitialStar, 1, {400, 500}), false,
      {270, U, 90, U, U, U, U, U, U, U},
      {29, 34, 51, 34, 32, 180}},
-    {"ZeroDifferenceAtA", {{{100, 300}, {300, 300}, {200, 100}, {200, 500}, {500, 300}}}, false,
+    {"ZeroDifferenceAtA", kEqualDirectionsAtA, false,
      {0, 0, U, U, U, 270, 90, U, U, U},
      {0, 63, 27, 56, 34, 180}},
     {"ZeroDifferenceAtD", {{{400, 100}, {150, 500}, {600, 250}, {100, 250}, {650, 250}}}, false,
@@ -94,7 +90,7 @@ TEST_P(WorkedStars, DirectionsAndReadouts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CalcAngles, WorkedStars, ::testing::ValuesIn(kWorkedStars),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // Exact values where the rule gives whole degrees.
 TEST(CalcAngles, WholeDegreeDirectionsAreExact) {
@@ -179,7 +175,7 @@ TEST_P(EdgeDirectionCases, FirstMatchingCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CalcAngles, EdgeDirectionCases, ::testing::ValuesIn(kDirectionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The factor is 180 / 3.14, so near-vertical directions pass 90 and 270.
 TEST(EdgeDirection, ScaleWithThreePointOneFourPassesTheQuarterTurns) {
@@ -224,7 +220,7 @@ TEST_P(ReadoutTextCases, OneSpaceThenDigitsAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readouts, ReadoutTextCases, ::testing::ValuesIn(kReadoutCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(ReadoutValue, TextWithoutANumberReadsZeroAndHugeTextSaturates) {
     EXPECT_EQ(ReadoutValue(""), 0);

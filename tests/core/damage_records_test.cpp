@@ -13,14 +13,12 @@
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
-#include "window/surface_image.h"
+#include "tests/support/case_name.h"
+#include "tests/support/pixels.h"
+#include "tests/support/star_fixtures.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
-
-const Rgb kBlack = PaletteColor(0);
-const Rgb kWhite = PaletteColor(15);
-
-std::vector<Rgb> Pixels(const SurfaceImage& image) { return image.Pixels(); }
 
 // A screen that shows the image by copying the rectangles TakeChanged
 // reports, and nothing else.
@@ -51,9 +49,7 @@ void DragStep(StarFigure& star, SurfaceImage& image, double dx, double dy, bool 
     star.C.x += dx;
     star.C.y += dy;
     ReadoutTexts texts;
-    CalcAngles(star, texts);
-    if (clear) image.Clear();
-    DrawAngleMarks(star, texts, image);
+    MarkStep(star, texts, image, clear);
 }
 
 void MemoWriting(SurfaceImage& image) {
@@ -92,11 +88,11 @@ TEST_P(DamageRecords, ClearAfterManyShapesGivesTheBackground) {
     const Session& s = GetParam();
     SurfaceImage image;
     StarFigure star = Start(s, image);
-    const std::vector<Rgb> background = Pixels(image);
+    const std::vector<Rgb> background = image.Pixels();
     for (int step = 0; step < 30; ++step) DragStep(star, image, 7, step % 2 ? 5 : -3, !s.trail);
     image.Clear();
     EXPECT_EQ(image.PaintedTileCount(), 0);
-    ASSERT_EQ(Pixels(image), background);
+    ASSERT_EQ(image.Pixels(), background);
 }
 
 // A drag with a repaint after every step, and a view that copies only what
@@ -113,10 +109,8 @@ TEST_P(DamageRecords, ReportedTilesKeepAViewInStep) {
         ASSERT_EQ(view.Refresh(image), "") << "after a step of (" << m[0] << ", " << m[1] << ")";
     }
     // A right-button refresh: the same marks again.
-    image.Clear();
     ReadoutTexts texts;
-    CalcAngles(star, texts);
-    DrawAngleMarks(star, texts, image);
+    MarkStep(star, texts, image);
     ASSERT_EQ(view.Refresh(image), "");
 }
 
@@ -128,7 +122,7 @@ const Session kSessions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sessions, DamageRecords, ::testing::ValuesIn(kSessions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // One-pixel shapes whose last drawing is not white: a tile they cross is
 // reported whenever it may look different, and left out only when it was

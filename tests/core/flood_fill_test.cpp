@@ -7,14 +7,10 @@
 #include <ostream>
 
 #include "tests/core/raster_art.h"
-#include "window/surface_image.h"
+#include "tests/support/case_name.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
-
-const Rgb kBlack = PaletteColor(0);
-const Rgb kWhite = PaletteColor(15);
-const Rgb kRed = PaletteColor(12);
-const Rgb kBlue = PaletteColor(9);
 
 SurfaceImage SolidImage(int w, int h, Rgb fill) {
     SurfaceImage image(w, h);
@@ -165,7 +161,7 @@ const Refusal kRefusals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FloodFill, FloodFillRefusals, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // A serpentine corridor through the whole surface: a fill whose region is
 // one path of about half the image. An iterative fill gets through it.

@@ -3,11 +3,11 @@
 // size of a label sized to its text, from the font's measurements.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "window/label_text.h"
 
 namespace {
@@ -46,12 +46,7 @@ const ShownCase kShownCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(LabelText, Shown, ::testing::ValuesIn(kShownCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+                         CaseName());
 
 struct BoxCase {
     const char* name;
@@ -84,19 +79,17 @@ const BoxCase kBoxCases[] = {
     {"no lines", {}, 12, 0, {0, 0}},
 };
 
-INSTANTIATE_TEST_SUITE_P(LabelText, Box, ::testing::ValuesIn(kBoxCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(LabelText, Box, ::testing::ValuesIn(kBoxCases), CaseName());
 
 struct StretchCase {
+    const char* name;
     double inkSpan, room;
     int stretch;
 };
 
-void PrintTo(const StretchCase& c, std::ostream* os) { *os << c.inkSpan << " in " << c.room; }
+void PrintTo(const StretchCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.inkSpan << " in " << c.room << ")";
+}
 
 class Stretch : public ::testing::TestWithParam<StretchCase> {};
 
@@ -106,12 +99,13 @@ TEST_P(Stretch, JustEnoughToFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LabelText, Stretch,
-                         ::testing::Values(StretchCase{80, 90, 100},   // fits
-                                           StretchCase{90, 90, 100},   // just fits
-                                           StretchCase{120, 84, 70},   // four digits by the total
-                                           StretchCase{121, 84, 69},   // rounded down, never over
-                                           StretchCase{200, 84, 50},   // no narrower than half
-                                           StretchCase{120, 0, 50},    // no room at all
-                                           StretchCase{0, 0, 100}));   // nothing to fit
+                         ::testing::Values(StretchCase{"fits", 80, 90, 100},
+                                           StretchCase{"just fits", 90, 90, 100},
+                                           StretchCase{"four digits by the total", 120, 84, 70},
+                                           StretchCase{"rounded down, never over", 121, 84, 69},
+                                           StretchCase{"no narrower than half", 200, 84, 50},
+                                           StretchCase{"no room at all", 120, 0, 50},
+                                           StretchCase{"nothing to fit", 0, 0, 100}),
+                         CaseName());
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "output/print_report.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Destination \"\" is not accepting jobs.",
                    "プリンターが印刷を受け付けない設定になっています。"},
         ReasonCase{"nothing", "", ""}),
-    [](const testing::TestParamInfo<ReasonCase>& info) { return std::to_string(info.index); });
+    CaseName());
 
 // ---- the failure messages ----
 
@@ -112,9 +113,7 @@ TEST_P(FailureText, SaysWhatWentWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailureText, testing::ValuesIn(FailureCases()),
-                         [](const testing::TestParamInfo<FailureCase>& info) {
-                             return std::to_string(info.index);
-                         });
+                         CaseName());
 
 TEST(FailureText, EachFaultHasItsOwnMessageAndAHandedOverJobNone) {
     EXPECT_EQ(PrintFailureText(Outcome(PrintFault::None)), "");
@@ -216,8 +215,6 @@ TEST_P(JobWatchLooks, TellsOnlyWhenTheJobDoesNotGoOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, JobWatchLooks, testing::ValuesIn(WatchCases()),
-                         [](const testing::TestParamInfo<WatchCase>& info) {
-                             return std::to_string(info.index);
-                         });
+                         CaseName());
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "window/surface_image.h"
+#include "tests/support/pixels.h"
+#include "window/canvas/surface_image.h"
 
 using Art = std::vector<std::string>;
 
@@ -21,8 +22,8 @@ inline Art ToArt(const SurfaceImage& image, const std::map<Rgb, char>& names = {
             const Rgb c = image.pixel(x, y);
             const auto named = names.find(c);
             if (named != names.end()) row += named->second;
-            else if (c == PaletteColor(15)) row += '.';
-            else if (c == PaletteColor(0)) row += '#';
+            else if (c == kWhite) row += '.';
+            else if (c == kBlack) row += '#';
             else row += '?';
         }
         art.push_back(row);
@@ -34,14 +35,7 @@ inline Art ToArt(const SurfaceImage& image, const std::map<Rgb, char>& names = {
 inline void DrawArt(SurfaceImage& image, const Art& art) {
     for (int y = 0; y < int(art.size()); ++y)
         for (int x = 0; x < int(art[std::size_t(y)].size()); ++x)
-            if (art[std::size_t(y)][std::size_t(x)] == '#') image.SetPixel(x, y, PaletteColor(0));
-}
-
-inline int CountColour(const SurfaceImage& image, Rgb c) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == c;
-    return n;
+            if (art[std::size_t(y)][std::size_t(x)] == '#') image.SetPixel(x, y, kBlack);
 }
 
 // A one-pixel circle of radius 5 around (7, 6), cut by the diagonal from

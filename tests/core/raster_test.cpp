@@ -12,14 +12,10 @@
 #include <utility>
 
 #include "tests/core/raster_art.h"
-#include "window/circle_outline.h"
-#include "window/surface_image.h"
+#include "window/canvas/circle_outline.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
-
-const Rgb kBlack = PaletteColor(0);
-const Rgb kWhite = PaletteColor(15);
-const Rgb kRed = PaletteColor(12);
 
 using Pixel = std::pair<int, int>;
 

@@ -4,6 +4,7 @@
 
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
+#include "tests/support/star_fixtures.h"
 
 namespace {
 
@@ -31,6 +32,15 @@ TEST(StarFigure, LetterNumberAndDragNumberNameTheSameTip) {
         EXPECT_EQ(star.Tip(letter).x, 10.0 * i);
         EXPECT_EQ(static_cast<const StarFigure&>(star).Tip(i).y, 20.5 * i);
     }
+}
+
+// The presets' tips, as every test that uses the fixtures expects them.
+TEST(StarFigure, PresetsHaveTheirTips) {
+    for (const PresetFixture* f : kPresetFixtures)
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ((*f->preset)[i].x, f->tips[i].x) << f->name << " " << char('A' + i);
+            EXPECT_EQ((*f->preset)[i].y, f->tips[i].y) << f->name << " " << char('A' + i);
+        }
 }
 
 TEST(StarFigure, ApplyReplacesTheTipsAndLeavesTheDirections) {

@@ -9,11 +9,10 @@
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
-#include "window/surface_image.h"
+#include "tests/support/pixels.h"
+#include "window/canvas/surface_image.h"
 
 namespace {
-
-const Rgb kWhite = PaletteColor(15);
 
 TEST(PaletteColor, SixteenColours) {
     const Rgb expected[16] = {
@@ -75,8 +74,7 @@ TEST(SurfaceImage, DamageTrackedClearEqualsFullClear) {
         full.ClearAll();
         EXPECT_EQ(tracked.PaintedTileCount(), 0);
         ASSERT_EQ(tracked.Pixels(), tracked.BackgroundPixels());
-        for (int y = 0; y < 630; ++y)
-            for (int x = 0; x < 846; ++x) ASSERT_EQ(tracked.pixel(x, y), full.pixel(x, y)) << x << "," << y;
+        ASSERT_EQ(FirstDifference(tracked, full), "");
     }
 }
 

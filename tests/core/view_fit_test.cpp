@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The layout shown in a window of another size: scale, centring, the way
 // back from window points to layout pixels, and the opening size.
+#include "tests/support/case_name.h"
 #include "window/view_fit.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the corner on a whole device pixel, half a window pixel.
         FitCase{"full HD at scale 2", {960, 540}, 2, 540.0 / 687, 77.5, 0},
         FitCase{"smaller both ways", {512, 344}, 1, 0.5, 0, 0}),
-    [](const ::testing::TestParamInfo<FitCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST(FitLayout, NaturalAtTheLayoutsSizeOrWithoutRoom) {
     for (const FitSize window : {kLayout, FitSize{0, 0}, FitSize{-5, 300}, FitSize{300, 0}}) {

@@ -11,13 +11,11 @@
 #include "qt/gamen_widget.h"
 #include "support/pointer_support.h"
 #include "support/window_support.h"
+#include "tests/support/pixels.h"
 
 using pointer_support::Mouse;
 
 namespace {
-
-// Sector colours of A..E.
-constexpr std::array<int, 5> kTipColour = {14, 12, 13, 9, 10};
 
 enum class Mode { TipDrag, Memo, Line };
 
@@ -57,7 +55,7 @@ Rgb SeedPixel(const Form1& form, const AngleMark& m) {
 
 void VerifyMarks(const Form1& form, const Expected& e) {
     for (int i = 0; i < 5; ++i)
-        QVERIFY2(SeedPixel(form, e.marks[std::size_t(i)]) == PaletteColor(kTipColour[std::size_t(i)]),
+        QVERIFY2(SeedPixel(form, e.marks[std::size_t(i)]) == kTipColours[std::size_t(i)],
                  qPrintable(QStringLiteral("tip %1").arg(QChar('A' + i))));
 }
 

@@ -27,60 +27,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
-#include <functional>
 #include <vector>
 
-using Rgb = std::uint32_t;
-
-// The 16-colour palette: bit 0 blue, bit 1 green, bit 2 red, each 128 below
-// index 8 and 255 from 8; 7 is (192,192,192) and 8 is (128,128,128).
-// Indexes outside 0..15 are taken modulo 16.
-Rgb PaletteColor(int i);
-
-constexpr Rgb MakeRgb(int r, int g, int b) {
-    return 0xFF000000u | (std::uint32_t(r & 255) << 16) | (std::uint32_t(g & 255) << 8) |
-           std::uint32_t(b & 255);
-}
+#include "window/canvas/damage_records.h"
+#include "window/canvas/palette.h"
+#include "window/canvas/zeroed_buffer.h"
 
 enum class FillMode { Transparent, Solid };
-
-// Half-open pixel rectangle [x0, x1) x [y0, y1).
-struct PixelRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
-// A zero-filled array whose memory is taken from the system only where it is
-// written: calloc hands large blocks over as untouched pages, where a vector
-// would write every zero itself.
-template <class T>
-class ZeroedBuffer {
-public:
-    explicit ZeroedBuffer(std::size_t n) : n_(n), p_(static_cast<T*>(std::calloc(n ? n : 1, sizeof(T)))) {
-        if (!p_) throw std::bad_alloc();
-    }
-    ZeroedBuffer(const ZeroedBuffer& o) : ZeroedBuffer(o.n_) { std::memcpy(p_, o.p_, n_ * sizeof(T)); }
-    ZeroedBuffer& operator=(const ZeroedBuffer& o) {
-        if (this != &o) {
-            ZeroedBuffer copy(o);
-            std::swap(n_, copy.n_);
-            std::swap(p_, copy.p_);
-        }
-        return *this;
-    }
-    ~ZeroedBuffer() { std::free(p_); }
-    T* data() { return p_; }
-    const T* data() const { return p_; }
-    T& operator[](std::size_t i) { return p_[i]; }
-    const T& operator[](std::size_t i) const { return p_[i]; }
-    std::size_t size() const { return n_; }
-
-private:
-    std::size_t n_;
-    T* p_;
-};
 
 class SurfaceImage {
 public:
@@ -174,23 +130,26 @@ private:
         unsigned lastUse = 0;
     };
 
-    void MarkSpan(int y, int x0, int x1);  // inclusive x range on row y
-    void MarkPainted(int index);
-    void MarkTile(int index);  // painted and changed
-    void MarkChanged(int index);
+    // The small helpers that drawing calls per pixel, span or tile are
+    // inline (window/canvas/image_internals.h), so that drawing in one file
+    // and keeping records in another costs no call.
+    inline void MarkSpan(int y, int x0, int x1);  // inclusive x range on row y
+    inline void MarkPainted(int index);
+    inline void MarkTile(int index);  // painted and changed
+    inline void MarkChanged(int index);
     void ForgetPainted();
     void ForgetShapes();  // drawn shapes are part of the image from now on
     void RestoreTile(int index);
-    bool WhiteBackgroundTile(int index) const;
+    inline bool WhiteBackgroundTile(int index) const;
     bool SameAsShown(int index) const;  // equal to its copy
     void KeepShown(int index);          // copies it, when a copy is free
     void DropShown(int index);
     ThinShape* FindShape(int kind, int a, int b, int c, int d);  // null if fresh
     ThinShape& NewShape(int kind, int a, int b, int c, int d);
     void DrawShape(int slot, Rgb color);
-    void Span(long long y, long long x0, long long x1, Rgb color);  // clipped inclusive span
-    void SpanReal(long long y, double x0, double x1, Rgb color);  // pixels in [x0, x1], clipped
-    void Plot(int x, int y, Rgb color);  // unclipped caller-checked
+    inline void Span(long long y, long long x0, long long x1, Rgb color);  // clipped inclusive span
+    inline void SpanReal(long long y, double x0, double x1, Rgb color);  // pixels in [x0, x1], clipped
+    inline void Plot(int x, int y, Rgb color);  // unclipped caller-checked
     void ThinLine(int x0, int y0, int x1, int y1, Rgb color);  // ends on the image
     void ThinLineWithin(int x0, int y0, int x1, int y1, Rgb color);  // the part in lineClip_
     void ThickLine(double x0, double y0, double x1, double y1, double radius, Rgb color);
@@ -199,7 +158,7 @@ private:
     void Ring(long long cx, long long cy, double radius, double half, Rgb color);
 
     int width_, height_;
-    int tilesX_, tilesY_;
+    TileGrid grid_;  // of kTile x kTile pixels
     int penWidth_ = 1;
     Rgb fillColor_ = 0xFF000000u;
     FillMode fillMode_ = FillMode::Transparent;

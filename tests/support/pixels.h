@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The palette's colours by name, the colours of the five tips' marks, and
+// pixel checks that the tests of the surface image share.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "window/canvas/surface_image.h"
+
+inline constexpr Rgb kBlack = PaletteColor(0);
+inline constexpr Rgb kBlue = PaletteColor(9);
+inline constexpr Rgb kGrey = PaletteColor(7);
+inline constexpr Rgb kRed = PaletteColor(12);
+inline constexpr Rgb kWhite = PaletteColor(15);
+
+// The sector colour of each tip, A to E: yellow, red, magenta, blue, green.
+inline constexpr std::array<Rgb, 5> kTipColours = {PaletteColor(14), PaletteColor(12), PaletteColor(13),
+                                               PaletteColor(9), PaletteColor(10)};
+
+inline int CountColour(const SurfaceImage& image, Rgb c) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == c;
+    return n;
+}
+
+// Where two images of the same size first differ, as "(x, y)", or "" when
+// every pixel is the same.
+inline std::string FirstDifference(const SurfaceImage& a, const SurfaceImage& b) {
+    const std::vector<Rgb> pa = a.Pixels(), pb = b.Pixels();
+    for (std::size_t i = 0; i < pa.size() && i < pb.size(); ++i)
+        if (pa[i] != pb[i])
+            return "(" + std::to_string(i % std::size_t(a.width())) + ", " +
+                   std::to_string(i / std::size_t(a.width())) + ")";
+    return pa.size() == pb.size() ? "" : "(sizes differ)";
+}
