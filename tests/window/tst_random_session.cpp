@@ -18,9 +18,12 @@
 //   STAR_RANDOM_SEED    seed of the session (default fixed); a failure
 //                       prints the seed and the index of the failing event,
 //                       so that the same session can be replayed
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
@@ -31,6 +34,8 @@
 #include <vector>
 
 #include "support/fake_print_services.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 #include "support/window_dump.h"
 #include "tools/line_tool.h"
 #include "window/main_window.h"
@@ -186,11 +191,12 @@ bool RowHidden(const Form1& f, int i) {
 }
 
 // The invariants that hold whenever a handler has returned.
-void CheckWindow(const Form1& f, const Model& m, Checker& c) {
+void CheckWindow(const FormWindow& w, const Model& m, Checker& c) {
+    const Form1& f = w.form;
     // Readouts: one space and digits; tips 0..360, the total an odd
     // multiple of 180.
     for (int i = 0; i < 6; ++i) {
-        const QString text = f.Label5(i)->caption();
+        const QString text = QString::fromStdString(f.Label5(i)->caption());
         const long long v = ReadoutNumber(text);
         const bool ok =
             i < 5 ? v >= 0 && v <= 360 : v == 180 || v == 540 || v == 900 || v == 1260 || v == 1620;
@@ -295,8 +301,10 @@ void CheckWindow(const Form1& f, const Model& m, Checker& c) {
 
     // The name of the last print, literally; none before the first.
     const QString label = m.name.isNull() ? QString() : kNamePrefix + m.name;
-    c.Expect(f.Label7->caption() == label && f.Label7->textFormat() == Qt::PlainText, [&] {
-        return QStringLiteral("name label reads \"%1\"").arg(f.Label7->caption().left(40));
+    const QString caption = QString::fromStdString(f.Label7->caption());
+    const auto* shown = qobject_cast<const QLabel*>(w.widget(f.Label7.get()));
+    c.Expect(caption == label && shown && shown->textFormat() == Qt::PlainText, [&] {
+        return QStringLiteral("name label reads \"%1\"").arg(caption.left(40));
     });
 
     // No black pixel on the image: black is only ever the tip marks'
@@ -324,8 +332,14 @@ std::array<double, 10> Tips(const Form1& f) {
 
 class Session {
 public:
-    Session(std::uint64_t seed, FakePrintServices* services, Form1& form, const QString& pdfPath)
-        : random_(seed), services_(services), form_(form), pdfPath_(pdfPath), tips_(Tips(form)) {}
+    Session(std::uint64_t seed, FakePrintServices* services, FormWindow& window,
+            const QString& pdfPath)
+        : random_(seed),
+          services_(services),
+          window_(window),
+          form_(window.form),
+          pdfPath_(pdfPath),
+          tips_(Tips(window.form)) {}
 
     // Sends one random event (or a click's preceding releases); false with a
     // message when an invariant broke.
@@ -353,11 +367,12 @@ private:
     void Release(Qt::MouseButton button);
     void Move();
     void ClickControl();
-    void Use(QAbstractButton* control, bool keyboard);
+    void Use(const Control* control, bool keyboard);
     void Print(bool keyboard);
 
     Random random_;
     FakePrintServices* services_;
+    FormWindow& window_;
     Form1& form_;
     QString pdfPath_;
     Model model_;
@@ -444,7 +459,7 @@ QPointF Session::Position() {
 }
 
 void Session::SendMouse(QEvent::Type type, Qt::MouseButton button, QPointF at) {
-    Gamen* g = form_.gamen;
+    QWidget* g = window_.gamenWidget();
     const QPointF local = at + QPointF(g->contentsRect().topLeft());
     QMouseEvent e(type, local, local, button, held_, Qt::NoModifier,
                   QPointingDevice::primaryPointingDevice());
@@ -549,24 +564,31 @@ QPoint ClickPoint(QAbstractButton* b) {
     return QPoint(7, b->height() / 2);
 }
 
+// Whether a check box is ticked or an option button selected.
+bool Checked(const Control* c) {
+    if (const auto* box = dynamic_cast<const CheckBox*>(c)) return box->isChecked();
+    if (const auto* option = dynamic_cast<const OptionButton*>(c)) return option->isChecked();
+    return false;
+}
+
 void Session::ClickControl() {
     Form1& f = form_;
-    QAbstractButton* control = nullptr;
+    const Control* control = nullptr;
     QString name;
     const int pick = random_.Below(200);
     if (pick < 3) {
-        control = f.Command1, name = QStringLiteral("初期画面");
+        control = f.Command1.get(), name = QStringLiteral("初期画面");
     } else if (pick < 6) {
-        control = f.Command7, name = QStringLiteral("星型正五角形");
+        control = f.Command7.get(), name = QStringLiteral("星型正五角形");
     } else if (pick < 9) {
         Print(random_.Chance(30));
         return;
     } else if (pick < 27) {
-        control = f.Command3, name = QStringLiteral("メモ");
+        control = f.Command3.get(), name = QStringLiteral("メモ");
     } else if (pick < 50) {
-        control = f.Command5, name = QStringLiteral("直線");
+        control = f.Command5.get(), name = QStringLiteral("直線");
     } else if (pick < 60) {
-        control = f.Command4, name = QStringLiteral("方眼");
+        control = f.Command4.get(), name = QStringLiteral("方眼");
     } else if (pick < 100) {
         const int i = random_.Below(6);
         control = f.Check1(i), name = QStringLiteral("box %1").arg(i + 1);
@@ -574,7 +596,7 @@ void Session::ClickControl() {
         const int i = random_.Below(2);
         control = f.Check2(i), name = i == 0 ? QStringLiteral("angle") : QStringLiteral("ANGLE");
     } else if (pick < 125) {
-        control = f.Check3, name = QStringLiteral("nonClear");
+        control = f.Check3.get(), name = QStringLiteral("nonClear");
     } else if (pick < 170) {
         const int i = random_.Below(12);
         control = f.Option1(i), name = QStringLiteral("pen %1").arg(i);
@@ -583,12 +605,12 @@ void Session::ClickControl() {
         control = f.Option2(i), name = QStringLiteral("line colour %1").arg(i);
     }
     const bool enabled = control->isEnabled();
-    const bool checkedBefore = control->isChecked();
+    const bool checkedBefore = Checked(control);
     // Tab skips a disabled control, so only an enabled one is used by
     // keyboard.
     const bool keyboard = enabled && random_.Chance(30);
     Use(control, keyboard);
-    if (control == f.Command1 || control == f.Command7) {
+    if (control == f.Command1.get() || control == f.Command7.get()) {
         // The reset repaints the image, parks every line and frees every
         // slot.
         model_.drawn.fill(false);
@@ -602,30 +624,32 @@ void Session::ClickControl() {
              .arg(held_ != Qt::NoButton ? QStringLiteral(", buttons held") : QString()));
     if (!enabled) {
         ++tally_.disabledClicks;
-        disabledTookClick_ = control->isChecked() != checkedBefore;
-    } else if (qobject_cast<OptionButton*>(control)) {
-        enabledMissedClick_ = !control->isChecked();
+        disabledTookClick_ = Checked(control) != checkedBefore;
+    } else if (dynamic_cast<const OptionButton*>(control)) {
+        enabledMissedClick_ = !Checked(control);
     }
 }
 
 // A click on the control, or Tab to it and Space. A change of mode (or a
 // preset, or a print) ends the press held on the surface, if any.
-void Session::Use(QAbstractButton* control, bool keyboard) {
+void Session::Use(const Control* control, bool keyboard) {
     const int memoMode = form_.memo.memoMode, lineMode = form_.line.lineMode;
     const bool during = held_ != Qt::NoButton;
+    // The pupil clicks, or types on, the widget that shows the control.
+    auto* button = qobject_cast<QAbstractButton*>(window_.widget(control));
     if (!keyboard) {
-        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, ClickPoint(control));
-    } else if (control == form_.Command6) {
-        QTest::keyClick(form_.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, ClickPoint(button));
+    } else if (control == form_.Command6.get()) {
+        QTest::keyClick(window_.windowHandle(), Qt::Key_P, Qt::ControlModifier);
     } else {
-        control->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(form_.windowHandle(), Qt::Key_Space);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window_.windowHandle(), Qt::Key_Space);
     }
     ++tally_.clicks;
     tally_.keyboardUses += keyboard;
     tally_.usesDuringPress += during;
-    const bool ends = control == form_.Command1 || control == form_.Command7 ||
-                      control == form_.Command6 || memoMode != form_.memo.memoMode ||
+    const bool ends = control == form_.Command1.get() || control == form_.Command7.get() ||
+                      control == form_.Command6.get() || memoMode != form_.memo.memoMode ||
                       lineMode != form_.line.lineMode;
     if (ends && pressHeld_) {
         pressHeld_ = false;
@@ -650,7 +674,7 @@ void Session::PrintWith(const QString& name, int printer, bool agree, bool keybo
     s.answerYes = agree;
     s.pdfPath = pdfPath_;
     const int pdfsBefore = int(s.writtenPdfs.size());
-    Use(form_.Command6, keyboard);
+    Use(form_.Command6.get(), keyboard);
     if (!name.isEmpty()) {
         model_.name = name;
         ++tally_.prints;
@@ -683,7 +707,7 @@ bool Session::Check(QString* failure) {
         ticked_[std::size_t(k)] = now;
     }
     Checker c(tally_);
-    CheckWindow(form_, model_, c);
+    CheckWindow(window_, model_, c);
 
     // No lost work: the image (tip marks and memo writing) changes only in
     // the events that paint it, the background only when a print takes
@@ -829,13 +853,13 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 QStringList RunSession(std::uint64_t seed, long long events, const QString& pdfPath) {
     auto fake = std::make_unique<FakePrintServices>();
     FakePrintServices* services = fake.get();
-    Form1 form(std::move(fake));
-    form.show();
-    Session session(seed, services, form, pdfPath);
+    FormWindow window(std::move(fake));
+    window.show();
+    Session session(seed, services, window, pdfPath);
     QString failure;
     while (session.tally().events < events)
         if (!session.Step(&failure)) return {};
-    return window_dump::Dump(form, window_dump::Controls | window_dump::Overlays |
+    return window_dump::Dump(window, window_dump::Controls | window_dump::Overlays |
                                        window_dump::Model | window_dump::Pixels);
 }
 
@@ -875,8 +899,9 @@ void TestRandomSession::lostWorkIsSeen() {
     QFETCH(QString, expected);
     auto fake = std::make_unique<FakePrintServices>();
     FakePrintServices* services = fake.get();
-    Form1 form(std::move(fake));
-    Session session(3, services, form, QString());
+    FormWindow window(std::move(fake));
+    Form1& form = window.form;
+    Session session(3, services, window, QString());
     QString failure;
     QVERIFY2(session.Check(&failure), qPrintable(failure));
     switch (loss) {
@@ -953,34 +978,35 @@ void TestRandomSession::checksSeeEachFault_data() {
 void TestRandomSession::checksSeeEachFault() {
     QFETCH(int, fault);
     QFETCH(QString, expected);
-    Form1 f(std::make_unique<FakePrintServices>());
+    FormWindow w(std::make_unique<FakePrintServices>());
+    Form1& f = w.form;
     Model m;
     Tally t;
     {
         Checker c(t);
-        CheckWindow(f, m, c);
+        CheckWindow(w, m, c);
         QVERIFY2(c.ok(), qPrintable(c.text()));
     }
     switch (fault) {
-        case 0: f.Label5(2)->setCaption(QStringLiteral(" 361")); break;
-        case 1: f.Label5(5)->setCaption(QStringLiteral(" 181")); break;
+        case 0: f.Label5(2)->setCaption(" 361"); break;
+        case 1: f.Label5(5)->setCaption(" 181"); break;
         case 2: f.memo.memoMode = 1, f.line.lineMode = 1; break;
         case 3: f.line.lineMode = 1, f.line.lineSlot = 0; break;
         case 4: m.drawn[3] = true; break;
         case 5: f.Option1(7)->setEnabled(true); break;
         case 6: f.Option2(1)->setEnabled(true); break;
         case 7: f.Command3->setBold(true); break;
-        case 8: f.Check2(0)->blockSignals(true), f.Check2(0)->setChecked(true); break;
+        case 8: f.Check2(0)->Click = nullptr, f.Check2(0)->setValue(1); break;  // its handler never ran
         case 9: f.Label6(3)->setVisible(true); break;
         case 10: f.gamen->Line3(20)->setVisible(true); break;
         case 11: f.Command4->setBold(true); break;
         case 12: f.surface.SetPixel(845, 629, PaletteColor(0)); break;
         case 13:
-            m.name = QStringLiteral("<b>x</b>"), f.Label7->setCaption(QStringLiteral("名前：x"));
+            m.name = QStringLiteral("<b>x</b>"), f.Label7->setCaption("名前：x");
             break;
     }
     Checker c(t);
-    CheckWindow(f, m, c);
+    CheckWindow(w, m, c);
     QVERIFY(!c.ok());
     QVERIFY2(c.text().contains(expected), qPrintable(c.text()));
 }
@@ -992,12 +1018,12 @@ void TestRandomSession::randomSession() {
     QVERIFY(dir.isValid());
     auto fake = std::make_unique<FakePrintServices>();
     FakePrintServices* services = fake.get();
-    Form1 form(std::move(fake));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    FormWindow window(std::move(fake));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     previousHandler = qInstallMessageHandler(QuietHandler);
-    Session session(seed, services, form, dir.filePath(QStringLiteral("page.pdf")));
+    Session session(seed, services, window, dir.filePath(QStringLiteral("page.pdf")));
     QString failure;
     bool ok = true;
     while (session.tally().events < events) {

@@ -1,31 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The toolkit behaviours the handlers rely on: Click notifications of check
-// boxes and option buttons from code and from the pupil, the one exclusive
-// option group, control arrays whose new members are hidden copies of member
-// 0, plain-text labels sized to their text, and the drawing surface's
-// pointer events and repaints.
+// The toolkit behaviours the handlers rely on, held by the plain controls
+// and shown by their Qt widgets: Click notifications of check boxes and
+// option buttons from code and from the pupil's clicks on the widgets, the
+// one exclusive option group, control arrays whose new members are hidden
+// copies of member 0, plain-text labels sized to their text, and the
+// drawing surface's pointer events and repaints.
+#include <QCheckBox>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
+#include <cmath>
+#include <functional>
 #include <vector>
 
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 #include "support/window_support.h"
 #include "window/gamen.h"
 #include "window/main_window.h"
 #include "window/toolkit.h"
 
+using window_support::MakeForm;
+
 namespace {
 
-// A surface that records the regions it was asked to paint.
-class RecordingGamen : public Gamen {
+// Records the regions a widget was asked to paint.
+class PaintRecorder : public QObject {
 public:
-    using Gamen::Gamen;
+    explicit PaintRecorder(QWidget* w) { w->installEventFilter(this); }
     QRegion painted;
 
 protected:
-    void paintEvent(QPaintEvent* e) override {
-        painted += e->region();
-        Gamen::paintEvent(e);
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return QObject::eventFilter(watched, e);
     }
 };
 
@@ -34,6 +46,30 @@ struct PointerCall {
     int button;
     double x, y;
 };
+
+// Counts the runs of a control's Click, which still runs the handler it had.
+void CountClicks(std::function<void()>& click, int& count, std::function<void()> also = {}) {
+    click = [&count, also, handler = click] {
+        ++count;
+        if (also) also();
+        if (handler) handler();
+    };
+}
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
+
+// The layout's Gothic at 36 points.
+Font Gothic36() {
+    Font f;
+    f.family = "ＭＳ Ｐゴシック";
+    f.pixelSize = 48;
+    return f;
+}
+
+// The ticked or selected state a check box's or option button's widget shows.
+bool Shown(const FormWindow& w, const Control* c) {
+    return static_cast<QAbstractButton*>(w.widget(c))->isChecked();
+}
 
 }  // namespace
 
@@ -76,86 +112,98 @@ void TestToolkit::checkBoxClicksOnChangeOnly_data() {
     QTest::newRow("tick, tick again, untick") << 0 << QList<int>{1, 1, 0} << 2 << 0;
 }
 
+// The values set from code on "nonClear", whose widget shows each tick.
 void TestToolkit::checkBoxClicksOnChangeOnly() {
     QFETCH(int, start);
     QFETCH(QList<int>, values);
     QFETCH(int, clicks);
     QFETCH(int, end);
-    QWidget parent;
-    CheckBox box(QStringLiteral("1"), &parent);
-    box.setValue(start);
+    auto w = MakeForm();
+    CheckBox* box = w->form.Check3.get();
+    box->setValue(start);
     int count = 0;
-    connect(&box, &CheckBox::Click, [&] { ++count; });
-    for (int v : values) box.setValue(v);
+    CountClicks(box->Click, count);
+    for (int v : values) box->setValue(v);
     QCOMPARE(count, clicks);
-    QCOMPARE(box.value(), end);
+    QCOMPARE(box->value(), end);
+    QCOMPARE(Shown(*w, box), end != 0);
 }
 
 void TestToolkit::checkBoxPupilClick() {
-    QWidget parent;
-    CheckBox box(QStringLiteral("angle"), &parent);
-    box.setGeometry(0, 0, 57, 25);
-    parent.show();
+    auto w = MakeForm();
+    CheckBox* box = w->form.Check2(0);  // "angle"
+    QWidget* shown = w->widget(box);
     int count = 0;
     int valueSeen = -1;
-    connect(&box, &CheckBox::Click, [&] {
-        ++count;
-        valueSeen = box.value();
+    bool shownSeen = false;
+    CountClicks(box->Click, count, [&] {
+        valueSeen = box->value();
+        shownSeen = Shown(*w, box);
     });
-    QTest::mouseClick(&box, Qt::LeftButton);
+    QTest::mouseClick(shown, Qt::LeftButton);
     QCOMPARE(count, 1);
     QCOMPARE(valueSeen, 1);  // the handler sees the new tick
-    QTest::mouseClick(&box, Qt::LeftButton);
+    QVERIFY(shownSeen);      // and the widget shows it by then
+    QTest::mouseClick(shown, Qt::LeftButton);
     QCOMPARE(count, 2);
     QCOMPARE(valueSeen, 0);
+    QVERIFY(!shownSeen);
 }
 
+// 赤 and 黒 of the line colours, enabled as in line mode.
 void TestToolkit::optionSelectFromCode() {
-    QWidget parent;
-    OptionGroup group(&parent);
-    OptionButton a(QStringLiteral("赤"), &parent), b(QStringLiteral("黒"), &parent);
-    group.Add(&a);
-    group.Add(&b);
-    a.setChecked(true);
+    auto w = MakeForm();
+    Form1& f = w->form;
+    OptionButton* a = f.Option2(0);
+    OptionButton* b = f.Option2(3);
+    a->setEnabled(true);
+    b->setEnabled(true);
+    a->setChecked(true);
+    QVERIFY(!b->isChecked());
     int clicksB = 0;
     bool checkedInHandler = false;
-    connect(&b, &OptionButton::Click, [&] {
-        ++clicksB;
-        checkedInHandler = b.isChecked() && !a.isChecked();
-    });
-    b.Select();
+    CountClicks(b->Click, clicksB, [&] { checkedInHandler = b->isChecked() && !a->isChecked(); });
+    b->Select();
     QCOMPARE(clicksB, 1);
     QVERIFY(checkedInHandler);
-    QCOMPARE(group.selected(), &b);
+    QCOMPARE(f.options.selected(), b);
+    QVERIFY(Shown(*w, b));
+    QVERIFY(!Shown(*w, a));
     // Selecting from code runs the handler even for a disabled button.
-    b.setEnabled(false);
-    a.Select();
-    b.Select();
+    b->setEnabled(false);
+    a->Select();
+    QVERIFY(Shown(*w, a));
+    b->Select();
     QCOMPARE(clicksB, 2);
-    QCOMPARE(group.selected(), &b);
+    QCOMPARE(f.options.selected(), b);
+    QVERIFY(Shown(*w, b));
+    QVERIFY(!Shown(*w, a));
 }
 
 void TestToolkit::optionPupilClick() {
-    QWidget parent;
-    OptionGroup group(&parent);
-    OptionButton a(QStringLiteral("赤"), &parent), b(QStringLiteral("黒"), &parent);
-    a.setGeometry(0, 0, 33, 17);
-    b.setGeometry(40, 0, 33, 17);
-    group.Add(&a);
-    group.Add(&b);
-    a.setChecked(true);
-    parent.show();
+    auto w = MakeForm();
+    Form1& f = w->form;
+    OptionButton* a = f.Option2(0);
+    OptionButton* b = f.Option2(3);
+    a->setEnabled(true);
+    b->setEnabled(true);
+    a->setChecked(true);
     int clicksB = 0;
-    connect(&b, &OptionButton::Click, [&] { ++clicksB; });
-    QTest::mouseClick(&b, Qt::LeftButton);
+    CountClicks(b->Click, clicksB);
+    QTest::mouseClick(w->widget(b), Qt::LeftButton);
     QCOMPARE(clicksB, 1);
-    QCOMPARE(group.selected(), &b);
+    QCOMPARE(f.options.selected(), b);
+    QVERIFY(Shown(*w, b));
+    QVERIFY(!Shown(*w, a));
     // A disabled button takes no click.
-    a.setChecked(true);
-    b.setEnabled(false);
-    QTest::mouseClick(&b, Qt::LeftButton);
+    a->setChecked(true);
+    b->setEnabled(false);
+    QVERIFY(!w->widget(b)->isEnabled());
+    QTest::mouseClick(w->widget(b), Qt::LeftButton);
     QCOMPARE(clicksB, 1);
-    QCOMPARE(group.selected(), &a);
+    QCOMPARE(f.options.selected(), a);
+    QVERIFY(Shown(*w, a));
+    QVERIFY(!Shown(*w, b));
 }
 
 void TestToolkit::optionGroupIsOneGroupOfSeventeen_data() {
@@ -168,28 +216,32 @@ void TestToolkit::optionGroupIsOneGroupOfSeventeen_data() {
 void TestToolkit::optionGroupIsOneGroupOfSeventeen() {
     QFETCH(int, array);
     QFETCH(int, index);
-    auto form = window_support::MakeForm();
-    OptionButton* chosen = array == 1 ? form->Option1(index) : form->Option2(index);
+    auto w = MakeForm();
+    Form1& f = w->form;
+    OptionButton* chosen = array == 1 ? f.Option1(index) : f.Option2(index);
     chosen->Select();
-    int checked = 0;
-    for (OptionButton* o : form->Option1) checked += o->isChecked();
-    for (OptionButton* o : form->Option2) checked += o->isChecked();
+    int checked = 0, shown = 0;
+    for (OptionButton* o : f.Option1) checked += o->isChecked(), shown += Shown(*w, o);
+    for (OptionButton* o : f.Option2) checked += o->isChecked(), shown += Shown(*w, o);
     QCOMPARE(checked, 1);
+    QCOMPARE(shown, 1);
     QVERIFY(chosen->isChecked());
+    QVERIFY(Shown(*w, chosen));
 }
 
 void TestToolkit::loadGivesHiddenCopyOfMemberZero() {
     SurfaceImage image;
-    Gamen g(&image, nullptr);
-    OverlayLineArray lines(&g, QColor(10, 20, 30), 3, 1);
+    Gamen g(&image);
+    ControlArray<OverlayLine> lines;
+    lines.Add(&g, MakeRgb(10, 20, 30), 3);
     lines(0)->setEnds(1, 2, 3, 4);
-    lines(0)->setColor(QColor(40, 50, 60));
+    lines(0)->setColor(MakeRgb(40, 50, 60));
     OverlayLine* added = lines.Load();
     QCOMPARE(lines.count(), 2);
     QCOMPARE(added, lines(1));
     QVERIFY(!added->isVisible());
     QVERIFY(lines(0)->isVisible());
-    QCOMPARE(added->color(), QColor(40, 50, 60));
+    QCOMPARE(added->color(), MakeRgb(40, 50, 60));
     QCOMPARE(added->width(), 3);
     QCOMPARE(added->x1(), 1.0);
     QCOMPARE(added->y2(), 4.0);
@@ -200,15 +252,20 @@ void TestToolkit::loadGivesHiddenCopyOfMemberZero() {
     QCOMPARE(lines(1), added);
 }
 
+// The name label: markup in a name is shown as the characters typed.
 void TestToolkit::labelShowsTextLiterally() {
-    QWidget parent;
-    Label l(QString(), &parent);
-    l.setAutoSize(true);
+    auto w = MakeForm();
+    Label* l = w->form.Label7.get();
+    l->setAutoSize(true);
     const QString markup = QStringLiteral("名前：<b>太郎</b>&amp;");
-    l.setCaption(markup);
-    QCOMPARE(l.caption(), markup);
-    QCOMPARE(l.textFormat(), Qt::PlainText);
-    QCOMPARE(l.width(), QFontMetrics(l.font()).horizontalAdvance(markup));
+    l->setCaption(markup.toStdString());
+    QCOMPARE(QString::fromStdString(l->caption()), markup);
+    auto* shown = w->widgetAs<QLabel>(l);
+    QCOMPARE(shown->textFormat(), Qt::PlainText);
+    QCOMPARE(shown->text(), markup);
+    const int advance = QFontMetrics(shown->font()).horizontalAdvance(markup);
+    QCOMPARE(l->width(), advance);
+    QCOMPARE(shown->width(), advance);
 }
 
 void TestToolkit::labelAutoSizeKeepsItsEdge_data() {
@@ -220,53 +277,70 @@ void TestToolkit::labelAutoSizeKeepsItsEdge_data() {
     QTest::newRow("right-aligned, shorter") << true << QStringLiteral(" 0");
 }
 
+// A readout value (right-aligned) and a readout caption (left-aligned),
+// each first made a 48-pixel box at (960, 152) in the 36-point Gothic.
 void TestToolkit::labelAutoSizeKeepsItsEdge() {
     QFETCH(bool, right);
     QFETCH(QString, text);
-    QWidget parent;
-    parent.resize(1024, 687);
-    Label l(QStringLiteral("33"), &parent);
-    l.setFont(LayoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 36));
-    if (right) l.setAlignment(Qt::AlignRight | Qt::AlignTop);
-    l.setLeftTop(960, 152);
-    l.resize(48, 48);
-    l.setAutoSize(true);
-    const int rightEdge = l.geometry().right();
-    const int leftEdge = l.geometry().left();
-    l.setCaption(text);
-    const QFontMetrics fm(l.font());
-    QVERIFY(l.width() >= fm.horizontalAdvance(text));
-    QCOMPARE(l.height(), fm.height());
+    auto w = MakeForm();
+    Label* l = right ? w->form.Label5(0) : w->form.Label3(0);
+    QCOMPARE(l->rightAligned(), right);
+    l->setAutoSize(false);
+    l->setCaption("33");
+    l->setFont(Gothic36());
+    l->setLeftTop(960, 152);
+    l->resize(48, 48);
+    l->setAutoSize(true);
+    const int rightEdge = l->geometry().right();
+    const int leftEdge = l->geometry().left;
+    l->setCaption(text.toStdString());
+    auto* shown = w->widgetAs<QLabel>(l);
+    QCOMPARE(shown->geometry(), ToQRect(l->geometry()));
+    QCOMPARE(bool(shown->alignment() & Qt::AlignRight), right);
+    const QFontMetrics fm(shown->font());
+    QVERIFY(l->width() >= fm.horizontalAdvance(text));
+    QCOMPARE(l->height(), fm.height());
     if (right)
-        QCOMPARE(l.geometry().right(), rightEdge);
+        QCOMPARE(l->geometry().right(), rightEdge);
     else
-        QCOMPARE(l.geometry().left(), leftEdge);
-    QCOMPARE(l.x(), int(std::lround(l.left())));
+        QCOMPARE(l->geometry().left, leftEdge);
+    QCOMPARE(l->x(), int(std::lround(l->left())));
 }
 
+// A tip letter, which follows its tip by fractions of a pixel.
 void TestToolkit::labelKeepsFractionalPlace() {
-    QWidget parent;
-    Label l(QStringLiteral("Ａ"), &parent);
-    l.setLeftTop(390.25, 40.75);
-    QCOMPARE(l.left(), 390.25);
-    QCOMPARE(l.top(), 40.75);
-    QCOMPARE(l.pos(), QPoint(390, 41));
+    auto w = MakeForm();
+    Label* l = w->form.Label2(0);
+    QWidget* shown = w->widget(l);
+    l->setLeftTop(390.25, 40.75);
+    QCOMPARE(l->left(), 390.25);
+    QCOMPARE(l->top(), 40.75);
+    QCOMPARE(QPoint(l->x(), l->y()), QPoint(390, 41));
+    QCOMPARE(shown->pos(), QPoint(390, 41));
     // Four moves by a quarter pixel add up to one pixel.
-    for (int i = 0; i < 4; ++i) l.setLeftTop(l.left() + 0.25, l.top());
-    QCOMPARE(l.left(), 391.25);
-    QCOMPARE(l.x(), 391);
+    for (int i = 0; i < 4; ++i) l->setLeftTop(l->left() + 0.25, l->top());
+    QCOMPARE(l->left(), 391.25);
+    QCOMPARE(l->x(), 391);
+    QCOMPARE(shown->x(), 391);
 }
 
+// 方眼, in the 12-point Gothic.
 void TestToolkit::commandButtonBold() {
-    QWidget parent;
-    CommandButton b(QStringLiteral("方眼"), &parent);
-    b.setFont(LayoutFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
-    QVERIFY(!b.bold());
-    b.setBold(true);
-    QVERIFY(b.bold());
-    QCOMPARE(b.font().pixelSize(), 16);  // only the weight changes
-    b.setBold(false);
-    QVERIFY(!b.bold());
+    auto w = MakeForm();
+    CommandButton* b = w->form.Command4.get();
+    QWidget* shown = w->widget(b);
+    QCOMPARE(b->font().pixelSize, 16);
+    QVERIFY(!b->bold());
+    QVERIFY(!shown->font().bold());
+    b->setBold(true);
+    QVERIFY(b->bold());
+    QVERIFY(shown->font().bold());
+    // Only the weight changes.
+    QCOMPARE(b->font().pixelSize, 16);
+    QCOMPARE(shown->font().pixelSize(), 16);
+    b->setBold(false);
+    QVERIFY(!b->bold());
+    QVERIFY(!shown->font().bold());
 }
 
 void TestToolkit::surfaceButtons_data() {
@@ -282,7 +356,8 @@ void TestToolkit::surfaceButtons() {
     QFETCH(Qt::MouseButton, qtButton);
     QFETCH(int, number);
     SurfaceImage image;
-    Gamen g(&image, nullptr);
+    Gamen gamen(&image);
+    GamenWidget g(&gamen, nullptr);
     g.resize(image.width(), image.height());
     std::vector<PointerCall> calls;
     g.MouseDown = [&](int b, double x, double y) { calls.push_back({'d', b, x, y}); };
@@ -305,9 +380,10 @@ void TestToolkit::surfaceButtons() {
 
 void TestToolkit::surfaceMovesWithAndWithoutButton() {
     SurfaceImage image;
+    Gamen gamen(&image);
     QWidget top;
     top.resize(900, 700);
-    Gamen g(&image, &top);
+    GamenWidget g(&gamen, &top);
     g.setGeometry(8, 48, image.width(), image.height());
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
@@ -333,15 +409,14 @@ void TestToolkit::surfaceMovesWithAndWithoutButton() {
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
 }
 
+// A straight line of the window, from its parking place onto the surface.
 void TestToolkit::overlayChangeRepaintsOnlyItsPlace() {
-    SurfaceImage image;
-    RecordingGamen g(&image, nullptr);
-    g.resize(image.width(), image.height());
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    auto w = MakeForm();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    PaintRecorder g(w->gamenWidget());
     QCoreApplication::processEvents();
     g.painted = QRegion();
-    OverlayLine* l = g.Line4(0);
+    OverlayLine* l = w->form.gamen->Line4(0);
     l->setEnds(100, 100, 140, 120);
     QTRY_VERIFY(!g.painted.isEmpty());
     QCoreApplication::processEvents();
@@ -355,32 +430,33 @@ void TestToolkit::overlayChangeRepaintsOnlyItsPlace() {
     QVERIFY(!g.painted.contains(QRect(800, 600, 1, 1)));
 }
 
+// A stroke on the window's image, clear of the star's outline.
 void TestToolkit::imageChangeRepaintsAfterTheHandler() {
-    SurfaceImage image;
-    RecordingGamen g(&image, nullptr);
-    g.resize(image.width(), image.height());
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    auto w = MakeForm();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    PaintRecorder g(w->gamenWidget());
     QCoreApplication::processEvents();
     g.painted = QRegion();
+    SurfaceImage& image = w->form.surface;
     image.setPenWidth(1);
     image.DrawLine(300, 300, 320, 300, PaletteColor(12));
     QVERIFY(image.HasChanged());
     QTRY_VERIFY(g.painted.contains(QRect(300, 300, 21, 1)));
     QVERIFY(!image.HasChanged());
     QVERIFY(!g.painted.contains(QRect(10, 10, 1, 1)));
-    const QImage shown = g.grab().toImage();
+    const QImage shown = w->gamenWidget()->grab().toImage();
     QCOMPARE(shown.pixel(310, 300) | 0xFF000000u, QRgb(PaletteColor(12)));
 }
 
 void TestToolkit::overlaysStayOutOfTheImage() {
     SurfaceImage image;
-    Gamen g(&image, nullptr);
+    Gamen gamen(&image);
+    GamenWidget g(&gamen, nullptr);
     g.resize(image.width(), image.height());
     const std::vector<Rgb> before = image.Pixels();
-    g.Line1(0)->setEnds(10, 10, 200, 10);
-    g.Shape1.setBox(100, 100, 49, 33);
-    g.Shape1.setVisible(true);
+    gamen.Line1(0)->setEnds(10, 10, 200, 10);
+    gamen.Shape1.setBox(100, 100, 49, 33);
+    gamen.Shape1.setVisible(true);
     const std::vector<Rgb> after = image.Pixels();
     QVERIFY(before == after);
     const QImage shown = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -412,12 +488,13 @@ void TestToolkit::farCoordinates() {
     QFETCH(QLineF, line);
     QFETCH(QPoint, shown);
     SurfaceImage image;
-    Gamen g(&image, nullptr);
+    Gamen gamen(&image);
+    GamenWidget g(&gamen, nullptr);
     g.resize(image.width(), image.height());
-    g.Line1(0)->setEnds(line.x1(), line.y1(), line.x2(), line.y2());
-    QCOMPARE(g.Line1(0)->x1(), line.x1());
-    const QRect b = g.Line1(0)->bounds();
-    if (!b.isEmpty()) QVERIFY(b.width() > 0 && b.height() > 0);  // no overflow
+    gamen.Line1(0)->setEnds(line.x1(), line.y1(), line.x2(), line.y2());
+    QCOMPARE(gamen.Line1(0)->x1(), line.x1());
+    const Rect b = gamen.Line1(0)->bounds();
+    if (!b.isEmpty()) QVERIFY(b.width > 0 && b.height > 0);  // no overflow
     const QImage shot = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (shown.x() >= 0) QCOMPARE(shot.pixel(shown) | 0xFF000000u, qRgb(0, 0, 0));
     int black = 0;
@@ -425,12 +502,16 @@ void TestToolkit::farCoordinates() {
         for (int x = 0; x < shot.width(); ++x) black += (shot.pixel(x, y) & 0xFFFFFF) == 0;
     QCOMPARE(black > 0, shown.x() >= 0);
 
-    // A label placed far away stays far away, with its place kept exactly.
-    Label l(QStringLiteral("Ａ"), &g);
-    l.setLeftTop(line.x1(), 3e10);
-    QVERIFY(!g.rect().intersects(l.geometry()));
-    if (!qIsNaN(line.x1())) QCOMPARE(l.left(), line.x1());
-    QCOMPARE(l.top(), 3e10);
+    // A tip letter placed far away stays far away, with its place kept
+    // exactly, and its widget lies beyond the surface.
+    auto w = MakeForm();
+    Label* l = w->form.Label2(0);
+    l->setLeftTop(line.x1(), 3e10);
+    const QRect surface = w->gamenWidget()->rect();
+    QVERIFY(!surface.intersects(ToQRect(l->geometry())));
+    QVERIFY(!surface.intersects(w->widget(l)->geometry()));
+    if (!qIsNaN(line.x1())) QCOMPARE(l->left(), line.x1());
+    QCOMPARE(l->top(), 3e10);
 }
 
 QTEST_MAIN(TestToolkit)
