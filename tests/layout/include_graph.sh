@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The house's include rules, checked on the sources:
+#  - only the Qt binding (qt/) includes Qt headers: the applet itself
+#    (figure/, window/, tools/, output/) and the headless binding build on
+#    plain C++;
+#  - includes point one way: figure <- window <- tools, output <- bindings.
+#    The canvas (window/canvas/) is the floor: it includes nothing of the
+#    rest, and the tip marks of figure/ draw on it; otherwise figure/
+#    includes nothing of the others, window/ nothing of tools/ or output/,
+#    and no part of the applet includes a binding.
+#   include_graph.sh SOURCE_DIR
+set -euo pipefail
+cd "$1"
+status=0
+
+# Lines `#include <Q...>` or `#include <Qt...>` in the given folders.
+qt_includes() {
+  grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' --include='*.h' --include='*.cpp' "$@" 2>/dev/null || true
+}
+# Lines including a project header under one of the folders named in $1
+# (a pattern such as 'tools|output'), in the folders given after it.
+project_includes() {
+  local targets=$1
+  shift
+  grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($targets)/" --include='*.h' --include='*.cpp' "$@" 2>/dev/null || true
+}
+
+report() {
+  local what=$1 found=$2
+  if [ -n "$found" ]; then
+    echo "FAIL: $what:"
+    echo "$found" | sed 's/^/  /'
+    status=1
+  fi
+}
+
+applet=(figure window tools output)
+for d in headless; do [ -d "$d" ] && applet+=("$d"); done
+report "Qt headers outside the Qt binding" "$(qt_includes "${applet[@]}")"
+report "the canvas including anything but itself" \
+  "$(project_includes 'figure|tools|output|qt|headless|web' window/canvas)$(project_includes 'window' window/canvas | grep -v '"window/canvas/' || true)"
+report "figure/ including the window (beyond its canvas), the tools, the output or a binding" \
+  "$(project_includes 'tools|output|qt|headless|web' figure)$(project_includes 'window' figure | grep -v '"window/canvas/' || true)"
+report "window/ including the tools, the output or a binding" \
+  "$(project_includes 'tools|output|qt|headless|web' window)"
+report "the tools or the output including a binding" \
+  "$(project_includes 'qt|headless|web' tools output)"
+
+[ "$status" -eq 0 ] && echo "include rules hold"
+exit "$status"
