@@ -217,9 +217,11 @@ TextMetrics FormWindow::Measure(const Font& font, const std::vector<std::u16stri
 }
 
 std::string FormWindow::AskName(const std::string& prompt, const std::string& title) {
-    return printServices()
-        .AskName(this, QString::fromStdString(prompt), QString::fromStdString(title))
-        .toStdString();
+    // Through the controls' own conversion, which keeps whatever was typed
+    // (Qt's would make a lone surrogate a question mark).
+    return Utf8(printServices()
+                    .AskName(this, QString::fromStdString(prompt), QString::fromStdString(title))
+                    .toStdU16String());
 }
 
 void FormWindow::BeginPrintStep() { steps_.push_back(std::make_unique<PrintDesk::Step>(prints_->desk())); }

@@ -237,7 +237,8 @@ std::u16string Utf16(const std::string& s) {
         }
         std::size_t k = 1;
         for (; k < len && i + k < n && (p[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
-        if (k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        // A lone surrogate written as three bytes (as Utf8 writes it) is kept.
+        if (k < len || cp < min || cp > 0x10FFFF) {
             out.push_back(u'\uFFFD');
             i += k;
             continue;
@@ -263,9 +264,9 @@ std::string Utf8(const std::u16string& s) {
             s[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;  // a lone surrogate
         }
+        // A lone surrogate is written as three bytes, as a code point, so
+        // that text typed in a dialog comes back from Utf16 as it was.
         if (cp < 0x80) {
             out.push_back(char(cp));
         } else if (cp < 0x800) {

@@ -328,6 +328,8 @@ private:
     double left_ = 0, top_ = 0;
 };
 
-// UTF-8 to UTF-16 and back; malformed UTF-8 becomes U+FFFD.
+// UTF-8 to UTF-16 and back; malformed UTF-8 becomes U+FFFD. A lone
+// surrogate (text from a platform's text field may hold one) goes both ways
+// as three bytes, so that it comes back as it was.
 std::u16string Utf16(const std::string& utf8);
 std::string Utf8(const std::u16string& utf16);
