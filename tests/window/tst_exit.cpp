@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include "qt/form_window.h"
+#include "qt/widgets.h"
 #include "support/fake_print_services.h"
-#include "window/main_window.h"
+#include "support/window_support.h"
 
 namespace {
 
@@ -44,21 +46,24 @@ void TestExit::endsWithStatusZero_data() {
 void TestExit::endsWithStatusZero() {
     QFETCH(QString, mode);
     QFETCH(bool, byClosing);
-    auto fake = std::make_unique<FakePrintServices>();
-    FakePrintServices* services = fake.get();
-    Form1 form(std::move(fake));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    if (mode == QLatin1String("memo")) form.Command3->click();
-    if (mode == QLatin1String("line")) form.Command5->click();
+    std::unique_ptr<FormWindow> window = window_support::MakeForm();
+    FormWindow& w = *window;
+    Form1& form = w.form;
+    auto* services = static_cast<FakePrintServices*>(&w.printServices());
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto button = [&](const std::unique_ptr<CommandButton>& b) {
+        return w.widgetAs<CommandButtonWidget>(b.get());
+    };
+    if (mode == QLatin1String("memo")) button(form.Command3)->click();
+    if (mode == QLatin1String("line")) button(form.Command5)->click();
     QCOMPARE(form.memo.memoMode, mode == QLatin1String("memo") ? 1 : 0);
     QCOMPARE(form.line.lineMode, mode == QLatin1String("line") ? 1 : 0);
 
     const int status = RunLoopWith([&] {
         if (byClosing)
-            form.close();
+            w.close();
         else
-            form.Command2->click();
+            button(form.Command2)->click();
     });
 
     QCOMPARE(status, 0);

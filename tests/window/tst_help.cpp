@@ -4,32 +4,34 @@
 // second F1 brings back the same window. The page shows the picture of the
 // first screen, and it explains every control of the window by its caption.
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTextBrowser>
 #include <QtTest>
 #include <memory>
 
-#include "support/pointer_support.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 #include "qt/help_window.h"
-#include "window/main_window.h"
+#include "support/pointer_support.h"
+#include "support/window_support.h"
 
 namespace {
 
-std::unique_ptr<Form1> StartActive() {
-    auto form = std::make_unique<Form1>();
-    form->show();
+std::unique_ptr<FormWindow> StartActive() {
+    std::unique_ptr<FormWindow> form = window_support::MakeForm();
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
     return form;
 }
 
-QList<QTextBrowser*> HelpWindows(Form1& f) {
+QList<QTextBrowser*> HelpWindows(FormWindow& f) {
     QList<QTextBrowser*> windows;
     for (QTextBrowser* browser : f.findChildren<QTextBrowser*>())
         if (browser->isWindow()) windows << browser;
     return windows;
 }
 
-QTextBrowser* PressF1(Form1& f) {
+QTextBrowser* PressF1(FormWindow& f) {
     QTest::keyClick(f.windowHandle(), Qt::Key_F1);
     const QList<QTextBrowser*> windows = HelpWindows(f);
     return windows.size() == 1 ? windows.front() : nullptr;
@@ -57,18 +59,19 @@ void TestHelp::f1OpensTheHelpWindow_data() {
 void TestHelp::f1OpensTheHelpWindow() {
     QFETCH(QString, mode);
     QFETCH(QString, focus);
-    std::unique_ptr<Form1> form = StartActive();
-    QVERIFY(form);
-    Form1& f = *form;
-    if (mode == QLatin1String("memo")) pointer_support::Click(f.Command3);
-    if (mode == QLatin1String("line")) pointer_support::Click(f.Command5);
-    if (focus == QLatin1String("gamen")) f.gamen->setFocus();
-    if (focus == QLatin1String("Command1")) f.Command1->setFocus();
-    if (focus == QLatin1String("Check3")) f.Check3->setFocus();
+    std::unique_ptr<FormWindow> window = StartActive();
+    QVERIFY(window);
+    FormWindow& w = *window;
+    Form1& f = w.form;
+    if (mode == QLatin1String("memo")) pointer_support::Click(w, f.Command3.get());
+    if (mode == QLatin1String("line")) pointer_support::Click(w, f.Command5.get());
+    if (focus == QLatin1String("gamen")) w.gamenWidget()->setFocus();
+    if (focus == QLatin1String("Command1")) w.widget(f.Command1.get())->setFocus();
+    if (focus == QLatin1String("Check3")) w.widget(f.Check3.get())->setFocus();
     const int memoMode = f.memo.memoMode, lineMode = f.line.lineMode;
     const std::vector<Rgb> before = f.surface.Pixels();
 
-    QTextBrowser* help = PressF1(f);
+    QTextBrowser* help = PressF1(w);
     QVERIFY2(help, "F1 did not open exactly one help window");
     QVERIFY(help->isVisible());
     QCOMPARE(help->windowTitle(), QString::fromUtf8(kHelpWindowTitle));
@@ -87,14 +90,14 @@ void TestHelp::f1OpensTheHelpWindow() {
 
     // Closed and asked for again from the applet: the same window comes back.
     help->close();
-    f.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-    QCOMPARE(PressF1(f), help);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(PressF1(w), help);
     QVERIFY(help->isVisible());
 }
 
 void TestHelp::thePageExplainsEveryControl() {
-    std::unique_ptr<Form1> form = StartActive();
+    std::unique_ptr<FormWindow> form = StartActive();
     QVERIFY(form);
     QTextBrowser* help = PressF1(*form);
     QVERIFY(help);
@@ -106,7 +109,10 @@ void TestHelp::thePageExplainsEveryControl() {
         QVERIFY2(page.contains(caption), qPrintable(QStringLiteral("the help page does not explain \"%1\"").arg(caption)));
     }
     for (int row = 0; row < 2; ++row)
-        QVERIFY2(page.contains(form->Label4(row)->text()), qPrintable(form->Label4(row)->text()));
+    {
+        const QString caption = form->widgetAs<QLabel>(form->form.Label4(row))->text();
+        QVERIFY2(page.contains(caption), qPrintable(caption));
+    }
     QVERIFY(page.contains(QStringLiteral("1～6")));
 }
 

@@ -12,10 +12,13 @@
 #include <QtTest>
 #include <memory>
 
+#include "output/print_page.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
+#include "qt/widgets.h"
 #include "support/fake_print_services.h"
 #include "support/pointer_support.h"
-#include "output/print_page.h"
-#include "window/main_window.h"
+#include "support/window_support.h"
 
 namespace {
 
@@ -25,18 +28,26 @@ constexpr Rgb kTeal = MakeRgb(0, 160, 160);
 const QString kPrompt = QStringLiteral("名前を入力してください。") + QChar(13) + QChar(13) +
                         QStringLiteral("名前を入力しないと印刷できません。");
 
-struct Window {
-    FakePrintServices* services;
-    std::unique_ptr<Form1> form;
+// A label's caption as it was set, every UTF-16 unit of it.
+QString Caption(const Label& label) { return QString::fromStdU16String(Utf16(label.caption())); }
 
-    Window() {
-        auto fake = std::make_unique<FakePrintServices>();
-        services = fake.get();
-        form = std::make_unique<Form1>(std::move(fake));
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+struct Window {
+    std::unique_ptr<FormWindow> window;
+    FakePrintServices* services;
+    Form1* form;
+
+    Window()
+        : window(window_support::MakeForm()),
+          services(static_cast<FakePrintServices*>(&window->printServices())),
+          form(&window->form) {
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
-    QImage Grab() const { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Grab() const { return window_support::GrabWindow(*window); }
+    // The caption of the name label.
+    QString Name() const { return Caption(*form->Label7); }
+    // The widget that shows `control`.
+    QWidget* Shown(const Control* control) const { return window->widget(control); }
+    QWidget* Surface() const { return window->gamenWidget(); }
     // Prints with the given answer of the name dialog.
     void Print(const QString& name) {
         services->names = QStringList{name};
@@ -48,7 +59,7 @@ struct Window {
     void Stroke(double x1, double y1, double x2, double y2, Rgb color) {
         form->surface.setPenWidth(3);
         form->surface.DrawLine(x1, y1, x2, y2, color);
-        form->gamen->FlushImageChanges();
+        window->gamenWidget()->FlushImageChanges();
     }
     int CountOnSurface(Rgb color) const {
         const SurfaceImage& s = form->surface;
@@ -140,7 +151,7 @@ void TestPrint::noNameLeavesWindowAsItWas() {
     if (readoutsShown) w.form->Check2(0)->setValue(1);
     if (printedBefore) w.Print(QStringLiteral("Hanako"));
     const int pagesBefore = int(w.services->printedPages.size());
-    const QString labelBefore = w.form->Label7->caption();
+    const QString labelBefore = w.Name();
     const std::vector<Rgb> backgroundBefore = w.form->surface.BackgroundPixels();
     w.Stroke(700, 80, 820, 160, kOrange);  // drawn after any snapshot
     const QImage before = w.Grab();
@@ -148,7 +159,7 @@ void TestPrint::noNameLeavesWindowAsItWas() {
     w.Print(QString());
 
     QCOMPARE(w.Grab(), before);
-    QCOMPARE(w.form->Label7->caption(), labelBefore);
+    QCOMPARE(w.Name(), labelBefore);
     QVERIFY(w.form->surface.BackgroundPixels() == backgroundBefore);
     QCOMPARE(int(w.services->printedPages.size()), pagesBefore);
     QVERIFY(w.services->questions.isEmpty());
@@ -160,17 +171,18 @@ void TestPrint::noNameLeavesWindowAsItWas() {
 
 void TestPrint::nameShowsAtSurfaceTopLeftAndSurvivesReset() {
     Window w;
-    QVERIFY(w.form->Label7->caption().isEmpty());
+    QVERIFY(w.Name().isEmpty());
     w.Print(QStringLiteral("Taro"));
 
     for (const char* when : {"after the print", "after 初期画面"}) {
-        QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Taro"));
-        QVERIFY2(w.form->Label7->isVisible(), when);
-        QCOMPARE(w.form->Label7->parentWidget(), static_cast<QWidget*>(w.form->gamen));
-        QCOMPARE(w.form->Label7->pos(), QPoint(8, 8));
+        QCOMPARE(w.Name(), QStringLiteral("名前：Taro"));
+        QWidget* label = w.Shown(w.form->Label7.get());
+        QVERIFY2(label->isVisible(), when);
+        QCOMPARE(label->parentWidget(), w.Surface());
+        QCOMPARE(label->pos(), QPoint(8, 8));
         // Its text shows: dark pixels inside the label on the surface.
-        const QImage surface = w.form->gamen->grab().toImage();
-        QVERIFY2(CountNear(surface, w.form->Label7->geometry(), Qt::black, 100) > 20, when);
+        const QImage surface = w.Surface()->grab().toImage();
+        QVERIFY2(CountNear(surface, label->geometry(), Qt::black, 100) > 20, when);
         w.form->Command1_Click();
     }
     QCOMPARE(w.services->printedPages.size(), 1);
@@ -193,7 +205,7 @@ void TestPrint::resetClearsToSnapshotOfPrintTime() {
     QCOMPARE(w.CountOnSurface(kTeal), 0);
     QVERIFY(w.form->surface.BackgroundPixels() == atPrint);
     // The stroke is on screen too, not only in the image.
-    const QImage shown = w.form->gamen->grab().toImage();
+    const QImage shown = w.Surface()->grab().toImage();
     QVERIFY(CountNear(shown, QRect(700, 80, 121, 81), QColor(255, 128, 0), 0) > 100);
 }
 
@@ -207,7 +219,7 @@ void TestPrint::secondSnapshotIncludesFirst() {
 
     QVERIFY(w.CountOnSurface(kOrange) > 100);
     QVERIFY(w.CountOnSurface(kTeal) > 100);
-    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Second"));
+    QCOMPARE(w.Name(), QStringLiteral("名前：Second"));
     QCOMPARE(w.services->printedPages.size(), 2);
     // The second page differs from the first (it carries the second name
     // and the second stroke).
@@ -285,26 +297,26 @@ void TestPrint::printoutShowsOnlyWhatIsVisible() {
     if (cursorShown) {
         // The thin eraser's grey circle, 15 pixels across, pointed into the
         // empty corner below, between the grid's lines.
-        pointer_support::Click(w.form->Command3);
-        pointer_support::Click(w.form->Option1(3));
-        pointer_support::Mouse(w.form->gamen).Move(QPointF(712, 87));
+        pointer_support::Click(*w.window, w.form->Command3.get());
+        pointer_support::Click(*w.window, w.form->Option1(3));
+        pointer_support::Mouse(w.Surface()).Move(QPointF(712, 87));
         QVERIFY(w.form->gamen->Shape1.isVisible());
     }
     // On the screen, the circle shows (and the grid where it is shown).
     const QRect cornerOnWindow(8 + 705, 48 + 80, 15, 15);
     QCOMPARE(CountNear(w.Grab(), cornerOnWindow, QColor(192, 192, 192), 0) > 20, cursorShown);
     // A straight line in a colour nothing else on the page has.
-    w.form->gamen->Line4(0)->setColor(QColor(255, 128, 0));
+    w.form->gamen->Line4(0)->setColor(kOrange);
     w.form->gamen->Line4(0)->setEnds(420, 40, 420, 200);
     w.form->gamen->Line4(0)->setVisible(lineShown);
-    QCOMPARE(w.form->Label5(1)->isVisible(), anglesShown);
+    QCOMPARE(w.Shown(w.form->Label5(1))->isVisible(), anglesShown);
     w.Print(QStringLiteral("Taro"));
     const QImage page = w.services->printedPages.first();
     const QRect ink = InkBounds(page);
-    const QSize size = w.form->size();
+    const QSize size = w.window->size();
 
     // The readout of ∠Ｂ in red, beside the panel's other readouts.
-    const QRect readoutB = OnPage(w.form->Label3(1)->geometry(), ink, size);
+    const QRect readoutB = OnPage(w.Shown(w.form->Label3(1))->geometry(), ink, size);
     QCOMPARE(CountNear(page, readoutB, QColor(255, 0, 0), 60) > 5, anglesShown);
     // Grid lines are grey; away from the star, only the grid is grey: the
     // eraser circle is left off the page.
@@ -350,8 +362,9 @@ void TestPrint::nameIsPlainText() {
     QFETCH(bool, allGlyphs);
     Window w;
     w.Print(name);
-    Label* label = w.form->Label7;
-    QCOMPARE(label->caption(), QStringLiteral("名前：") + name);
+    const Label* control = w.form->Label7.get();
+    const QLabel* label = w.window->widgetAs<QLabel>(control);
+    QCOMPARE(w.Name(), QStringLiteral("名前：") + name);
     QCOMPARE(label->text(), QStringLiteral("名前：") + shown);
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(w.services->printedPages.size(), 1);
@@ -366,13 +379,13 @@ void TestPrint::nameIsPlainText() {
     const QImage screen = w.Grab();
     const QImage page = w.services->printedPages.first();
     const QRect onPage = InkBounds(page);
-    const QPoint origin = w.form->gamen->mapTo(w.form.get(), label->pos());
+    const QPoint origin = w.Surface()->mapTo(w.window.get(), label->pos());
     for (int k = 0; k < int(lines.size()); ++k) {
         if (lines[k].trimmed().isEmpty()) continue;
         const QRect band(origin.x(), origin.y() + k * step, std::min(label->width(), 400), fm.height());
         const QString which = QStringLiteral("line %1 (%2)").arg(k + 1).arg(lines[k].left(20));
         QVERIFY2(CountNear(screen, band, Qt::black, 100) > 5, qPrintable(which + QStringLiteral(" on screen")));
-        QVERIFY2(CountNear(page, OnPage(band, onPage, w.form->size()), Qt::black, 100) > 5,
+        QVERIFY2(CountNear(page, OnPage(band, onPage, w.window->size()), Qt::black, 100) > 5,
                  qPrintable(which + QStringLiteral(" on the page")));
     }
     // Drawn with real glyphs, never the empty box of a missing one.
@@ -390,7 +403,7 @@ void TestPrint::nameIsPlainText() {
     }
     // Still working: "初期画面" keeps the name, another print goes through.
     w.form->Command1_Click();
-    QCOMPARE(label->caption(), QStringLiteral("名前：") + name);
+    QCOMPARE(Caption(*control), QStringLiteral("名前：") + name);
     w.Print(QStringLiteral("next"));
     QCOMPARE(w.services->printedPages.size(), 2);
 }
@@ -437,7 +450,7 @@ void TestPrint::withoutPrinterOffersPdf() {
     }
     // The window stays as steps 3 and 4 left it.
     QCOMPARE(w.Grab(), atQuestion);
-    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Taro"));
+    QCOMPARE(w.Name(), QStringLiteral("名前：Taro"));
     w.form->Command1_Click();
     QVERIFY(w.CountOnSurface(kOrange) > 100);
 }
@@ -465,7 +478,7 @@ void TestPrint::failingPrinterIsReported() {
     // The window is as steps 3 and 4 left it, and the program goes on: the
     // next print, with the printer back, goes through.
     QCOMPARE(w.Grab(), atMessage);
-    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Taro"));
+    QCOMPARE(w.Name(), QStringLiteral("名前：Taro"));
     w.form->Command1_Click();
     QVERIFY(w.CountOnSurface(kOrange) > 100);
     w.services->printerFails = false;
@@ -483,7 +496,7 @@ void TestPrint::unwritablePdfIsReported() {
     QCOMPARE(w.services->messages.size(), 1);
     QVERIFY(w.services->messages.first().contains(QStringLiteral("保存できませんでした")));
     QVERIFY(w.services->writtenPdfs.isEmpty());
-    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Taro"));
+    QCOMPARE(w.Name(), QStringLiteral("名前：Taro"));
 }
 
 // The print waits for the printer while the pupil goes on: every click
@@ -496,11 +509,11 @@ void TestPrint::windowAnswersWhileThePrintWaits() {
     w.Print(QStringLiteral("Taro"));
     QCOMPARE(w.services->startedPrints, 1);
     QCOMPARE(w.services->waitingPrints(), 1);
-    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Taro"));
+    QCOMPARE(w.Name(), QStringLiteral("名前：Taro"));
     const QImage atPrint = w.Grab();
 
     // Meanwhile: 方眼 once, a stroke after the snapshot.
-    QTest::mouseClick(w.form->Command4, Qt::LeftButton);
+    QTest::mouseClick(w.Shown(w.form->Command4.get()), Qt::LeftButton);
     QCOMPARE(w.form->grid.gridShown, 1);
     w.Stroke(700, 300, 820, 380, kTeal);
     QVERIFY(w.Grab() != atPrint);
@@ -512,7 +525,7 @@ void TestPrint::windowAnswersWhileThePrintWaits() {
     // The page shows no grid and no teal stroke: they came after.
     const QImage page = w.services->printedPages.first();
     const QRect ink = InkBounds(page);
-    const QRect emptyCorner = OnPage(QRect(8 + 600, 48 + 20, 200, 100), ink, w.form->size());
+    const QRect emptyCorner = OnPage(QRect(8 + 600, 48 + 20, 200, 100), ink, w.window->size());
     QCOMPARE(CountNear(page, emptyCorner, QColor(192, 192, 192), 30), 0);
     QCOMPARE(CountNear(page, ink, QColor(0, 160, 160), 30), 0);
     QVERIFY(CountNear(page, ink, QColor(255, 128, 0), 30) > 20);
@@ -528,7 +541,7 @@ void TestPrint::printsGoOneAfterAnother() {
     // Both names were taken, each in its turn; the second page waits for
     // the first print's outcome before it is handed over.
     QCOMPARE(w.services->nameDialogs, 2);
-    QCOMPARE(w.form->Label7->caption(), QStringLiteral("名前：Second"));
+    QCOMPARE(w.Name(), QStringLiteral("名前：Second"));
     QCOMPARE(w.services->startedPrints, 1);
     w.services->FinishPrints();
     QCOMPARE(w.services->startedPrints, 2);
@@ -554,7 +567,7 @@ void TestPrint::wordOfAnEarlierPrintWaitsForTheNameDialog() {
             w.services->FinishPrints();  // the first print's outcome arrives now
             questionsInDialog = int(w.services->questions.size());
         } else if (labelAtQuestion.isEmpty() && !w.services->questions.isEmpty()) {
-            labelAtQuestion = w.form->Label7->caption();
+            labelAtQuestion = w.Name();
         }
     };
     w.Print(QStringLiteral("Second"));

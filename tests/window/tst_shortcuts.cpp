@@ -10,44 +10,45 @@
 #include "support/fake_print_services.h"
 #include "support/pointer_support.h"
 #include "support/window_dump.h"
-#include "window/main_window.h"
+#include "support/window_support.h"
+#include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 
 namespace {
 
 struct Window {
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<FormWindow> form;
     FakePrintServices* services = nullptr;
 };
 
 // A started, shown and active window in `mode` ("none", "memo", "line"),
 // with the keyboard focus on `focus` ("" leaves it where it is).
 Window Start(const QString& mode, const QString& focus, const QStringList& names) {
-    auto fake = std::make_unique<FakePrintServices>();
     Window w;
-    w.services = fake.get();
+    w.form = window_support::MakeForm();
+    w.services = static_cast<FakePrintServices*>(&w.form->printServices());
     w.services->names = names;
-    w.form = std::make_unique<Form1>(std::move(fake));
-    Form1& f = *w.form;
-    f.show();
-    f.activateWindow();
-    if (!QTest::qWaitForWindowActive(&f)) {
+    FormWindow& window = *w.form;
+    const Form1& f = window.form;
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) {
         QTest::qFail("the window did not become active", __FILE__, __LINE__);
         return w;
     }
-    if (mode == QLatin1String("memo")) pointer_support::Click(f.Command3);
-    if (mode == QLatin1String("line")) pointer_support::Click(f.Command5);
+    if (mode == QLatin1String("memo")) pointer_support::Click(window, f.Command3.get());
+    if (mode == QLatin1String("line")) pointer_support::Click(window, f.Command5.get());
     // Something drawn, so that a change of the surface would show.
-    pointer_support::Mouse mouse(f.gamen);
+    pointer_support::Mouse mouse(window.gamenWidget());
     mouse.Drag(QPointF(600, 200), QPointF(620, 240));
-    if (focus == QLatin1String("Command1")) f.Command1->setFocus();
-    if (focus == QLatin1String("Check3")) f.Check3->setFocus();
-    if (focus == QLatin1String("Option1(0)")) f.Option1(0)->setFocus();
-    if (focus == QLatin1String("Check1(0)")) f.Check1(0)->setFocus();
-    if (focus == QLatin1String("gamen")) f.gamen->setFocus();
+    if (focus == QLatin1String("Command1")) window.widget(f.Command1.get())->setFocus();
+    if (focus == QLatin1String("Check3")) window.widget(f.Check3.get())->setFocus();
+    if (focus == QLatin1String("Option1(0)")) window.widget(f.Option1(0))->setFocus();
+    if (focus == QLatin1String("Check1(0)")) window.widget(f.Check1(0))->setFocus();
+    if (focus == QLatin1String("gamen")) window.gamenWidget()->setFocus();
     return w;
 }
 
-void Key(Form1& f, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+void Key(FormWindow& f, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(f.windowHandle(), key, modifiers);
 }
 
@@ -124,7 +125,7 @@ void TestShortcuts::ctrlPWithoutANameChangesNothing() {
     QFETCH(QStringList, names);
     Window w = Start(mode, focus, names);
     if (QTest::currentTestFailed()) return;
-    Form1& f = *w.form;
+    FormWindow& f = *w.form;
     const QStringList before = window_dump::Dump(f);
 
     Key(f, Qt::Key_P, Qt::ControlModifier);
@@ -163,7 +164,7 @@ void TestShortcuts::ctrlPPrintsAsTheButtonDoes() {
     if (QTest::currentTestFailed()) return;
     clicked.services->hasPrinter = hasPrinter;
     clicked.services->answerYes = false;
-    pointer_support::Click(clicked.form->Command6);
+    pointer_support::Click(*clicked.form, clicked.form->form.Command6.get());
     const QStringList byClick = window_dump::Dump(*clicked.form, kAllButFocus);
     const int clickPages = int(clicked.services->printedPages.size());
     const QStringList clickQuestions = clicked.services->questions;
@@ -174,13 +175,13 @@ void TestShortcuts::ctrlPPrintsAsTheButtonDoes() {
     if (QTest::currentTestFailed()) return;
     keyed.services->hasPrinter = hasPrinter;
     keyed.services->answerYes = false;
-    Form1& f = *keyed.form;
+    FormWindow& f = *keyed.form;
     const QString focusBefore = window_dump::Dump(f, window_dump::Focus).join('\n');
 
     Key(f, Qt::Key_P, Qt::ControlModifier);
 
     QCOMPARE(keyed.services->nameDialogs, 1);
-    QCOMPARE(f.Label7->caption(), QStringLiteral("名前：山田 花子"));
+    QCOMPARE(QString::fromStdString(f.form.Label7->caption()), QStringLiteral("名前：山田 花子"));
     QCOMPARE(int(keyed.services->printedPages.size()), hasPrinter ? 1 : 0);
     QCOMPARE(int(keyed.services->printedPages.size()), clickPages);
     QCOMPARE(keyed.services->questions, clickQuestions);
@@ -207,7 +208,7 @@ void TestShortcuts::ctrlQEndsTheProgram() {
     QFETCH(QString, focus);
     Window w = Start(mode, focus, {});
     if (QTest::currentTestFailed()) return;
-    Form1& f = *w.form;
+    FormWindow& f = *w.form;
     const QStringList before = window_dump::Dump(f);
 
     const int status = RunLoopWith([&f] { Key(f, Qt::Key_Q, Qt::ControlModifier); });
@@ -240,7 +241,7 @@ void TestShortcuts::otherKeysRunNeither() {
     QFETCH(int, modifiers);
     Window w = Start(QStringLiteral("none"), QString(), {QStringLiteral("名前")});
     if (QTest::currentTestFailed()) return;
-    Form1& f = *w.form;
+    FormWindow& f = *w.form;
     const QStringList before = window_dump::Dump(f);
 
     const int status = RunLoopWith(
