@@ -16,6 +16,8 @@
 #include <cstring>
 
 #include "window/canvas/circle_outline.h"
+#include "window/canvas/damage_records.h"
+#include "window/canvas/segment_clip.h"
 
 namespace {
 
@@ -24,41 +26,8 @@ namespace {
 // before it is turned into whole pixels or handed to the painter.
 constexpr double kReach = 4096;
 
-// Cuts the segment to the box [left, right] x [top, bottom] (Liang-Barsky).
-// Returns false when nothing of it lies there or a coordinate is not finite.
-bool ClipSegmentTo(double& x1, double& y1, double& x2, double& y2, double left, double top,
-                   double right, double bottom) {
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
-        return false;
-    const double dx = x2 - x1, dy = y2 - y1;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
-    const double bx = x1 + t1 * dx, by = y1 + t1 * dy;
-    x1 = ax;
-    y1 = ay;
-    x2 = bx;
-    y2 = by;
-    return true;
-}
-
-// Cuts the segment to [-kReach, kReach] on both axes.
-bool ClipSegment(double& x1, double& y1, double& x2, double& y2) {
-    return ClipSegmentTo(x1, y1, x2, y2, -kReach, -kReach, kReach, kReach);
-}
+// The square of kReach around the surface, for ClipSegment.
+constexpr ClipBox kReachBox{-kReach, -kReach, kReach, kReach};
 
 // The band of pixels within `reach` of the segment, inside `area` widened by
 // `reach`, as rectangles along the segment: the box of each stretch of at
@@ -67,9 +36,9 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2) {
 template <class Piece>
 bool ForEachBandPiece(double x1, double y1, double x2, double y2, double reach, const QRect& area,
                       Piece piece) {
-    if (!ClipSegmentTo(x1, y1, x2, y2, area.left() - reach, area.top() - reach,
-                       area.right() + 1 + reach, area.bottom() + 1 + reach))
-        return false;
+    const ClipBox box{area.left() - reach, area.top() - reach, area.right() + 1 + reach,
+                      area.bottom() + 1 + reach};
+    if (!ClipSegment(x1, y1, x2, y2, box)) return false;
     const double length = std::max(std::fabs(x2 - x1), std::fabs(y2 - y1));
     const int pieces = std::max(1, int(std::ceil(length / SurfaceImage::kTile)));
     for (int i = 0; i < pieces; ++i) {
@@ -150,7 +119,7 @@ void OverlayLine::setVisible(bool v) {
 
 QRect OverlayLine::bounds() const {
     double x1 = x1_, y1 = y1_, x2 = x2_, y2 = y2_;
-    if (!ClipSegment(x1, y1, x2, y2)) return QRect();
+    if (!ClipSegment(x1, y1, x2, y2, kReachBox)) return QRect();
     // The pen reaches half its width beyond the ends and to either side;
     // one more pixel covers rounding.
     const double m = width_ / 2.0 + 1;
@@ -312,23 +281,11 @@ void Gamen::FlushImageChanges() {
     flushPending_ = false;
     if (!dirtyAny_) return;
     dirtyAny_ = false;
-    const int tile = SurfaceImage::kTile;
-    const int tilesX = (image_->width() + tile - 1) / tile;
-    const int tilesY = (image_->height() + tile - 1) / tile;
     runs_.clear();
-    for (int ty = 0; ty < tilesY; ++ty) {
-        std::uint8_t* const row = &dirty_[std::size_t(ty * tilesX)];
-        for (int tx = 0; tx < tilesX;) {
-            const void* next = std::memchr(row + tx, 1, std::size_t(tilesX - tx));
-            if (!next) break;
-            tx = int(static_cast<const std::uint8_t*>(next) - row);
-            const int start = tx;
-            for (; tx < tilesX && row[tx]; ++tx) row[tx] = 0;
-            runs_.push_back(QRect(QPoint(start * tile, ty * tile),
-                                  QPoint(std::min(image_->width(), tx * tile) - 1,
-                                         std::min(image_->height(), (ty + 1) * tile) - 1)));
-        }
-    }
+    TakeTileRuns(
+        dirty_.data(), TileGrid(image_->width(), image_->height(), SurfaceImage::kTile),
+        [](int) { return true; },
+        [this](const PixelRect& r) { runs_.push_back(QRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0)); });
     // The runs are sorted by row, then by column, one height per row and
     // never touching sideways: the form QRegion keeps its rectangles in.
     QRegion region;
@@ -397,7 +354,7 @@ void Gamen::paintEvent(QPaintEvent* e) {
 // clip, so a partial repaint matches a full one.
 void Gamen::PaintLine(QPainter& p, const OverlayLine& l, const QRegion& exposed) {
     double x1 = l.x1(), y1 = l.y1(), x2 = l.x2(), y2 = l.y2();
-    if (!ClipSegment(x1, y1, x2, y2)) return;
+    if (!ClipSegment(x1, y1, x2, y2, kReachBox)) return;
     const int w = l.width();
     if (w <= 1) {
         p.setPen(QPen(l.color(), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
