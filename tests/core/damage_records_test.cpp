@@ -191,7 +191,8 @@ class TileRuns : public ::testing::TestWithParam<RunsCase> {};
 TEST_P(TileRuns, JoinReportedNeighboursOfARowAndClearEveryFlag) {
     const RunsCase& c = GetParam();
     const TileGrid grid(70, 20, 16);
-    std::vector<std::uint8_t> flags = TileRows(c.flagged);
+    const std::vector<std::uint8_t> flagged = TileRows(c.flagged);
+    std::vector<std::uint8_t> flags = flagged;
     const std::vector<std::uint8_t> down = TileRows(c.turnedDown);
     ASSERT_EQ(flags.size(), std::size_t(grid.count()));
     std::vector<int> asked;
@@ -205,7 +206,7 @@ TEST_P(TileRuns, JoinReportedNeighboursOfARowAndClearEveryFlag) {
         [&](const PixelRect& r) { runs.push_back(r); });
     std::vector<int> flaggedTiles;
     for (int t = 0; t < grid.count(); ++t)
-        if (TileRows(c.flagged)[std::size_t(t)]) flaggedTiles.push_back(t);
+        if (flagged[std::size_t(t)]) flaggedTiles.push_back(t);
     EXPECT_EQ(asked, flaggedTiles) << "each flagged tile is asked about once, in order";
     EXPECT_EQ(flags, std::vector<std::uint8_t>(flags.size(), 0));
     ASSERT_EQ(runs.size(), c.runs.size());
