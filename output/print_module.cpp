@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QPluginLoader>
 
 #include "output/system_printer.h"
 
@@ -24,26 +26,29 @@ std::unique_ptr<SystemPrinter> LoadSystemPrinter(const QStringList& folders, QSt
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(fileName);
         if (!QFileInfo::exists(path)) continue;
-        QLibrary library(path);
-        // Every symbol bound now: a module that does not fit the libraries
-        // installed is refused here rather than failing in the middle of a
-        // print.
-        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        if (!library.load()) {
-            why = library.errorString();
-            continue;
-        }
-        const auto create =
-            reinterpret_cast<CreateSystemPrinterFunction>(library.resolve(kPrintModuleFactory));
-        if (!create) {
+        QPluginLoader loader(path);
+        // Every symbol bound at the load: a module that does not fit the
+        // libraries installed is refused there rather than failing in the
+        // middle of a print.
+        loader.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        // What the file is, from its metadata, read without loading it: a
+        // file that is no Qt plugin, or a plugin of another kind or of
+        // another version of the printer's classes, is never loaded.
+        const QString iid = loader.metaData().value(QLatin1String("IID")).toString();
+        if (iid != QLatin1String(STAR_SYSTEM_PRINTER_PLUGIN_IID)) {
             why = QStringLiteral("%1 は印刷の機能ではありません")
                       .arg(QDir::toNativeSeparators(path));
-            library.unload();
+            if (iid.isEmpty()) why += QStringLiteral("（%1）").arg(loader.errorString());
             continue;
         }
-        // QLibrary leaves the module loaded when it goes: the printer's code
-        // stays there.
-        return std::unique_ptr<SystemPrinter>(create());
+        auto* plugin = qobject_cast<SystemPrinterPlugin*>(loader.instance());
+        if (!plugin) {
+            why = loader.errorString();
+            continue;
+        }
+        // The loader leaves the module loaded when it goes: the printer's
+        // code stays there.
+        return plugin->CreatePrinter();
     }
     if (error) *error = QStringLiteral("印刷の機能を読み込めませんでした。\n（%1）").arg(why);
     return nullptr;

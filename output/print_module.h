@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Finding and opening the print module, libstar-angles-print.so, which holds
-// the system's default printer (the code that needs Qt Print Support).
+// Finding and loading the print module, libstar-angles-print.so, the Qt
+// plugin that holds the system's default printer (the code that needs Qt
+// Print Support and CUPS).
 #pragma once
 
 #include <QString>
@@ -15,7 +16,8 @@ class SystemPrinter;
 // the installed folder named when the program was built.
 QStringList PrintModuleFolders();
 
-// Opens the module from the first of `folders` whose copy loads and makes
-// its printer. Null, with the reason in Japanese in `error`, when none does.
-// An opened module stays loaded until the program ends.
+// Loads the module from the first of `folders` whose copy is the print
+// plugin and loads, and makes its printer. Null, with the reason in
+// Japanese in `error`, when none does. A loaded module stays loaded until
+// the program ends.
 std::unique_ptr<SystemPrinter> LoadSystemPrinter(const QStringList& folders, QString* error);

@@ -2,9 +2,10 @@
 // The real dialogs, the system's default printer and PDF files.
 //
 // The dialogs and the PDF files need only Qt Widgets and Gui, which every
-// start loads anyway. The printer needs Qt Print Support, which takes about
-// 300 kB at every start for a print that may never come; it therefore lives
-// in the print module (output/system_printer.cpp), opened at the first print.
+// start loads anyway. The printer needs Qt Print Support and CUPS, which
+// would add about 0.35 MB and 3.5 MB of peak memory to every start (1 % and
+// 9 % of it) for a print that may never come; it therefore lives in the
+// print module (output/system_printer.cpp), loaded at the first print.
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>

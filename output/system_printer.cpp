@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The print module (libstar-angles-print.so): the system's default printer,
-// through QPrinter and CUPS. It is the only code that uses Qt Print Support,
-// and SystemPrintServices opens it at the first print.
+// The print module (libstar-angles-print.so, a Qt plugin): the system's
+// default printer, through QPrinter and CUPS. It is the only code that uses
+// Qt Print Support and CUPS, and SystemPrintServices loads it at the first
+// print; both libraries come in with it then, and not at start-up.
 //
 // Its calls run on a worker thread. CUPS waits up to a minute for each
 // answer of a server that took the connection; here every wait is bounded
@@ -17,15 +18,11 @@
 // the finished job to CUPS itself but ignores CUPS's answer, so a refused job
 // would pass unnoticed; the job is therefore spooled to a temporary file and
 // handed to CUPS here, where a refusal is seen and reported.
-//
-// CUPS is opened with the module, at the first print, not linked: the
-// library and the dozen it brings (TLS, Kerberos, Avahi) would otherwise be
-// loaded wherever the module is.
 #include <cups/cups.h>
-#include <dlfcn.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QObject>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -33,10 +30,15 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <chrono>
-#include <type_traits>
+#include <memory>
 #include <vector>
 
 #include "output/system_printer.h"
+
+// CUPS's own (exported, undocumented) accessor of the calling thread's
+// default connection, the one Qt's lookups use. Weak: with a CUPS that does
+// not export it, it is null and those lookups keep CUPS's own waits.
+extern "C" http_t* _cupsConnect(void) __attribute__((weak));
 
 namespace {
 
@@ -60,69 +62,6 @@ struct JobOptions {
     }
 };
 
-// The CUPS calls the printing needs, from the library opened with the
-// module; `usable` is false when it cannot be opened. `connectDefault` is
-// CUPS's own (exported, undocumented) accessor of the calling thread's
-// default connection, the one Qt's lookups use; without it those lookups
-// keep CUPS's own waits.
-struct CupsCalls {
-    bool usable = false;
-    const char* (*server)() = nullptr;
-    int (*port)() = nullptr;
-    http_encryption_t (*encryption)() = nullptr;
-    http_t* (*connect)(const char*, int, http_addrlist_t*, int, http_encryption_t, int, int,
-                       int*) = nullptr;
-    void (*close)(http_t*) = nullptr;
-    void (*setTimeout)(http_t*, double, http_timeout_cb_t, void*) = nullptr;
-    const char* (*getDefault2)(http_t*) = nullptr;
-    ipp_status_t (*lastError)() = nullptr;
-    const char* (*lastErrorString)() = nullptr;
-    ipp_t* (*newRequest)(ipp_op_t) = nullptr;
-    ipp_attribute_t* (*addString)(ipp_t*, ipp_tag_t, ipp_tag_t, const char*, const char*,
-                                  const char*) = nullptr;
-    ipp_attribute_t* (*addStrings)(ipp_t*, ipp_tag_t, ipp_tag_t, const char*, int, const char*,
-                                   const char* const*) = nullptr;
-    ipp_attribute_t* (*addInteger)(ipp_t*, ipp_tag_t, ipp_tag_t, const char*, int) = nullptr;
-    ipp_t* (*doRequest)(http_t*, ipp_t*, const char*) = nullptr;
-    void (*deleteIpp)(ipp_t*) = nullptr;
-    ipp_attribute_t* (*findAttribute)(ipp_t*, const char*, ipp_tag_t) = nullptr;
-    ipp_attribute_t* (*findNextAttribute)(ipp_t*, const char*, ipp_tag_t) = nullptr;
-    int (*getCount)(ipp_attribute_t*) = nullptr;
-    int (*getInteger)(ipp_attribute_t*, int) = nullptr;
-    const char* (*getString)(ipp_attribute_t*, int, const char**) = nullptr;
-    int (*printFile2)(http_t*, const char*, const char*, const char*, int, cups_option_t*) = nullptr;
-    void (*setPasswordCB2)(cups_password_cb2_t, void*) = nullptr;
-    void (*setServer)(const char*) = nullptr;
-    http_t* (*connectDefault)() = nullptr;
-};
-
-template <class F>
-bool Bind(void* library, F& call, const char* name) {
-    call = reinterpret_cast<F>(dlsym(library, name));
-    return call != nullptr;
-}
-
-CupsCalls OpenCups() {
-    CupsCalls c;
-    void* l = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!l) return c;
-    c.usable = Bind(l, c.server, "cupsServer") && Bind(l, c.port, "ippPort") &&
-               Bind(l, c.encryption, "cupsEncryption") && Bind(l, c.connect, "httpConnect2") &&
-               Bind(l, c.close, "httpClose") && Bind(l, c.setTimeout, "httpSetTimeout") &&
-               Bind(l, c.getDefault2, "cupsGetDefault2") && Bind(l, c.lastError, "cupsLastError") &&
-               Bind(l, c.lastErrorString, "cupsLastErrorString") &&
-               Bind(l, c.newRequest, "ippNewRequest") && Bind(l, c.addString, "ippAddString") &&
-               Bind(l, c.addStrings, "ippAddStrings") && Bind(l, c.addInteger, "ippAddInteger") &&
-               Bind(l, c.doRequest, "cupsDoRequest") && Bind(l, c.deleteIpp, "ippDelete") &&
-               Bind(l, c.findAttribute, "ippFindAttribute") &&
-               Bind(l, c.findNextAttribute, "ippFindNextAttribute") &&
-               Bind(l, c.getCount, "ippGetCount") && Bind(l, c.getInteger, "ippGetInteger") &&
-               Bind(l, c.getString, "ippGetString") && Bind(l, c.printFile2, "cupsPrintFile2") &&
-               Bind(l, c.setPasswordCB2, "cupsSetPasswordCB2") && Bind(l, c.setServer, "cupsSetServer");
-    Bind(l, c.connectDefault, "_cupsConnect");
-    return c;
-}
-
 // No password prompt on a worker thread: a server that wants one refuses
 // the job, and the pupil is told why.
 const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
@@ -134,8 +73,8 @@ class Silence {
 public:
     explicit Silence(const PrintControl& control) : control_(control) {}
 
-    void Bind(const CupsCalls& cups, http_t* http) {
-        if (http) cups.setTimeout(http, kTick, &Silence::KeepWaiting, this);
+    void Bind(http_t* http) {
+        if (http) httpSetTimeout(http, kTick, &Silence::KeepWaiting, this);
     }
     // Before each call: no silence so far.
     void Reset() {
@@ -177,18 +116,18 @@ private:
 };
 
 // The print server as the pupil's teacher would name it.
-std::string ServerName(const CupsCalls& cups) {
-    const std::string server = cups.server();
+std::string ServerName() {
+    const std::string server = cupsServer();
     if (!server.empty() && server.front() == '/') return server;
-    return server + ":" + std::to_string(cups.port());
+    return server + ":" + std::to_string(ippPort());
 }
 
 // One connection of our own to the print server, its waits bounded.
 class Link {
 public:
-    Link(const CupsCalls& cups, const PrintControl& control) : cups_(cups), silence_(control) {}
+    explicit Link(const PrintControl& control) : silence_(control) {}
     ~Link() {
-        if (http_) cups_.close(http_);
+        if (http_) httpClose(http_);
     }
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
@@ -198,10 +137,10 @@ public:
     bool Open(PrintOutcome* out) {
         int cancel = 0;
         const Clock::time_point start = Clock::now();
-        http_ = cups_.connect(cups_.server(), cups_.port(), nullptr, AF_UNSPEC, cups_.encryption(),
-                              1, int(kServerAnswerSeconds * 1000), &cancel);
+        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                             int(kServerAnswerSeconds * 1000), &cancel);
         if (http_) {
-            silence_.Bind(cups_, http_);
+            silence_.Bind(http_);
             return true;
         }
         const bool slow = Clock::now() - start >= std::chrono::duration<double>(kServerAnswerSeconds);
@@ -216,46 +155,44 @@ public:
 
     // A request to the server; null when it did not answer or refused.
     ipp_t* Ask(ipp_t* request, const char* resource = "/") {
-        return cups_.doRequest(http(), request, resource);
+        return cupsDoRequest(http(), request, resource);
     }
 
 private:
-    const CupsCalls& cups_;
     Silence silence_;
     http_t* http_ = nullptr;
 };
 
 std::string PrinterUri(const std::string& queue) { return "ipp://localhost/printers/" + queue; }
 
-ipp_t* Request(const CupsCalls& cups, ipp_op_t op, const std::string& queue,
-               std::initializer_list<const char*> wanted) {
-    ipp_t* request = cups.newRequest(op);
+ipp_t* Request(ipp_op_t op, const std::string& queue, std::initializer_list<const char*> wanted) {
+    ipp_t* request = ippNewRequest(op);
     if (!queue.empty())
-        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                       PrinterUri(queue).c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     PrinterUri(queue).c_str());
     const std::vector<const char*> names(wanted);
-    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                    int(names.size()), nullptr, names.data());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(names.size()), nullptr, names.data());
     return request;
 }
 
-std::string Text(const CupsCalls& cups, ipp_t* response, const char* name) {
-    ipp_attribute_t* a = cups.findAttribute(response, name, IPP_TAG_ZERO);
-    const char* s = a ? cups.getString(a, 0, nullptr) : nullptr;
+std::string Text(ipp_t* response, const char* name) {
+    ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO);
+    const char* s = a ? ippGetString(a, 0, nullptr) : nullptr;
     return s ? s : "";
 }
 
-std::vector<std::string> Keywords(const CupsCalls& cups, ipp_t* response, const char* name) {
+std::vector<std::string> Keywords(ipp_t* response, const char* name) {
     std::vector<std::string> words;
-    ipp_attribute_t* a = cups.findAttribute(response, name, IPP_TAG_KEYWORD);
-    for (int i = 0; a && i < cups.getCount(a); ++i)
-        if (const char* s = cups.getString(a, i, nullptr)) words.emplace_back(s);
+    ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_KEYWORD);
+    for (int i = 0; a && i < ippGetCount(a); ++i)
+        if (const char* s = ippGetString(a, i, nullptr)) words.emplace_back(s);
     return words;
 }
 
-int Number(const CupsCalls& cups, ipp_t* response, const char* name) {
-    ipp_attribute_t* a = cups.findAttribute(response, name, IPP_TAG_ENUM);
-    return a ? cups.getInteger(a, 0) : 0;
+int Number(ipp_t* response, const char* name) {
+    ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ENUM);
+    return a ? ippGetInteger(a, 0) : 0;
 }
 
 class CupsPrinter : public SystemPrinter {
@@ -270,47 +207,44 @@ private:
     std::vector<std::string> Queues(Link& link);
     bool MakeJob(const QPrinterInfo& info, const QString& jobName, const PagePainter& paint,
                  const QString& spool, JobOptions* options, PrintOutcome* out);
-
-    CupsCalls cups_;
 };
 
-CupsPrinter::CupsPrinter() : cups_(OpenCups()) {
-    if (!cups_.usable) return;
+CupsPrinter::CupsPrinter() {
     // Qt's CUPS support installs its password dialog for the thread that
     // first uses it. That must be this one, the window's: a worker thread
     // may not show widgets. With this thread pointed at no server for the
     // moment, that first use answers at once.
-    cups_.setServer("/nonexistent/star-angles/cups.sock");
+    cupsSetServer("/nonexistent/star-angles/cups.sock");
     (void)QPrinterInfo::defaultPrinterName();
-    cups_.setServer(nullptr);
+    cupsSetServer(nullptr);
 }
 
 std::vector<std::string> CupsPrinter::Queues(Link& link) {
     std::vector<std::string> names;
-    ipp_t* response = link.Ask(Request(cups_, IPP_OP_CUPS_GET_PRINTERS, {}, {"printer-name"}));
-    for (ipp_attribute_t* a = response ? cups_.findAttribute(response, "printer-name", IPP_TAG_NAME) : nullptr;
-         a; a = cups_.findNextAttribute(response, "printer-name", IPP_TAG_NAME))
-        if (const char* s = cups_.getString(a, 0, nullptr)) names.emplace_back(s);
-    if (response) cups_.deleteIpp(response);
+    ipp_t* response = link.Ask(Request(IPP_OP_CUPS_GET_PRINTERS, {}, {"printer-name"}));
+    for (ipp_attribute_t* a = response ? ippFindAttribute(response, "printer-name", IPP_TAG_NAME) : nullptr;
+         a; a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
+        if (const char* s = ippGetString(a, 0, nullptr)) names.emplace_back(s);
+    if (response) ippDelete(response);
     return names;
 }
 
 // The default printer's name into out->printer; false with the fault when
 // there is none or the server does not say.
 bool CupsPrinter::FindDefault(Link& link, PrintOutcome* out) {
-    if (const char* name = cups_.getDefault2(link.http())) {
+    if (const char* name = cupsGetDefault2(link.http())) {
         out->printer = name;
         return true;
     }
     if (link.TimedOut()) {
         out->fault = PrintFault::ServerSilent;
-    } else if (cups_.lastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+    } else if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
         out->fault = PrintFault::NoDefault;
         out->queues = Queues(link);
         if (link.TimedOut()) out->fault = PrintFault::ServerSilent;
     } else {
         out->fault = PrintFault::ServerError;
-        out->reason = cups_.lastErrorString() ? cups_.lastErrorString() : "";
+        out->reason = cupsLastErrorString() ? cupsLastErrorString() : "";
     }
     return false;
 }
@@ -343,21 +277,16 @@ bool CupsPrinter::MakeJob(const QPrinterInfo& info, const QString& jobName,
 PrintOutcome CupsPrinter::Print(const QString& jobName, const PagePainter& paint,
                                 const PrintControl& control) {
     PrintOutcome out;
-    if (!cups_.usable) {
-        out.fault = PrintFault::Other;
-        out.reason = "印刷の仕組み（CUPS）を使えませんでした。";
-        return out;
-    }
-    cups_.setPasswordCB2(&NoPassword, nullptr);
-    out.server = ServerName(cups_);
-    Link link(cups_, control);
+    cupsSetPasswordCB2(&NoPassword, nullptr);
+    out.server = ServerName();
+    Link link(control);
     if (!link.Open(&out) || !FindDefault(link, &out)) return out;
 
     // Qt's lookups of the printer, on this thread's default connection,
     // with the same bound as ours.
     Silence qtSilence(control);
     const auto bindQt = [&] {
-        if (cups_.connectDefault) qtSilence.Bind(cups_, cups_.connectDefault());
+        if (_cupsConnect) qtSilence.Bind(_cupsConnect());
         qtSilence.Reset();
     };
     bindQt();
@@ -396,13 +325,13 @@ PrintOutcome CupsPrinter::Print(const QString& jobName, const PagePainter& paint
     // The queue name without an instance ("queue/instance").
     const std::string queue = out.printer.substr(0, out.printer.find('/'));
     const int count = int(options.names.size());
-    const int job = cups_.printFile2(link.http(), queue.c_str(),
-                                     QFile::encodeName(spool.fileName()).constData(),
-                                     jobName.toUtf8().constData(), count, options.Build());
+    const int job = cupsPrintFile2(link.http(), queue.c_str(),
+                                   QFile::encodeName(spool.fileName()).constData(),
+                                   jobName.toUtf8().constData(), count, options.Build());
     if (job == 0) {
         out.fault = link.TimedOut() ? PrintFault::ServerSilent : PrintFault::Refused;
-        if (out.fault == PrintFault::Refused && cups_.lastErrorString())
-            out.reason = cups_.lastErrorString();
+        if (out.fault == PrintFault::Refused && cupsLastErrorString())
+            out.reason = cupsLastErrorString();
         return out;
     }
     out.printer = queue;
@@ -412,34 +341,42 @@ PrintOutcome CupsPrinter::Print(const QString& jobName, const PagePainter& paint
 
 JobReport CupsPrinter::LookAtJob(const std::string& printer, int job, const PrintControl& control) {
     JobReport report;
-    if (!cups_.usable) return report;
-    Link link(cups_, control);
+    Link link(control);
     PrintOutcome unused;
     if (!link.Open(&unused)) return report;
-    ipp_t* request = Request(cups_, IPP_OP_GET_JOB_ATTRIBUTES, printer, {"job-state", "job-state-reasons"});
-    cups_.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ipp_t* request = Request(IPP_OP_GET_JOB_ATTRIBUTES, printer, {"job-state", "job-state-reasons"});
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
     ipp_t* jobAnswer = link.Ask(request);
     ipp_t* queueAnswer =
-        jobAnswer ? link.Ask(Request(cups_, IPP_OP_GET_PRINTER_ATTRIBUTES, printer,
+        jobAnswer ? link.Ask(Request(IPP_OP_GET_PRINTER_ATTRIBUTES, printer,
                                      {"printer-state", "printer-state-message", "printer-state-reasons"}))
                   : nullptr;
     if (jobAnswer && queueAnswer) {
         report.answered = true;
-        report.job = JobState(Number(cups_, jobAnswer, "job-state"));
-        report.jobReasons = Keywords(cups_, jobAnswer, "job-state-reasons");
-        report.queue = QueueState(Number(cups_, queueAnswer, "printer-state"));
-        report.queueMessage = Text(cups_, queueAnswer, "printer-state-message");
-        report.queueReasons = Keywords(cups_, queueAnswer, "printer-state-reasons");
+        report.job = JobState(Number(jobAnswer, "job-state"));
+        report.jobReasons = Keywords(jobAnswer, "job-state-reasons");
+        report.queue = QueueState(Number(queueAnswer, "printer-state"));
+        report.queueMessage = Text(queueAnswer, "printer-state-message");
+        report.queueReasons = Keywords(queueAnswer, "printer-state-reasons");
     }
-    if (jobAnswer) cups_.deleteIpp(jobAnswer);
-    if (queueAnswer) cups_.deleteIpp(queueAnswer);
+    if (jobAnswer) ippDelete(jobAnswer);
+    if (queueAnswer) ippDelete(queueAnswer);
     return report;
 }
 
 }  // namespace
 
-// Named by kPrintModuleFactory.
-extern "C" Q_DECL_EXPORT SystemPrinter* StarAnglesCreateSystemPrinterV2() {
-    return new CupsPrinter;
-}
-static_assert(std::is_same_v<decltype(&StarAnglesCreateSystemPrinterV2), CreateSystemPrinterFunction>);
+// The module's one object, found by the program through Qt's plugin
+// loader.
+class CupsPrinterPlugin : public QObject, public SystemPrinterPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID STAR_SYSTEM_PRINTER_PLUGIN_IID)
+    Q_INTERFACES(SystemPrinterPlugin)
+
+public:
+    std::unique_ptr<SystemPrinter> CreatePrinter() override {
+        return std::make_unique<CupsPrinter>();
+    }
+};
+
+#include "system_printer.moc"

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The system's default printer: the one part of printing that needs Qt
-// Print Support. It lives in a module of its own, libstar-angles-print.so,
-// which SystemPrintServices opens at the first print: Print Support is then
-// not loaded at every start, for a print that may never come.
+// Print Support and CUPS. It lives in a Qt plugin of its own,
+// libstar-angles-print.so, which SystemPrintServices loads at the first
+// print: Print Support and CUPS (with the TLS, Kerberos and Avahi libraries
+// it brings) are then not loaded at every start, for a print that may never
+// come.
 //
 // Its calls run on a worker thread, never on the window's: each wait for
 // the print server ends after kServerAnswerSeconds of silence, or as soon
@@ -10,6 +12,8 @@
 #pragma once
 
 #include <QString>
+#include <QtPlugin>
+#include <memory>
 #include <string>
 
 #include "output/print_report.h"
@@ -38,11 +42,18 @@ public:
                                 const PrintControl& control) = 0;
 };
 
+// The print module's one object: it makes printers.
+class SystemPrinterPlugin {
+public:
+    virtual ~SystemPrinterPlugin() = default;
+    virtual std::unique_ptr<SystemPrinter> CreatePrinter() = 0;
+};
+
+// The interface's name carries the version of the classes above, so that a
+// module built against another layout of them is refused, from its
+// metadata, before it is loaded.
+#define STAR_SYSTEM_PRINTER_PLUGIN_IID "net.velmora.star_angles.SystemPrinterPlugin/3"
+Q_DECLARE_INTERFACE(SystemPrinterPlugin, STAR_SYSTEM_PRINTER_PLUGIN_IID)
+
 // The module's file name.
 inline constexpr char kPrintModuleFileName[] = "libstar-angles-print.so";
-
-// The module's one export: a new printer, owned by the caller. The name
-// carries the version of the classes above, so that a module built against
-// another layout of them is refused instead of called.
-inline constexpr char kPrintModuleFactory[] = "StarAnglesCreateSystemPrinterV2";
-using CreateSystemPrinterFunction = SystemPrinter* (*)();

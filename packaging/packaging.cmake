@@ -186,17 +186,17 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${STAR_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program and its print module link (Qt 6 Widgets, Gui,
-# Core, the C++ runtime; Qt 6 Print Support through the module, which is
-# installed in lib/<arch>/star-angles and opened at the first print) come from
-# dpkg-shlibdeps, which reads every ELF file of the package. Named here, as
-# nothing links them: CUPS, which the module opens at the first job, and the
-# fonts, a Gothic face for the captions and readouts, a Mincho face for
-# the tip letters and FreeSans for the control pictures in a pasted name.
+# Core, the C++ runtime; Qt 6 Print Support and CUPS through the module,
+# which is installed in lib/<arch>/star-angles and loaded at the first print)
+# come from dpkg-shlibdeps, which reads every ELF file of the package. Named
+# here, as nothing links them: the fonts, a Gothic face for the captions and
+# readouts, a Mincho face for the tip letters and FreeSans for the control
+# pictures in a pasted name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcups2, fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk, fonts-freefont-ttf")
+    "fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk, fonts-freefont-ttf")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# No maintainer scripts: the print module is opened by its path, not found
+# No maintainer scripts: the print module is loaded by its path, not found
 # through the linker's cache, so it needs no ldconfig. CPack adds ldconfig
 # calls for any shared object right in /usr/lib/<folder>; the package preset
 # installs into /usr, where the module's folder is /usr/lib/<arch>/star-angles.

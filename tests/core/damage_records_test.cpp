@@ -6,7 +6,9 @@
 // view that copies only the reported rectangles must still show the image.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -163,5 +165,69 @@ TEST(DamageRecords, OnePixelShapesLeftInColourAreReported) {
     EXPECT_TRUE(image.HasChanged());
     EXPECT_TRUE(image.TakeChanged().empty());
 }
+
+// The run collector that both the image and the view turn their tile
+// records into rectangles with, on a grid of 5 x 2 tiles whose last column
+// and row the surface's edge cuts short (70 x 20 pixels in tiles of 16).
+// Flags and the tiles report() turns down are given as rows of '1' and '0'.
+struct RunsCase {
+    const char* name;
+    const char* flagged;  // "row0/row1"
+    const char* turnedDown;
+    std::vector<PixelRect> runs;
+};
+
+std::ostream& operator<<(std::ostream& os, const RunsCase& c) { return os << c.name; }
+
+std::vector<std::uint8_t> TileRows(const char* rows) {
+    std::vector<std::uint8_t> flags;
+    for (const char* p = rows; *p; ++p)
+        if (*p != '/') flags.push_back(*p == '1');
+    return flags;
+}
+
+class TileRuns : public ::testing::TestWithParam<RunsCase> {};
+
+TEST_P(TileRuns, JoinReportedNeighboursOfARowAndClearEveryFlag) {
+    const RunsCase& c = GetParam();
+    const TileGrid grid(70, 20, 16);
+    const std::vector<std::uint8_t> flagged = TileRows(c.flagged);
+    std::vector<std::uint8_t> flags = flagged;
+    const std::vector<std::uint8_t> down = TileRows(c.turnedDown);
+    ASSERT_EQ(flags.size(), std::size_t(grid.count()));
+    std::vector<int> asked;
+    std::vector<PixelRect> runs;
+    TakeTileRuns(
+        flags.data(), grid,
+        [&](int index) {
+            asked.push_back(index);
+            return !down[std::size_t(index)];
+        },
+        [&](const PixelRect& r) { runs.push_back(r); });
+    std::vector<int> flaggedTiles;
+    for (int t = 0; t < grid.count(); ++t)
+        if (flagged[std::size_t(t)]) flaggedTiles.push_back(t);
+    EXPECT_EQ(asked, flaggedTiles) << "each flagged tile is asked about once, in order";
+    EXPECT_EQ(flags, std::vector<std::uint8_t>(flags.size(), 0));
+    ASSERT_EQ(runs.size(), c.runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].x0, c.runs[i].x0) << "run " << i;
+        EXPECT_EQ(runs[i].y0, c.runs[i].y0) << "run " << i;
+        EXPECT_EQ(runs[i].x1, c.runs[i].x1) << "run " << i;
+        EXPECT_EQ(runs[i].y1, c.runs[i].y1) << "run " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, TileRuns,
+    ::testing::Values(
+        RunsCase{"Nothing", "00000/00000", "00000/00000", {}},
+        RunsCase{"WholeSurface", "11111/11111", "00000/00000", {{0, 0, 70, 16}, {0, 16, 70, 20}}},
+        RunsCase{"GapsSplitRuns", "11011/00001", "00000/00000", {{0, 0, 32, 16}, {48, 0, 70, 16}, {64, 16, 70, 20}}},
+        RunsCase{"TurnedDownTileSplitsARun", "11111/01110", "00100/00000",
+                 {{0, 0, 32, 16}, {48, 0, 70, 16}, {16, 16, 64, 20}}},
+        RunsCase{"AllTurnedDown", "10101/01010", "10101/01010", {}},
+        RunsCase{"RowsNeverJoin", "00001/10000", "00000/00000", {{64, 0, 70, 16}, {0, 16, 16, 20}}}),
+    [](const ::testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

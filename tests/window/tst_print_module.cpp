@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The print module: Qt Print Support is loaded at the first print and not
-// before; a module that is missing or cannot be used makes the print fail
-// with the reason, shown to the pupil with the offer of a PDF, and never
-// counts as printed.
+// The print module: Qt Print Support and CUPS are loaded at the first print
+// and not before; a module that is missing or cannot be used makes the
+// print fail with the reason, shown to the pupil with the offer of a PDF,
+// and never counts as printed.
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <netinet/in.h>
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -32,6 +33,9 @@ bool Mapped(const QString& fileName) {
 
 const QString kModule = QString::fromLatin1(kPrintModuleFileName);
 const QString kPrintSupport = QStringLiteral("libQt6PrintSupport.so");
+const QString kCups = QStringLiteral("libcups.so");
+// A Qt plugin of another kind, which no test here loads otherwise.
+const QString kOtherPlugin = QStringLiteral("libqminimal.so");
 
 // The real dialogs' seam with scripted answers, and the real printer side
 // looking for its module in `folders`.
@@ -88,14 +92,22 @@ void TestPrintModule::initTestCase() {
     QVERIFY(dladdr(reinterpret_cast<void*>(&qVersion), &qtCore) != 0);
     QVERIFY(QFile::link(QFile::decodeName(qtCore.dli_fname),
                         QDir(Folder(QStringLiteral("other-library"))).filePath(kModule)));
+    // A real Qt plugin, of another kind than the printer's.
+    const QString otherPlugin = QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath))
+                                    .filePath(QStringLiteral("platforms/") + kOtherPlugin);
+    QVERIFY2(QFileInfo::exists(otherPlugin), qPrintable(otherPlugin));
+    QVERIFY(QDir().mkpath(Folder(QStringLiteral("other-plugin"))));
+    QVERIFY(QFile::link(otherPlugin, QDir(Folder(QStringLiteral("other-plugin"))).filePath(kModule)));
 }
 
 void TestPrintModule::printSupportLoadsAtFirstPrint() {
     QVERIFY(!Mapped(kPrintSupport));
+    QVERIFY(!Mapped(kCups));
     FormWindow form;  // the real services, as at start-up
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY2(!Mapped(kPrintSupport), "Qt Print Support is loaded before any print");
+    QVERIFY2(!Mapped(kCups), "CUPS is loaded before any print");
     QVERIFY(!Mapped(kModule));
 
     // The module, found beside this program, answers: there is no print
@@ -103,26 +115,35 @@ void TestPrintModule::printSupportLoadsAtFirstPrint() {
     const PrintOutcome outcome = PrintAndWait(form.printServices(), [](QPainter&, const QRect&) {});
     QVERIFY(Mapped(kModule));
     QVERIFY(Mapped(kPrintSupport));
+    QVERIFY(Mapped(kCups));
     QCOMPARE(int(outcome.fault), int(PrintFault::NoServer));
 }
 
 void TestPrintModule::unusableModuleFailsThePrint_data() {
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<QString>("reason");
+    // A library the refusal must not have loaded, if any.
+    QTest::addColumn<QString>("notLoaded");
     QTest::newRow("no module anywhere")
         << QStringList{Folder(QStringLiteral("missing")), Folder(QStringLiteral("empty"))}
-        << kModule + QStringLiteral(" が見つかりません");
+        << kModule + QStringLiteral(" が見つかりません") << QString();
     QTest::newRow("a file that is no library")
         << QStringList{Folder(QStringLiteral("not-a-library"))}
-        << QDir(Folder(QStringLiteral("not-a-library"))).filePath(kModule);
+        << QDir(Folder(QStringLiteral("not-a-library"))).filePath(kModule) << QString();
     QTest::newRow("a library without the printer")
         << QStringList{Folder(QStringLiteral("other-library"))}
-        << QStringLiteral("は印刷の機能ではありません");
+        << QStringLiteral("は印刷の機能ではありません") << QString();
+    QTest::newRow("a Qt plugin of another kind")
+        << QStringList{Folder(QStringLiteral("other-plugin"))}
+        << QDir(Folder(QStringLiteral("other-plugin"))).filePath(kModule) +
+               QStringLiteral(" は印刷の機能ではありません")
+        << kOtherPlugin;
 }
 
 void TestPrintModule::unusableModuleFailsThePrint() {
     QFETCH(QStringList, folders);
     QFETCH(QString, reason);
+    QFETCH(QString, notLoaded);
     SystemPrintServices services(folders);
     // The print says why it cannot be made.
     bool painted = false;
@@ -134,11 +155,13 @@ void TestPrintModule::unusableModuleFailsThePrint() {
     QVERIFY2(error.startsWith(QStringLiteral("印刷の機能を読み込めませんでした。\n（")),
              qPrintable(error));
     QVERIFY2(error.contains(reason), qPrintable(error));
+    if (!notLoaded.isEmpty()) QVERIFY2(!Mapped(notLoaded), qPrintable(notLoaded + " was loaded"));
 }
 
 void TestPrintModule::brokenCopyDoesNotHideTheModuleInALaterFolder() {
     SystemPrintServices services(QStringList{Folder(QStringLiteral("not-a-library")),
                                              Folder(QStringLiteral("other-library")),
+                                             Folder(QStringLiteral("other-plugin")),
                                              QCoreApplication::applicationDirPath()});
     // The module's answer: no print server here.
     const PrintOutcome outcome = PrintAndWait(services, [](QPainter&, const QRect&) {});

@@ -56,38 +56,23 @@ std::vector<PixelRect> SurfaceImage::TakeChanged() {
         if (shape.lastColor != kWhitePixel)
             for (std::int32_t t : shape.tiles) coloured_[std::size_t(t)] = 1;
     }
-    for (int ty = 0; ty < grid_.tilesY; ++ty) {
-        const int y0 = ty * kTile, y1 = std::min(height_, y0 + kTile);
-        std::uint8_t* const row = &changed_[std::size_t(ty * grid_.tilesX)];
-        int start = -1, end = -1;  // the run of reported tiles being collected
-        auto flush = [&] {
-            if (start >= 0) rects.push_back({start * kTile, y0, std::min(width_, end * kTile), y1});
-            start = -1;
-        };
-        // From one changed tile to the next.
-        for (int tx = 0; tx < grid_.tilesX; ++tx) {
-            const void* next = std::memchr(row + tx, 1, std::size_t(grid_.tilesX - tx));
-            if (!next) break;
-            tx = int(static_cast<const std::uint8_t*>(next) - row);
-            const std::size_t t = std::size_t(ty * grid_.tilesX + tx);
-            row[tx] = 0;
-            const bool white = WhiteBackgroundTile(int(t)) && !painted_[t] && !coloured_[t];
+    TakeTileRuns(
+        changed_.data(), grid_,
+        [this](int index) {
+            const std::size_t t = std::size_t(index);
+            const bool white = WhiteBackgroundTile(index) && !painted_[t] && !coloured_[t];
             bool report;
             if (white) {
                 report = !shownWhite_[t];
-                DropShown(int(t));
+                DropShown(index);
             } else {
-                report = shownWhite_[t] || !SameAsShown(int(t));
-                if (report) KeepShown(int(t));
+                report = shownWhite_[t] || !SameAsShown(index);
+                if (report) KeepShown(index);
             }
             shownWhite_[t] = white;
-            if (!report) continue;
-            if (tx != end) flush();
-            if (start < 0) start = tx;
-            end = tx + 1;
-        }
-        flush();
-    }
+            return report;
+        },
+        [&rects](const PixelRect& run) { rects.push_back(run); });
     for (int slot : drawnShapes_)
         for (std::int32_t t : shapes_[std::size_t(slot)].tiles) coloured_[std::size_t(t)] = 0;
     changedCount_ = 0;

@@ -35,18 +35,19 @@ struct TileGrid {
 // Takes every flagged tile of the record `flags` (one byte per tile of
 // `grid`, 1 for flagged), row by row and left to right, clearing its flag
 // and asking report(index) whether it is to be repainted. Neighbouring tiles
-// of one tile row that are reported are joined, and emit(PixelRect) is given
+// of one tile row that are reported are joined, and run(PixelRect) is given
 // each run's rectangle, cut to the surface: sorted by row, then by column,
-// one height per tile row and never touching sideways.
-template <class Report, class Emit>
-void TakeTileRuns(std::uint8_t* flags, const TileGrid& grid, Report report, Emit emit) {
+// one height per tile row and never touching sideways. (No parameter is
+// called emit: Qt code including this defines that word away.)
+template <class Report, class Run>
+void TakeTileRuns(std::uint8_t* flags, const TileGrid& grid, Report report, Run run) {
     const int tile = grid.tile, tilesX = grid.tilesX;
     for (int ty = 0; ty < grid.tilesY; ++ty) {
         std::uint8_t* const row = flags + std::size_t(ty) * std::size_t(tilesX);
         const int y0 = ty * tile, y1 = y0 + tile < grid.height ? y0 + tile : grid.height;
         int start = -1, end = -1;  // the run of reported tiles being collected
         auto flush = [&] {
-            if (start >= 0) emit(PixelRect{start * tile, y0, end * tile < grid.width ? end * tile : grid.width, y1});
+            if (start >= 0) run(PixelRect{start * tile, y0, end * tile < grid.width ? end * tile : grid.width, y1});
             start = -1;
         };
         for (int tx = 0; tx < tilesX;) {

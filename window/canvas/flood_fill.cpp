@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The 4-connected fill up to a border colour.
 #include <algorithm>
 #include <cstddef>
 

@@ -21,7 +21,7 @@ constexpr int kShownCopies = 160;
 
 constexpr Rgb kWhitePixel = PaletteColor(15);
 
-// ---- tile records -----------------------------------------------------------
+// ---- tile records ---------------------------------------------------------
 
 inline void SurfaceImage::MarkPainted(int index) {
     if (painted_[std::size_t(index)]) return;
@@ -50,7 +50,7 @@ inline bool SurfaceImage::WhiteBackgroundTile(int index) const {
     return background_.empty() || whiteTile_[std::size_t(index)];
 }
 
-// ---- pixels -------------------------------------------------------------------
+// ---- pixels ---------------------------------------------------------------
 
 inline void SurfaceImage::Plot(int x, int y, Rgb color) {
     pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = color;

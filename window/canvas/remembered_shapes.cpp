@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// One-pixel lines and circles remembered by their pixels and tiles, a few
+// at a time, so that drawing the same shape again only stores its pixels and
+// Clear restores exactly those.
 #include <algorithm>
 
 #include "window/canvas/image_internals.h"
