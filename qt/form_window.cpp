@@ -11,7 +11,7 @@
 #include <tuple>
 #include <utility>
 
-#include "output/print_queue.h"
+#include "qt/print/print_queue.h"
 #include "qt/accessibility.h"
 #include "qt/gamen_widget.h"
 #include "qt/scaled_view.h"

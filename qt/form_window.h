@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "output/print_services.h"
+#include "qt/print/print_services.h"
 #include "window/main_window.h"
 
 class GamenWidget;

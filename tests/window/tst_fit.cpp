@@ -15,7 +15,7 @@
 #include "support/fake_print_services.h"
 #include "support/pointer_support.h"
 #include "support/window_dump.h"
-#include "output/print_page.h"
+#include "qt/print/print_page.h"
 #include "qt/form_window.h"
 #include "window/main_window.h"
 #include "qt/scaled_view.h"

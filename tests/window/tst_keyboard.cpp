@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "figure/calc_angles.h"
-#include "output/print_page.h"
+#include "qt/print/print_page.h"
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
 #include "support/window_support.h"

@@ -12,7 +12,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "output/print_page.h"
+#include "qt/print/print_page.h"
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
 #include "qt/widgets.h"

@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "support/fake_print_services.h"
-#include "output/print_services.h"
+#include "qt/print/print_services.h"
 
 namespace {
 

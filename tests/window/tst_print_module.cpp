@@ -19,8 +19,8 @@
 #include <memory>
 
 #include "support/fake_print_services.h"
-#include "output/print_services.h"
-#include "output/system_printer.h"
+#include "qt/print/print_services.h"
+#include "qt/print/system_printer.h"
 #include "qt/form_window.h"
 
 namespace {

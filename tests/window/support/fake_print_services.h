@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "output/print_services.h"
+#include "qt/print/print_services.h"
 
 class FakePrintServices : public PrintServices {
 public:

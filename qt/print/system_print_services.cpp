@@ -5,7 +5,7 @@
 // start loads anyway. The printer needs Qt Print Support and CUPS, which
 // would add about 0.35 MB and 3.5 MB of peak memory to every start (1 % and
 // 9 % of it) for a print that may never come; it therefore lives in the
-// print module (output/system_printer.cpp), loaded at the first print.
+// print module (qt/print/system_printer.cpp), loaded at the first print.
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -26,10 +26,10 @@
 #include <thread>
 #include <utility>
 
-#include "output/print_module.h"
+#include "qt/print/print_module.h"
 #include "output/print_report.h"
-#include "output/print_services.h"
-#include "output/system_printer.h"
+#include "qt/print/print_services.h"
+#include "qt/print/system_printer.h"
 
 QString DialogText(const QString& text) {
     QString shown = text;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "output/print_queue.h"
+#include "qt/print/print_queue.h"
 
 #include <QDateTime>
 
-#include "output/print_page.h"
+#include "qt/print/print_page.h"
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "output/print_page.h"
+#include "qt/print/print_page.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "output/print_module.h"
+#include "qt/print/print_module.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QJsonValue>
 #include <QPluginLoader>
 
-#include "output/system_printer.h"
+#include "qt/print/system_printer.h"
 
 QStringList PrintModuleFolders() {
     const QString program = QCoreApplication::applicationDirPath();

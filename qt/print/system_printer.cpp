@@ -33,7 +33,7 @@
 #include <memory>
 #include <vector>
 
-#include "output/system_printer.h"
+#include "qt/print/system_printer.h"
 
 // CUPS's own (exported, undocumented) accessor of the calling thread's
 // default connection, the one Qt's lookups use. Weak: with a CUPS that does

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "output/print_report.h"
-#include "output/print_services.h"
+#include "qt/print/print_services.h"
 
 // The program's side of a print that runs on a worker thread.
 class PrintControl {
