@@ -165,13 +165,13 @@ void OptionButtonWidget::Sync() { setChecked(control_->isChecked()); }
 LabelWidget::LabelWidget(Label* control, QWidget* parent) : QLabel(parent), control_(control) {
     // Captions and names are shown literally, never as rich text.
     setTextFormat(Qt::PlainText);
-    setAlignment(control->rightAligned() ? (Qt::AlignRight | Qt::AlignTop)
-                                         : (Qt::AlignLeft | Qt::AlignTop));
     setAutoFillBackground(true);
     Sync();
 }
 
 void LabelWidget::Sync() {
+    const Qt::Alignment align = Qt::AlignTop | (control_->rightAligned() ? Qt::AlignRight : Qt::AlignLeft);
+    if (align != alignment()) setAlignment(align);
     const QString shown = QString::fromStdU16String(control_->shownText());
     if (shown != text()) setText(shown);
 }

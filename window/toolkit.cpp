@@ -151,6 +151,12 @@ void Label::setCaption(const std::string& text) {
     if (autoSize_) Fit();
 }
 
+void Label::setRightAligned(bool on) {
+    if (on == rightAligned_) return;
+    rightAligned_ = on;
+    Notify(kCaptionChanged);  // the text moves within the box
+}
+
 void Label::setAutoSize(bool on) {
     autoSize_ = on;
     if (on) Fit();

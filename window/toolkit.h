@@ -293,7 +293,7 @@ public:
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
     bool rightAligned() const { return rightAligned_; }
-    void setRightAligned(bool on) { rightAligned_ = on; }
+    void setRightAligned(bool on);
 
     // Left and top in the parent's pixels, as floats: fractions are kept
     // and the control is placed at the nearest pixel.
