@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "qt/form_window.h"
@@ -69,6 +70,42 @@ Font Gothic36() {
 // The ticked or selected state a check box's or option button's widget shows.
 bool Shown(const FormWindow& w, const Control* c) {
     return static_cast<QAbstractButton*>(w.widget(c))->isChecked();
+}
+
+// 赤 and 黒 of the line colours, enabled as in line mode, with 赤 selected.
+struct TwoLineColours {
+    std::unique_ptr<FormWindow> w = MakeForm();
+    OptionButton* red = w->form.Option2(0);
+    OptionButton* black = w->form.Option2(3);
+    TwoLineColours() {
+        red->setEnabled(true);
+        black->setEnabled(true);
+        red->setChecked(true);
+    }
+};
+
+// Which of the two the option group holds selected ("red", "black", or
+// "other") and which of their widgets show a selection; QCOMPARE prints it
+// on a mismatch.
+struct Selection {
+    const char* selected;
+    bool redShown, blackShown;
+    bool operator==(const Selection& o) const {
+        return qstrcmp(selected, o.selected) == 0 && redShown == o.redShown && blackShown == o.blackShown;
+    }
+};
+
+Selection SelectionOf(const TwoLineColours& c) {
+    const OptionButton* selected = c.w->form.options.selected();
+    return {selected == c.red ? "red" : selected == c.black ? "black" : "other", Shown(*c.w, c.red),
+            Shown(*c.w, c.black)};
+}
+
+char* toString(const Selection& s) {
+    return QTest::toString(QStringLiteral("%1 selected, red shown %2, black shown %3")
+                               .arg(QLatin1String(s.selected))
+                               .arg(s.redShown)
+                               .arg(s.blackShown));
 }
 
 }  // namespace
@@ -150,15 +187,10 @@ void TestToolkit::checkBoxPupilClick() {
     QVERIFY(!shownSeen);
 }
 
-// 赤 and 黒 of the line colours, enabled as in line mode.
 void TestToolkit::optionSelectFromCode() {
-    auto w = MakeForm();
-    Form1& f = w->form;
-    OptionButton* a = f.Option2(0);
-    OptionButton* b = f.Option2(3);
-    a->setEnabled(true);
-    b->setEnabled(true);
-    a->setChecked(true);
+    TwoLineColours c;
+    OptionButton* a = c.red;
+    OptionButton* b = c.black;
     QVERIFY(!b->isChecked());
     int clicksB = 0;
     bool checkedInHandler = false;
@@ -166,44 +198,32 @@ void TestToolkit::optionSelectFromCode() {
     b->Select();
     QCOMPARE(clicksB, 1);
     QVERIFY(checkedInHandler);
-    QCOMPARE(f.options.selected(), b);
-    QVERIFY(Shown(*w, b));
-    QVERIFY(!Shown(*w, a));
+    QCOMPARE(SelectionOf(c), (Selection{"black", false, true}));
     // Selecting from code runs the handler even for a disabled button.
     b->setEnabled(false);
     a->Select();
-    QVERIFY(Shown(*w, a));
+    QVERIFY(Shown(*c.w, a));
     b->Select();
     QCOMPARE(clicksB, 2);
-    QCOMPARE(f.options.selected(), b);
-    QVERIFY(Shown(*w, b));
-    QVERIFY(!Shown(*w, a));
+    QCOMPARE(SelectionOf(c), (Selection{"black", false, true}));
 }
 
 void TestToolkit::optionPupilClick() {
-    auto w = MakeForm();
-    Form1& f = w->form;
-    OptionButton* a = f.Option2(0);
-    OptionButton* b = f.Option2(3);
-    a->setEnabled(true);
-    b->setEnabled(true);
-    a->setChecked(true);
+    TwoLineColours c;
+    OptionButton* a = c.red;
+    OptionButton* b = c.black;
     int clicksB = 0;
     CountClicks(b->Click, clicksB);
-    QTest::mouseClick(w->widget(b), Qt::LeftButton);
+    QTest::mouseClick(c.w->widget(b), Qt::LeftButton);
     QCOMPARE(clicksB, 1);
-    QCOMPARE(f.options.selected(), b);
-    QVERIFY(Shown(*w, b));
-    QVERIFY(!Shown(*w, a));
+    QCOMPARE(SelectionOf(c), (Selection{"black", false, true}));
     // A disabled button takes no click.
     a->setChecked(true);
     b->setEnabled(false);
-    QVERIFY(!w->widget(b)->isEnabled());
-    QTest::mouseClick(w->widget(b), Qt::LeftButton);
+    QVERIFY(!c.w->widget(b)->isEnabled());
+    QTest::mouseClick(c.w->widget(b), Qt::LeftButton);
     QCOMPARE(clicksB, 1);
-    QCOMPARE(f.options.selected(), a);
-    QVERIFY(Shown(*w, a));
-    QVERIFY(!Shown(*w, b));
+    QCOMPARE(SelectionOf(c), (Selection{"red", true, false}));
 }
 
 void TestToolkit::optionGroupIsOneGroupOfSeventeen_data() {
