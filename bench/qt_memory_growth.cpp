@@ -7,14 +7,13 @@
 // where G = B - A. Exits 1 if a move did not take a drag step.
 #include <QApplication>
 #include <QFile>
-#include <QMouseEvent>
-#include <QPointingDevice>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
+#include "tests/support/mouse_event.h"
 
 namespace {
 
@@ -24,13 +23,6 @@ long ResidentKb() {
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
-}
-
-void Send(QWidget* surface, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
-          QPointF at) {
-    QMouseEvent e(type, at, surface->mapToGlobal(at), button, held, Qt::NoModifier,
-                  QPointingDevice::primaryPointingDevice());
-    QApplication::sendEvent(surface, &e);
 }
 
 }  // namespace
@@ -48,22 +40,22 @@ int main(int argc, char** argv) {
     QWidget* surface = form->gamenWidget();
     Vertex& c = form->form.star.C;
     const QPointF grab(c.x, c.y);
-    Send(surface, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, grab);
+    SendMouseEvent(surface, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, grab);
     long rssEarly = -1, steps = 0;
     int offset = 0, direction = 1;
     for (long move = 1; move <= total; ++move) {
         offset += direction;
         if (offset == 60 || offset == 0) direction = -direction;
         const double beforeX = c.x;
-        Send(surface, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton,
-             grab + QPointF(offset, offset / 2));
+        SendMouseEvent(surface, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton,
+                       grab + QPointF(offset, offset / 2));
         if (c.x != beforeX) ++steps;
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents();
         if (move == early) rssEarly = ResidentKb();
     }
-    Send(surface, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton,
-         grab + QPointF(offset, offset / 2));
+    SendMouseEvent(surface, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton,
+                   grab + QPointF(offset, offset / 2));
     const long rssLate = ResidentKb();
     if (steps != total) {
         std::fprintf(stderr, "memory-growth: %ld moves gave %ld drag steps\n", total, steps);

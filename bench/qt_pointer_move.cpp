@@ -10,9 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPointingDevice>
 #include <QWindow>
 #include <cstdio>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "bench/side_by_side.h"
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
+#include "tests/support/mouse_event.h"
 
 namespace {
 
@@ -42,13 +41,6 @@ protected:
 
 FormWindow* form = nullptr;
 
-void Send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPointF at) {
-    QWidget* surface = form->gamenWidget();
-    QMouseEvent e(type, at, surface->mapToGlobal(at), button, held, Qt::NoModifier,
-                  QPointingDevice::primaryPointingDevice());
-    QApplication::sendEvent(surface, &e);
-}
-
 // Delivers what the move posted: the surface's flush of its image changes,
 // then the update request that paints the dirty region into the backing
 // store.
@@ -58,7 +50,8 @@ void Repaint() {
 
 void BM_PointerMove(benchmark::State& state) {
     const Vertex c = form->form.star.C;
-    Send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(c.x, c.y));
+    QWidget* surface = form->gamenWidget();
+    SendMouseEvent(surface, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(c.x, c.y));
     Repaint();
     PaintCounter counter;
     form->gamenWidget()->installEventFilter(&counter);
@@ -66,13 +59,14 @@ void BM_PointerMove(benchmark::State& state) {
     for (auto _ : state) {
         offset += direction;
         if (offset == 40 || offset == 0) direction = -direction;
-        Send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(c.x + offset, c.y + offset));
+        SendMouseEvent(surface, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton,
+                       QPointF(c.x + offset, c.y + offset));
         Repaint();
     }
     form->gamenWidget()->removeEventFilter(&counter);
     // Back to where the tip started, and let go.
-    Send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(c.x, c.y));
-    Send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(c.x, c.y));
+    SendMouseEvent(surface, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(c.x, c.y));
+    SendMouseEvent(surface, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(c.x, c.y));
     Repaint();
     const double moves = double(state.iterations());
     state.counters["paints/move"] = double(counter.paints) / moves;

@@ -16,6 +16,7 @@
 #include "qt/gamen_widget.h"
 #include "qt/widgets.h"
 #include "support/window_support.h"
+#include "tests/support/mouse_event.h"
 
 namespace {
 
@@ -48,10 +49,9 @@ QStringList SentencesFor(StarFigure star) {
     return s;
 }
 
+// A left-button press or release, or a move, with `held` held after it.
 void SendMouse(QWidget* surface, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
-    QMouseEvent e(type, at, surface->mapToGlobal(at),
-                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(surface, &e);
+    SendMouseEvent(surface, type, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, at);
 }
 
 void MouseDrag(FormWindow& w, QPointF from, QPointF to) {

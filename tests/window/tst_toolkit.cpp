@@ -7,7 +7,6 @@
 // drawing surface's pointer events and repaints.
 #include <QCheckBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
 #include "support/window_support.h"
+#include "tests/support/mouse_event.h"
 #include "window/gamen.h"
 #include "window/main_window.h"
 #include "window/toolkit.h"
@@ -383,12 +383,8 @@ void TestToolkit::surfaceButtons() {
     g.MouseDown = [&](int b, double x, double y) { calls.push_back({'d', b, x, y}); };
     g.MouseUp = [&](int b, double x, double y) { calls.push_back({'u', b, x, y}); };
     const QPointF at(120.5, 33.25);
-    QMouseEvent press(QEvent::MouseButtonPress, at, g.mapToGlobal(at), qtButton, qtButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&g, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, g.mapToGlobal(at), qtButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&g, &release);
+    SendMouseEvent(&g, QEvent::MouseButtonPress, qtButton, qtButton, at);
+    SendMouseEvent(&g, QEvent::MouseButtonRelease, qtButton, Qt::NoButton, at);
     QCOMPARE(int(calls.size()), 2);
     QCOMPARE(calls[0].kind, 'd');
     QCOMPARE(calls[0].button, number);
@@ -419,9 +415,7 @@ void TestToolkit::surfaceMovesWithAndWithoutButton() {
     // in surface pixels.
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     calls.clear();
-    QMouseEvent outside(QEvent::MouseMove, QPointF(-20, 700), g.mapToGlobal(QPointF(-20, 700)),
-                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&g, &outside);
+    SendMouseEvent(&g, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(-20, 700));
     QCOMPARE(int(calls.size()), 1);
     QCOMPARE(calls[0].button, 1);
     QCOMPARE(calls[0].x, -20.0);

@@ -2,21 +2,18 @@
 #include "pointer_support.h"
 
 #include <QApplication>
-#include <QMouseEvent>
-#include <QPointingDevice>
 #include <QTest>
 #include <QWidget>
 
-#include "window_support.h"
 #include "qt/form_window.h"
+#include "tests/support/mouse_event.h"
+#include "window_support.h"
 
 namespace pointer_support {
 
+// The surface widget's pixels are surface pixels.
 void Mouse::Send(int type, Qt::MouseButton button, QPointF at) {
-    const QPointF local = at;  // the surface widget's pixels are surface pixels
-    QMouseEvent e(QEvent::Type(type), local, surface_->mapToGlobal(local), button, held_,
-                  Qt::NoModifier, QPointingDevice::primaryPointingDevice());
-    QApplication::sendEvent(surface_, &e);
+    SendMouseEvent(surface_, QEvent::Type(type), button, held_, at);
 }
 
 void Mouse::Press(Qt::MouseButton button, QPointF at) {
