@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The start-up and memory baseline: an empty Qt widget window of the
-// applet's size, started the same way as the applet.
+// The start-up and memory baseline: a Qt window of the applet's size with
+// one label showing the window's caption in the layout's Gothic font, set
+// up as the layout sets its fonts (the same families in the same order, no
+// fallback fonts, no hinting), so that both sides load the same font stack
+// and what remains is the applet's own work. Started the same way as the
+// applet.
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 int main(int argc, char** argv) {
@@ -10,6 +15,16 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("baseline window"));
     window.setFixedSize(1024, 687);
+    QFont gothic;
+    gothic.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
+                        QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic"),
+                        QStringLiteral("ＭＳ Ｐゴシック")});
+    gothic.setPixelSize(29);  // 21.75 points at 96 dots per inch
+    gothic.setStyleStrategy(QFont::StyleStrategy(QFont::PreferDefault | QFont::NoFontMerging));
+    gothic.setHintingPreference(QFont::PreferNoHinting);
+    auto* label = new QLabel(QStringLiteral("多角形と角 (by Velmora)"), &window);
+    label->setFont(gothic);
+    label->setGeometry(8, 10, 400, 29);
     window.show();
     return app.exec();
 }
