@@ -1,27 +1,31 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up time and peak memory of the applet against the empty baseline
-# window, both started the same way on a private Xvfb server and watched
-# from outside: the clock runs from just before the process is started to
-# the first moment xdotool finds a visible window of that process. The two
+# Start-up time and peak memory of the applet against the baseline window
+# (the same size, one label in the layout's Gothic font), both started the
+# same way on a private Xvfb server and timed from outside by x_start: the
+# clock runs from just before the process is started to the X server's
+# MapNotify of its first top-level window, an event that x_start waits for
+# instead of polling the server (polling with one xdotool process after
+# another cost both sides 15 to 20 ms of this machine's CPU, as much again
+# on a loaded machine, and added its own period to the figure). The two
 # programs take turns (ABBA order), RUNS times each after one warm-up run
 # of each; the medians are compared. Once the window is up the process gets
 # SETTLE seconds to finish its first paint, then VmHWM (peak resident
 # memory) is read from /proc.
 #
-# Usage: bench/startup.sh APPLET BASELINE [RUNS]
+# Usage: bench/startup.sh APPLET BASELINE X_START [RUNS]
 # Prints
-#   start-up ratio=X target=1.5 applet=A ms baseline=B ms
-#   memory ratio=X target=1.3 applet=A kB baseline=B kB
+#   start-up ratio=X target=1.3 applet=A ms baseline=B ms
+#   memory ratio=X target=1.2 applet=A kB baseline=B kB
 set -euo pipefail
 
 applet=$1
 baseline=$2
-runs=${3:-11}
+x_start=$3
+runs=${4:-11}
 settle=${SETTLE:-0.5}
-timeout_ms=20000
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool fc-cache "$x_start"; do
   command -v "$tool" >/dev/null || { echo "startup.sh: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
 done
 
@@ -53,25 +57,20 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-now_ns() { date +%s%N; }
+# Both programs load fontconfig before their window is mapped. Where its
+# cache of a font folder is missing or older than the folder (fonts
+# installed without fc-cache), every process scans those fonts again, about
+# 250 ms here with the CJK fonts; a user cache left from other fonts or
+# another fontconfig changes the figure too. So the runs use a cache of
+# their own, in which fc-cache first writes whatever the system's cache
+# lacks, and every run finds every folder cached.
+export XDG_CACHE_HOME=$work/cache
+mkdir -p "$XDG_CACHE_HOME"
+fc-cache
 
-# One start: prints "MILLISECONDS VMHWM_KB".
+# One start: prints "MICROSECONDS VMHWM_KB".
 measure() {
-  local program=$1 start pid mapped="" hwm
-  start=$(now_ns)
-  "$program" >/dev/null 2>&1 &
-  pid=$!
-  local deadline=$(( start + timeout_ms * 1000000 ))
-  while :; do
-    if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then mapped=$(now_ns); break; fi
-    kill -0 "$pid" 2>/dev/null || { echo "startup.sh: $program ended before its window showed" >&2; exit 1; }
-    [ "$(now_ns)" -lt "$deadline" ] || { kill "$pid"; echo "startup.sh: $program showed no window" >&2; exit 1; }
-  done
-  sleep "$settle"
-  hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  echo "$(( (mapped - start) / 1000 )) $hwm"
+  "$x_start" "$(awk -v s="$settle" 'BEGIN {print int(s * 1000)}')" "$1"
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -91,5 +90,5 @@ a_us=$(cut -d' ' -f1 "$work/applet" | median)
 b_us=$(cut -d' ' -f1 "$work/baseline" | median)
 a_kb=$(cut -d' ' -f2 "$work/applet" | median)
 b_kb=$(cut -d' ' -f2 "$work/baseline" | median)
-awk -v a="$a_us" -v b="$b_us" 'BEGIN {printf "start-up ratio=%.3f target=1.5 applet=%.1f ms baseline=%.1f ms\n", a / b, a / 1000, b / 1000}'
-awk -v a="$a_kb" -v b="$b_kb" 'BEGIN {printf "memory ratio=%.3f target=1.3 applet=%d kB baseline=%d kB\n", a / b, a, b}'
+awk -v a="$a_us" -v b="$b_us" 'BEGIN {printf "start-up ratio=%.3f target=1.3 applet=%.1f ms baseline=%.1f ms\n", a / b, a / 1000, b / 1000}'
+awk -v a="$a_kb" -v b="$b_kb" 'BEGIN {printf "memory ratio=%.3f target=1.2 applet=%d kB baseline=%d kB\n", a / b, a, b}'
