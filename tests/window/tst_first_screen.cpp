@@ -9,6 +9,8 @@
 #include "qt/widgets.h"
 #include "support/readout_check.h"
 #include "support/window_support.h"
+#include "tests/support/pixels.h"
+#include "tests/support/star_fixtures.h"
 #include "window/main_window.h"
 
 using namespace window_support;
@@ -16,8 +18,6 @@ using namespace window_support;
 namespace {
 
 constexpr QRgb kPanel = qRgb(192, 255, 192);
-constexpr QRgb kWhite = qRgb(255, 255, 255);
-constexpr QRgb kBlack = qRgb(0, 0, 0);
 
 int ChannelDistance(QRgb a, QRgb b) {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
@@ -113,18 +113,14 @@ void TestFirstScreen::tipColours_data() {
     QTest::addColumn<QPointF>("tip");
     QTest::addColumn<QPoint>("seed");  // surface pixels
     QTest::addColumn<QRgb>("colour");
-    const QRgb yellow = qRgb(255, 255, 0), red = qRgb(255, 0, 0), magenta = qRgb(255, 0, 255),
-               blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0);
-    QTest::newRow("initial A") << false << QPointF(400, 100) << QPoint(400, 110) << yellow;
-    QTest::newRow("initial B") << false << QPointF(150, 500) << QPoint(157, 493) << red;
-    QTest::newRow("initial C") << false << QPointF(600, 200) << QPoint(591, 203) << magenta;
-    QTest::newRow("initial D") << false << QPointF(100, 250) << QPoint(110, 252) << blue;
-    QTest::newRow("initial E") << false << QPointF(650, 550) << QPoint(643, 543) << green;
-    QTest::newRow("regular A") << true << QPointF(400, 100) << QPoint(400, 110) << yellow;
-    QTest::newRow("regular B") << true << QPointF(262, 525) << QPoint(268, 517) << red;
-    QTest::newRow("regular C") << true << QPointF(621, 260) << QPoint(611, 263) << magenta;
-    QTest::newRow("regular D") << true << QPointF(179, 260) << QPoint(188, 263) << blue;
-    QTest::newRow("regular E") << true << QPointF(538, 525) << QPoint(532, 517) << green;
+    for (const PresetFixture* preset : kPresetFixtures)
+        for (std::size_t i = 0; i < 5; ++i) {
+            const Vertex& tip = preset->tips[i];
+            const TipMarkFixture& mark = preset->marks[i];
+            QTest::addRow("%s %c", preset->name, char('A' + i))
+                << (preset == &kRegularFixture) << QPointF(tip.x, tip.y)
+                << QPoint(int(mark.seedX), int(mark.seedY)) << QRgb(kTipColours[i]);
+        }
 }
 
 // The sector fills from its seed on the image. On the screen the star's

@@ -9,6 +9,7 @@
 #include "support/window_support.h"
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
+#include "tests/support/star_fixtures.h"
 
 using namespace window_support;
 
@@ -106,15 +107,26 @@ void TestResetScreen::presets_data() {
     QTest::addColumn<QList<QPointF>>("tips");
     QTest::addColumn<QList<QPointF>>("letters");
     QTest::addColumn<QStringList>("readouts");
+    // The tips and readouts as the pupil sees them; the letters' places are
+    // the window's own.
+    const auto tips = [](const PresetFixture& p) {
+        QList<QPointF> t;
+        for (const Vertex& v : p.tips) t << QPointF(v.x, v.y);
+        return t;
+    };
+    const auto readouts = [](const PresetFixture& p) {
+        QStringList r;
+        for (long long value : p.readouts) r << QStringLiteral(" %1").arg(value);
+        return r;
+    };
     QTest::newRow("初期画面 after 星型正五角形")
-        << false
-        << QList<QPointF>{{400, 100}, {150, 500}, {600, 200}, {100, 250}, {650, 550}}
+        << false << tips(kInitialFixture)
         << QList<QPointF>{{390, 40}, {110, 520}, {630, 175}, {50, 230}, {665, 575}}
-        << QStringList{" 61", " 24", " 28", " 34", " 32", " 180"};
+        << readouts(kInitialFixture);
     QTest::newRow("星型正五角形")
-        << true << QList<QPointF>{{400, 100}, {262, 525}, {621, 260}, {179, 260}, {538, 525}}
+        << true << tips(kRegularFixture)
         << QList<QPointF>{{390, 40}, {222, 545}, {651, 235}, {129, 240}, {553, 550}}
-        << QStringList{" 36", " 36", " 36", " 36", " 36", " 180"};
+        << readouts(kRegularFixture);
 }
 
 void TestResetScreen::presets() {
