@@ -68,9 +68,14 @@ void Key(FormWindow& w, Qt::Key key, int times = 1) {
 
 }  // namespace
 
+// Every test, and every row of it, starts from a window after start-up.
 class TestAccessibility : public QObject {
     Q_OBJECT
+    std::unique_ptr<FormWindow> window_;
+
 private slots:
+    void init() { window_ = window_support::MakeForm(); }
+    void cleanup() { window_.reset(); }
     void controlsAreNamedByTheirCaptions();
     void captionsOfTheLayout_data();
     void captionsOfTheLayout();
@@ -84,8 +89,7 @@ private slots:
 };
 
 void TestAccessibility::controlsAreNamedByTheirCaptions() {
-    auto form = window_support::MakeForm();
-    const QList<QAbstractButton*> buttons = form->findChildren<QAbstractButton*>();
+    const QList<QAbstractButton*> buttons = window_->findChildren<QAbstractButton*>();
     QCOMPARE(buttons.size(), 7 + 6 + 2 + 1 + 12 + 5);
     for (QAbstractButton* b : buttons) {
         QVERIFY(!b->text().isEmpty());
@@ -93,26 +97,22 @@ void TestAccessibility::controlsAreNamedByTheirCaptions() {
     }
 }
 
+// Each row is named after its control; the test finds the control by it.
 void TestAccessibility::captionsOfTheLayout_data() {
-    QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("Command1") << QStringLiteral("Command1") << QStringLiteral("初期画面");
-    QTest::newRow("Command7") << QStringLiteral("Command7") << QStringLiteral("星型正五角形");
-    QTest::newRow("Check2(0)") << QStringLiteral("Check2(0)") << QStringLiteral("angle");
-    QTest::newRow("Check3") << QStringLiteral("Check3") << QStringLiteral("nonClear");
-    QTest::newRow("Check1(5)") << QStringLiteral("Check1(5)") << QStringLiteral("6");
-    QTest::newRow("Option1(7)") << QStringLiteral("Option1(7)") << QStringLiteral("消しゴム");
-    QTest::newRow("Option2(3)") << QStringLiteral("Option2(3)") << QStringLiteral("黒");
-    QTest::newRow("Label1") << QStringLiteral("Label1") << QStringLiteral("星形の先端の角");
-    QTest::newRow("Label3(5)") << QStringLiteral("Label3(5)") << QStringLiteral("合計");
-    QTest::newRow("Label2(3)") << QStringLiteral("Label2(3)") << QStringLiteral("D");
+    const std::pair<const char*, const char*> captions[] = {
+        {"Command1", "初期画面"}, {"Command7", "星型正五角形"}, {"Check2(0)", "angle"},
+        {"Check3", "nonClear"},   {"Check1(5)", "6"},           {"Option1(7)", "消しゴム"},
+        {"Option2(3)", "黒"},     {"Label1", "星形の先端の角"}, {"Label3(5)", "合計"},
+        {"Label2(3)", "D"},
+    };
+    for (const auto& [control, name] : captions) QTest::newRow(control) << QString::fromUtf8(name);
 }
 
 void TestAccessibility::captionsOfTheLayout() {
-    QFETCH(QString, control);
     QFETCH(QString, name);
-    auto window = window_support::MakeForm();
-    FormWindow& w = *window;
+    const QString control = QString::fromUtf8(QTest::currentDataTag());
+    FormWindow& w = *window_;
     Form1& f = w.form;
     const std::map<QString, const Control*> controls = {
         {QStringLiteral("Command1"), f.Command1.get()},
@@ -132,8 +132,7 @@ void TestAccessibility::captionsOfTheLayout() {
 // "赤" stands on three buttons, "黄", "青", "緑" likewise, "紫" and "消しゴム"
 // on two: the description says which tool and row each belongs to.
 void TestAccessibility::optionButtonsOfOneCaptionAreToldApart() {
-    auto window = window_support::MakeForm();
-    FormWindow& w = *window;
+    FormWindow& w = *window_;
     Form1& f = w.form;
     std::set<QString> seen;
     for (const ControlArray<OptionButton>* options : {&f.Option1, &f.Option2})
@@ -174,8 +173,7 @@ void TestAccessibility::readoutSentences_data() {
 void TestAccessibility::readoutSentences() {
     QFETCH(QString, action);
     QFETCH(QStringList, expected);
-    auto window = window_support::MakeForm();
-    FormWindow& w = *window;
+    FormWindow& w = *window_;
     Form1& f = w.form;
     if (action == QLatin1String("regular"))
         QTest::mouseClick(w.widget(f.Command7.get()), Qt::LeftButton);
@@ -198,36 +196,33 @@ void TestAccessibility::readoutSentences() {
 void TestAccessibility::surfaceDescriptionListsTheTips_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("expected");
-    const QString others = QStringLiteral("Ａ (400, 100)、Ｂ (150, 500)、%1、D (100, 250)、Ｅ (650, 550)");
+    // The description of `star`, whose tip C is written `c`, the others
+    // standing where they start.
+    const auto described = [](const StarFigure& star, const char* c) {
+        return SentencesFor(star).join(u'、') +
+               QStringLiteral("。頂点 Ａ (400, 100)、Ｂ (150, 500)、") + QString::fromUtf8(c) +
+               QStringLiteral("、D (100, 250)、Ｅ (650, 550)");
+    };
     StarFigure star;
     star.Apply(InitialStar);
-    const QString readouts = SentencesFor(star).join(u'、') + QStringLiteral("。");
-    QTest::newRow("start-up")
-        << QStringLiteral("none")
-        << readouts + QStringLiteral("頂点 ") + others.arg(QStringLiteral("Ｃ (600, 200)"));
+    QTest::newRow("start-up") << QStringLiteral("none") << described(star, "Ｃ (600, 200)");
     star.C.x += 3;
     QTest::newRow("keys C, Right x3")
         << QStringLiteral("keys")
-        << SentencesFor(star).join(u'、') + QStringLiteral("。頂点 ") +
-               others.arg(QStringLiteral("Ｃ (603, 200)")) + QStringLiteral("。矢印キーで動かす頂点 Ｃ");
+        << described(star, "Ｃ (603, 200)") + QStringLiteral("。矢印キーで動かす頂点 Ｃ");
     // Pointer positions may have fractions; the description rounds half up.
     star.C = {610.5, 199.6};
     QTest::newRow("mouse drag of C to (610.5, 199.6)")
-        << QStringLiteral("mouse")
-        << SentencesFor(star).join(u'、') + QStringLiteral("。頂点 ") +
-               others.arg(QStringLiteral("Ｃ (611, 200)"));
+        << QStringLiteral("mouse") << described(star, "Ｃ (611, 200)");
     // 直線 ends the drag that is held; its release never reaches the surface.
     QTest::newRow("drag of C to (610.5, 199.6) held, then 直線")
-        << QStringLiteral("held")
-        << SentencesFor(star).join(u'、') + QStringLiteral("。頂点 ") +
-               others.arg(QStringLiteral("Ｃ (611, 200)"));
+        << QStringLiteral("held") << described(star, "Ｃ (611, 200)");
 }
 
 void TestAccessibility::surfaceDescriptionListsTheTips() {
     QFETCH(QString, action);
     QFETCH(QString, expected);
-    auto window = window_support::MakeForm();
-    FormWindow& w = *window;
+    FormWindow& w = *window_;
     Form1& f = w.form;
     GamenWidget* gamen = w.gamenWidget();
     if (action == QLatin1String("keys")) {
@@ -266,8 +261,7 @@ void TestAccessibility::modeButtonsAreCheckedWhileTheirModeIsOn_data() {
 void TestAccessibility::modeButtonsAreCheckedWhileTheirModeIsOn() {
     QFETCH(QStringList, clicks);
     QFETCH(QList<bool>, checked);
-    auto window = window_support::MakeForm();
-    FormWindow& w = *window;
+    FormWindow& w = *window_;
     Form1& f = w.form;
     const auto button = [&w](const std::unique_ptr<CommandButton>& b) {
         return w.widgetAs<CommandButtonWidget>(b.get());
