@@ -19,88 +19,99 @@ SurfaceImage SolidImage(int w, int h, Rgb fill) {
     return image;
 }
 
-// A hand-drawn one-pixel circle cut by a diagonal: the fill spreads only to
-// horizontal and vertical neighbours, so it passes neither the diagonal
-// steps of the circle nor those of the line.
-TEST(FloodFill, OnePixelOutlineHoldsTheFill) {
-    const Art& outline = kCircleCutByDiagonal;
-    const Art filled = {
-        "..............#",
-        ".....#####...#.",
-        "....#rrrrr#.#..",
-        "...#rrrrrr##...",
-        "..#rrrrrr#..#..",
-        "..#rrrrr#...#..",
-        "..#rrrr#....#..",
-        "..#rrr#.....#..",
-        "..#rr#......#..",
-        "...##......#...",
-        "..#.#.....#....",
-        ".#...#####.....",
-        "#..............",
-    };
-    SurfaceImage image = SolidImage(15, 13, kRed);
-    DrawArt(image, outline);
-    EXPECT_TRUE(image.FloodFill(6, 5, kBlack));
-    EXPECT_EQ(ToArt(image, {{kRed, 'r'}}), filled);
+// An outline drawn from ASCII art, filled red from a seed; `outline` may
+// hold red pixels ('r') already.
+struct ArtFill {
+    const char* name;
+    Art outline;
+    int seedX, seedY;
+    Art filled;
+};
+
+std::ostream& operator<<(std::ostream& os, const ArtFill& c) { return os << c.name; }
+
+class FloodFillOfArt : public ::testing::TestWithParam<ArtFill> {};
+
+TEST_P(FloodFillOfArt, FillsExactlyTheRegionOfTheSeed) {
+    const ArtFill& c = GetParam();
+    SurfaceImage image = SolidImage(int(c.outline[0].size()), int(c.outline.size()), kRed);
+    DrawArt(image, c.outline, {{'r', kRed}});
+    EXPECT_TRUE(image.FloodFill(c.seedX, c.seedY, kBlack));
+    EXPECT_EQ(ToArt(image, {{kRed, 'r'}}), c.filled);
 }
 
-// The other side of a diagonal that ends on the circle: only the small
-// piece of the disc beyond it.
-TEST(FloodFill, FillsTheOtherSideOfTheDiagonal) {
-    const Art outline = {
-        ".....#####.....",
-        "....#.....#....",
-        "...#.......#...",
-        "..#........##..",
-        "..#.......#.#..",
-        "..#......#..#..",
-        "..#.....#...#..",
-        "...#...#...#...",
-        "....#.#...#....",
-        ".....######....",
-    };
-    const Art filled = {
-        ".....#####.....",
-        "....#.....#....",
-        "...#.......#...",
-        "..#........##..",
-        "..#.......#r#..",
-        "..#......#rr#..",
-        "..#.....#rrr#..",
-        "...#...#rrr#...",
-        "....#.#rrr#....",
-        ".....######....",
-    };
-    SurfaceImage image = SolidImage(15, 10, kRed);
-    DrawArt(image, outline);
-    EXPECT_TRUE(image.FloodFill(10, 6, kBlack));
-    EXPECT_EQ(ToArt(image, {{kRed, 'r'}}), filled);
-}
+const ArtFill kArtFills[] = {
+    // A hand-drawn one-pixel circle cut by a diagonal: the fill spreads only
+    // to horizontal and vertical neighbours, so it passes neither the
+    // diagonal steps of the circle nor those of the line.
+    {"OnePixelOutlineHoldsTheFill",
+     kCircleCutByDiagonal,
+     6, 5,
+     {
+         "..............#",
+         ".....#####...#.",
+         "....#rrrrr#.#..",
+         "...#rrrrrr##...",
+         "..#rrrrrr#..#..",
+         "..#rrrrr#...#..",
+         "..#rrrr#....#..",
+         "..#rrr#.....#..",
+         "..#rr#......#..",
+         "...##......#...",
+         "..#.#.....#....",
+         ".#...#####.....",
+         "#..............",
+     }},
+    // The other side of a diagonal that ends on the circle: only the small
+    // piece of the disc beyond it.
+    {"FillsTheOtherSideOfTheDiagonal",
+     {
+         ".....#####.....",
+         "....#.....#....",
+         "...#.......#...",
+         "..#........##..",
+         "..#.......#.#..",
+         "..#......#..#..",
+         "..#.....#...#..",
+         "...#...#...#...",
+         "....#.#...#....",
+         ".....######....",
+     },
+     10, 6,
+     {
+         ".....#####.....",
+         "....#.....#....",
+         "...#.......#...",
+         "..#........##..",
+         "..#.......#r#..",
+         "..#......#rr#..",
+         "..#.....#rrr#..",
+         "...#...#rrr#...",
+         "....#.#rrr#....",
+         ".....######....",
+     }},
+    // Pixels of the fill colour inside the region (a red wall across the
+    // box) do not stop the fill: what lies beyond them is reached and
+    // painted too.
+    {"FillColourAlreadyInTheRegion",
+     {
+         "#########",
+         "#...r...#",
+         "#...r...#",
+         "#...r...#",
+         "#########",
+     },
+     1, 2,
+     {
+         "#########",
+         "#rrrrrrr#",
+         "#rrrrrrr#",
+         "#rrrrrrr#",
+         "#########",
+     }},
+};
 
-// Pixels of the fill colour inside the region do not stop the fill: what
-// lies beyond them is reached and painted too.
-TEST(FloodFill, FillColourAlreadyInTheRegion) {
-    const Art outline = {
-        "#########",
-        "#.......#",
-        "#.......#",
-        "#.......#",
-        "#########",
-    };
-    SurfaceImage image = SolidImage(9, 5, kRed);
-    DrawArt(image, outline);
-    for (int y = 1; y <= 3; ++y) image.SetPixel(4, y, kRed);  // a red wall across the box
-    EXPECT_TRUE(image.FloodFill(1, 2, kBlack));
-    const Art filled = {
-        "#########",
-        "#rrrrrrr#",
-        "#rrrrrrr#",
-        "#rrrrrrr#",
-        "#########",
-    };
-    EXPECT_EQ(ToArt(image, {{kRed, 'r'}}), filled);
-}
+INSTANTIATE_TEST_SUITE_P(FloodFill, FloodFillOfArt, ::testing::ValuesIn(kArtFills), CaseName());
 
 // A second fill without clearing recolours exactly the inside of the new
 // outline, even where an earlier fill left the same colour.

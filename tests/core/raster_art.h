@@ -31,11 +31,16 @@ inline Art ToArt(const SurfaceImage& image, const std::map<Rgb, char>& names = {
     return art;
 }
 
-// Sets the pixels marked '#' in `art` to black, from the top-left corner.
-inline void DrawArt(SurfaceImage& image, const Art& art) {
+// Sets the pixels marked '#' in `art` to black, and those marked with a
+// letter of `colours` to its colour, from the top-left corner.
+inline void DrawArt(SurfaceImage& image, const Art& art, const std::map<char, Rgb>& colours = {}) {
     for (int y = 0; y < int(art.size()); ++y)
-        for (int x = 0; x < int(art[std::size_t(y)].size()); ++x)
-            if (art[std::size_t(y)][std::size_t(x)] == '#') image.SetPixel(x, y, kBlack);
+        for (int x = 0; x < int(art[std::size_t(y)].size()); ++x) {
+            const char ch = art[std::size_t(y)][std::size_t(x)];
+            const auto named = colours.find(ch);
+            if (ch == '#') image.SetPixel(x, y, kBlack);
+            else if (named != colours.end()) image.SetPixel(x, y, named->second);
+        }
 }
 
 // A one-pixel circle of radius 5 around (7, 6), cut by the diagonal from
