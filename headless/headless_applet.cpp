@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "headless/headless_applet.h"
+
+#include <algorithm>
+#include <cstring>
+
+// ---- HeadlessView ----
+
+HeadlessView::HeadlessView(Form1& form) : form_(form) {
+    for (Control* c : form_.controls()) {
+        const TypedControl typed = Typed(*c);
+        shadow_[c] = {typed, StateOf(typed)};
+        c->setObserver(this);
+    }
+    form_.surface.Pixels(shown_);
+    form_.gamen->TakeRepaintRuns();
+}
+
+HeadlessView::~HeadlessView() {
+    for (Control* c : form_.controls())
+        if (c->observer() == this) c->setObserver(nullptr);
+}
+
+void HeadlessView::Changed(Control& control, unsigned what) {
+    ++notices_;
+    const auto it = shadow_.find(&control);
+    if (it != shadow_.end()) Follow(it->second.state, it->second.control, what);
+    if (what & kSurfaceChanged) surfaceTold_ = true;
+}
+
+void HeadlessView::Paint() {
+    lastChanged_ = false;
+    lastRuns_.clear();
+    if (!surfaceTold_) return;
+    surfaceTold_ = false;
+    ++repaints_;
+    lastRuns_ = form_.gamen->TakeRepaintRuns();
+    const SurfaceImage& image = form_.surface;
+    const int w = image.width(), h = image.height();
+    for (const Rect& r : lastRuns_) {
+        // Only what lies on the image is painted; the checks see the rest.
+        const int left = std::max(r.left, 0), right = std::min(r.right(), w - 1);
+        const int top = std::max(r.top, 0), bottom = std::min(r.bottom(), h - 1);
+        if (left > right) continue;
+        const std::size_t bytes = std::size_t(right - left + 1) * sizeof(Rgb);
+        for (int y = top; y <= bottom; ++y) {
+            const std::size_t at = std::size_t(y) * std::size_t(w) + std::size_t(left);
+            if (std::memcmp(&shown_[at], image.bits() + at, bytes) == 0) continue;
+            lastChanged_ = true;
+            std::memcpy(&shown_[at], image.bits() + at, bytes);
+        }
+    }
+}
+
+const ControlState* HeadlessView::Shadow(const Control* c) const {
+    const auto it = shadow_.find(c);
+    return it == shadow_.end() ? nullptr : &it->second.state;
+}
+
+// ---- HeadlessApplet ----
+
+HeadlessApplet::HeadlessApplet() {
+    form_ = std::make_unique<Form1>(host_);
+    host_.setForm(form_.get());
+    view_ = std::make_unique<HeadlessView>(*form_);
+    form_->Form_Load();
+    After();
+}
+
+// A button the surface saw go down and the pupil no longer holds came up
+// elsewhere: the press ends where it stands, once for all such buttons.
+void HeadlessApplet::LetGoOfLost() {
+    const int lost = pressed_ & ~held_;
+    if (lost == 0) return;
+    pressed_ &= ~lost;
+    form_->EndPress();
+}
+
+void HeadlessApplet::After() { view_->Paint(); }
+
+void HeadlessApplet::Press(int button, double x, double y) {
+    LetGoOfLost();
+    held_ |= button;
+    pressed_ |= button;
+    form_->gamen_MouseDown(button, x, y);
+    After();
+}
+
+void HeadlessApplet::Move(double x, double y) {
+    LetGoOfLost();
+    form_->gamen_MouseMove(held_ & (kLeft | kRight | kMiddle), x, y);
+    After();
+}
+
+void HeadlessApplet::Release(int button, double x, double y) {
+    held_ &= ~button;
+    pressed_ &= ~button;
+    form_->gamen_MouseUp(button, x, y);
+    After();
+}
+
+void HeadlessApplet::Lose(int button) {
+    held_ &= ~button;
+    After();
+}
+
+void HeadlessApplet::Drag(double fromX, double fromY, double toX, double toY, int steps) {
+    Press(kLeft, fromX, fromY);
+    for (int i = 1; i <= steps; ++i)
+        Move(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+    Release(kLeft, toX, toY);
+}
+
+void HeadlessApplet::Click(CommandButton* b) {
+    b->click();
+    After();
+}
+
+void HeadlessApplet::Click(CheckBox* b) {
+    b->click();
+    After();
+}
+
+void HeadlessApplet::Click(OptionButton* b) {
+    b->click();
+    After();
+}
+
+void HeadlessApplet::Key(int key, int modifiers) {
+    form_->gamen_KeyDown(key, modifiers);
+    After();
+}

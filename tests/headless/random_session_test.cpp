@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A seeded random session on the headless applet: pointer presses, moves
+// and releases with every button, on the surface, on its edges and far
+// outside it, with fractional positions, and releases that never reach
+// the surface; clicks on every push button, check box and option button,
+// enabled or not, with the buttons let go first or still held; the keys of
+// the surface; both presets; prints with all kinds of names, and
+// cancelled ones. After every event the session's checks run
+// (tests/headless/session.h).
+//
+//   STAR_RANDOM_EVENTS  number of events (default 100000)
+//   STAR_RANDOM_SEED    seed of the session (default fixed); a failure
+//                       prints the seed and the index of the failing event,
+//                       so that the same session can be replayed
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "session.h"
+
+namespace {
+
+constexpr long long kDefaultEvents = 100000;
+constexpr std::uint64_t kDefaultSeed = 20240611;
+constexpr double kFar = 10000000;  // far outside the surface, both ways
+
+// Names typed into the print dialog; the empty one prints nothing.
+const std::vector<std::string>& Names() {
+    static const std::vector<std::string> names = {
+        "",
+        "やまだ たろう",
+        "<b>bold</b> &amp; <img src=\"x.png\">",
+        [] {
+            std::string s;
+            for (int i = 0; i < 10000; ++i) s += "字";
+            return s;
+        }(),
+        "たろう😀👍🏽👨‍👩‍👧",
+        "\u202E" "abc\u200F\u061C\u200E" "def",
+        "a\tb\x01" "c\nd\re\x7F\x1B[31m",
+        "   ",
+        std::string("x\0y", 3),
+        "\xC3\x28 \xE2\x82 \xF0\x9F\x98 \xED\xA0\x80 \xFF\xFE",  // not UTF-8
+    };
+    return names;
+}
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : engine_(seed) {}
+    int Below(int n) { return int(engine_() % std::uint64_t(n)); }
+    bool Chance(int percent) { return Below(100) < percent; }
+    double Real(double lo, double hi) {
+        return lo + (hi - lo) * double(engine_() >> 11) * (1.0 / 9007199254740992.0);
+    }
+    // A whole number or, half the time, one with a fraction.
+    double Maybe(double lo, double hi) {
+        const double v = Real(lo, hi);
+        return Chance(50) ? std::floor(v) : v;
+    }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+struct Point {
+    double x, y;
+};
+
+// The random pupil.
+class Pupil {
+public:
+    Pupil(std::uint64_t seed, Session& session)
+        : random_(seed), session_(session), form_(session.applet().form()),
+          clickable_(session.Clickable()) {}
+
+    // One event and its checks.
+    bool Step(std::string* failure);
+
+private:
+    enum class Place { NearTip, Surface, Edge, Far, Step };
+    double Coordinate(Place place, bool horizontal, double tipAt, double last);
+    Point Position();
+    int AnyButton();
+    void Press();
+    void Release(int button);
+    void Move();
+    void ClickControl();
+    void Key();
+
+    Random random_;
+    Session& session_;
+    Form1& form_;
+    std::vector<Control*> clickable_;
+    Point last_{400, 300};
+    bool lostPending_ = false;  // a release was lost; the surface has not seen the pointer since
+};
+
+double Pupil::Coordinate(Place place, bool horizontal, double tipAt, double last) {
+    const double size = horizontal ? SurfaceImage::kWidth : SurfaceImage::kHeight;
+    double v = 0;
+    switch (place) {
+        case Place::NearTip: v = tipAt + random_.Maybe(-60, 60); break;
+        case Place::Surface: v = random_.Maybe(0, size); break;
+        case Place::Edge: {
+            const double edges[] = {-1,   -0.5,       -0.001,   0,          0.25,
+                                    0.5,  1,          size - 1, size - 0.5, size - 0.001,
+                                    size, size + 0.5, size + 1};
+            v = random_.Chance(30) ? random_.Maybe(0, size)
+                                   : edges[random_.Below(int(std::size(edges)))];
+            break;
+        }
+        case Place::Far:
+            switch (random_.Below(4)) {
+                case 0: v = -kFar; break;
+                case 1: v = kFar; break;
+                case 2: v = random_.Maybe(-kFar, kFar); break;
+                default: v = (random_.Chance(50) ? -1 : 1) * random_.Maybe(size, 1e5); break;
+            }
+            break;
+        case Place::Step: v = last + random_.Maybe(-12, 12); break;
+    }
+    // A line that happens to end at the parking place is not told apart
+    // from a parked one, so no event lands exactly there.
+    if (v == kParkedX) v += 0.5;
+    return std::clamp(v, -kFar, kFar);
+}
+
+Point Pupil::Position() {
+    // While a tip is dragged: sometimes the move that puts it exactly onto
+    // another tip, or level with it or plumb below it.
+    const int k = form_.pointer.dragVertex;
+    if (k >= 1 && k <= 5 && random_.Chance(15)) {
+        const Vertex& dragged = form_.star.DragTip(k);
+        const Vertex& other = form_.star.Tip(random_.Below(5));
+        const double x = double(form_.pointer.lastX), y = double(form_.pointer.lastY);
+        const int axes = random_.Below(3);
+        return {axes == 2 ? x + random_.Maybe(-3, 3) : x + (other.x - dragged.x),
+                axes == 1 ? y + random_.Maybe(-3, 3) : y + (other.y - dragged.y)};
+    }
+    const int pick = random_.Below(20);
+    const Place place = pick < 6    ? Place::NearTip
+                        : pick < 10 ? Place::Surface
+                        : pick < 12 ? Place::Edge
+                        : pick < 14 ? Place::Far
+                                    : Place::Step;
+    const Vertex& tip = form_.star.Tip(random_.Below(5));
+    return {Coordinate(place, true, tip.x, last_.x), Coordinate(place, false, tip.y, last_.y)};
+}
+
+int Pupil::AnyButton() {
+    const int pick = random_.Below(20);
+    if (pick < 12) return HeadlessApplet::kLeft;
+    if (pick < 16) return HeadlessApplet::kRight;
+    if (pick < 18) return HeadlessApplet::kMiddle;
+    return HeadlessApplet::kOther;
+}
+
+void Pupil::Press() {
+    const Point at = Position();
+    session_.Press(AnyButton(), at.x, at.y);
+    last_ = at;
+    lostPending_ = false;
+}
+
+void Pupil::Release(int button) {
+    if (random_.Chance(10)) {
+        // The button comes up where the surface does not see it.
+        session_.Lose(button);
+        lostPending_ = true;
+        return;
+    }
+    const Point at = random_.Chance(70) ? last_ : Position();
+    session_.Release(button, at.x, at.y);
+    last_ = at;
+    lostPending_ = false;
+}
+
+void Pupil::Move() {
+    const Point at = Position();
+    session_.Move(at.x, at.y);
+    last_ = at;
+    lostPending_ = false;
+}
+
+void Pupil::ClickControl() {
+    const int pick = random_.Below(200);
+    if (pick < 6) {
+        session_.Use(pick < 3 ? form_.Command1.get() : form_.Command7.get());
+    } else if (pick < 9) {
+        const std::vector<std::string>& names = Names();
+        const int i = random_.Below(int(names.size()) + 1);  // the last: cancelled
+        session_.Print(i < int(names.size()) ? std::optional<std::string>(names[std::size_t(i)])
+                                             : std::nullopt);
+    } else if (pick < 10) {
+        session_.Use(form_.Command2.get());
+    } else if (pick < 27) {
+        session_.Use(form_.Command3.get());
+    } else if (pick < 50) {
+        session_.Use(form_.Command5.get());
+    } else if (pick < 60) {
+        session_.Use(form_.Command4.get());
+    } else if (pick < 100) {
+        session_.Use(form_.Check1(random_.Below(6)));
+    } else if (pick < 115) {
+        session_.Use(form_.Check2(random_.Below(2)));
+    } else if (pick < 125) {
+        session_.Use(form_.Check3.get());
+    } else if (pick < 170) {
+        session_.Use(form_.Option1(random_.Below(12)));
+    } else {
+        session_.Use(form_.Option2(random_.Below(5)));
+    }
+}
+
+void Pupil::Key() {
+    static const int keys[] = {Key_A, Key_B, Key_C, Key_D, Key_E, Key_Left, Key_Right,
+                               Key_Up, Key_Down, Key_Other, 'F', ' '};
+    static const int modifiers[] = {kNoModifier, kNoModifier, kNoModifier, kShiftModifier,
+                                    kShiftModifier, kControlModifier, kAltModifier, kMetaModifier};
+    const int key = keys[random_.Below(int(std::size(keys)))];
+    session_.Key(key, modifiers[random_.Below(int(std::size(modifiers)))]);
+}
+
+bool Pupil::Step(std::string* failure) {
+    HeadlessApplet& a = session_.applet();
+    const int pick = random_.Below(100);
+    if (pick < 80) {
+        // With a button held, the pointer mostly moves on; with none, a
+        // press is likely. After a lost release the pointer comes back to
+        // the surface first, with a move.
+        const int kind = random_.Below(100);
+        const bool holding = a.held() != 0;
+        if (lostPending_ || (holding ? kind < 85 : kind < 50)) {
+            Move();
+        } else if (holding ? kind < 90 : kind < 95) {
+            Press();
+        } else if (holding) {
+            int b = 0;
+            while (!(a.held() & b)) b = 1 << random_.Below(4);
+            Release(b);
+        } else {
+            Release(AnyButton());  // a release whose press went elsewhere
+        }
+    } else if (pick < 85) {
+        Key();
+    } else {
+        // A pupil mostly lets go of the mouse before using a control.
+        if (a.held() != 0 && random_.Chance(60)) {
+            int b = 1;
+            while (!(a.held() & b)) b <<= 1;
+            Release(b);
+        } else {
+            ClickControl();
+        }
+    }
+    return session_.Check(failure);
+}
+
+long long EventCount() {
+    const char* text = std::getenv("STAR_RANDOM_EVENTS");
+    const long long n = text ? std::atoll(text) : 0;
+    return n > 0 ? n : kDefaultEvents;
+}
+
+std::uint64_t Seed() {
+    const char* text = std::getenv("STAR_RANDOM_SEED");
+    return text && *text ? std::strtoull(text, nullptr, 0) : kDefaultSeed;
+}
+
+// Runs `events` events of the session of `seed`; the failure, if any.
+std::string RunSession(std::uint64_t seed, long long events, HeadlessApplet& applet) {
+    Session session(applet);
+    Pupil pupil(seed, session);
+    std::string failure;
+    if (!session.Check(&failure)) return "at start: " + failure;
+    while (session.tally().events < events) {
+        if (pupil.Step(&failure)) continue;
+        std::string recent;
+        for (const std::string& line : session.recent()) recent += "\n    " + line;
+        return "seed " + std::to_string(seed) + ", event " + std::to_string(session.tally().events - 1) +
+               " (replay with STAR_RANDOM_SEED=" + std::to_string(seed) +
+               " STAR_RANDOM_EVENTS=" + std::to_string(session.tally().events) + "):\n  " + failure +
+               "\n  last events:" + recent;
+    }
+    return std::string();
+}
+
+// The whole window as numbers and text, to tell two sessions apart.
+std::string Fingerprint(const Form1& f) {
+    std::string s;
+    for (const auto& [control, name] : NamedControls(f)) {
+        const ControlState st = StateOf(*control);
+        s += name + ':' + st.caption + ':' + std::to_string(st.geometry.left) + ',' +
+             std::to_string(st.geometry.top) + ',' + std::to_string(st.visible) +
+             std::to_string(st.enabled) + std::to_string(st.value) + ';';
+    }
+    for (int i = 0; i < 5; ++i)
+        s += std::to_string(f.star.Tip(i).x) + ',' + std::to_string(f.star.Tip(i).y) + ';';
+    std::uint64_t hash = 1469598103934665603ull;
+    for (Rgb p : f.surface.Pixels()) hash = (hash ^ p) * 1099511628211ull;
+    return s + std::to_string(hash);
+}
+
+TEST(RandomSession, SeedReplaysTheSession) {
+    HeadlessApplet first, again, other;
+    ASSERT_EQ(RunSession(7, 3000, first), "");
+    ASSERT_EQ(RunSession(7, 3000, again), "");
+    ASSERT_EQ(RunSession(8, 3000, other), "");
+    EXPECT_EQ(Fingerprint(first.form()), Fingerprint(again.form()));
+    EXPECT_NE(Fingerprint(first.form()), Fingerprint(other.form()));
+}
+
+TEST(RandomSession, Session) {
+    const long long events = EventCount();
+    const std::uint64_t seed = Seed();
+    HeadlessApplet applet;
+    Session session(applet);
+    Pupil pupil(seed, session);
+    std::string failure;
+    ASSERT_TRUE(session.Check(&failure)) << failure;
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = true;
+    while (ok && session.tally().events < events) ok = pupil.Step(&failure);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const SessionTally& t = session.tally();
+    if (!ok) {
+        std::string recent;
+        for (const std::string& line : session.recent()) recent += "\n    " + line;
+        FAIL() << "seed " << seed << ", event " << t.events - 1 << " (replay with STAR_RANDOM_SEED="
+               << seed << " STAR_RANDOM_EVENTS=" << t.events << "):\n  " << failure
+               << "\n  last events:" << recent;
+    }
+    std::printf(
+        "seed %llu: %lld events in %.2f s (%.0f a second): %lld presses, %lld moves of which %lld "
+        "with no press held, %lld releases and %lld lost ones, %lld clicks of which %lld on "
+        "disabled controls, ending %lld presses; %lld keys, %lld presets, %lld prints, %lld "
+        "cancelled, %lld exits asked; %lld drag steps, %lld lines, %lld stroke segments; "
+        "%lld checks, %lld of the whole image; %lld repaints\n",
+        (unsigned long long)seed, t.events, seconds, t.events / std::max(seconds, 1e-9), t.presses,
+        t.moves, t.bareMoves, t.releases, t.lostReleases, t.clicks, t.disabledClicks,
+        t.pressesEnded, t.keys, t.presets, t.prints, t.cancelledPrints, t.exits, t.dragSteps,
+        t.lines, t.strokeSegments, t.checks, t.wholeImageChecks, applet.view().repaints());
+}
+
+}  // namespace

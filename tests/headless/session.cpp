@@ -1,0 +1,562 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "tools/line_tool.h"
+
+namespace {
+
+const char* const kNamePrefix = "名前：";
+constexpr long long kWholeImageEvery = 128;
+
+// ---- whole-image passes ----------------------------------------------------
+// These are the hot loops of a session, so they stay out of the
+// sanitizers' instrumentation and are optimised even in a debug build;
+// they only read the image's own pixel range and the session's copies.
+#if defined(__GNUC__) && !defined(__clang__)
+#define STAR_FAST_SCAN __attribute__((optimize("O3"), no_sanitize("address", "undefined")))
+#elif defined(__clang__)
+#define STAR_FAST_SCAN __attribute__((no_sanitize("address", "undefined")))
+#else
+#define STAR_FAST_SCAN
+#endif
+
+// Index of the first pixel equal to `value`, or -1.
+STAR_FAST_SCAN long long FindPixel(const Rgb* pixels, long long count, Rgb value) {
+    long long i = 0;
+    for (; i + 64 <= count; i += 64) {
+        unsigned hit = 0;
+        for (int k = 0; k < 64; ++k) hit |= unsigned(pixels[i + k] == value);
+        if (hit)
+            for (int k = 0; k < 64; ++k)
+                if (pixels[i + k] == value) return i + k;
+    }
+    for (; i < count; ++i)
+        if (pixels[i] == value) return i;
+    return -1;
+}
+
+// Index of the first pixel where a and b differ, or -1.
+STAR_FAST_SCAN long long FirstDifference(const Rgb* a, const Rgb* b, long long count) {
+    long long i = 0;
+    for (; i + 64 <= count; i += 64) {
+        unsigned diff = 0;
+        for (int k = 0; k < 64; ++k) diff |= unsigned(a[i + k] != b[i + k]);
+        if (diff)
+            for (int k = 0; k < 64; ++k)
+                if (a[i + k] != b[i + k]) return i + k;
+    }
+    for (; i < count; ++i)
+        if (a[i] != b[i]) return i;
+    return -1;
+}
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+// Failure messages of one check pass.
+class Checker {
+public:
+    explicit Checker(long long* count) : count_(count) {}
+    template <class Message>
+    void Expect(bool ok, Message&& what) {
+        if (count_) ++*count_;
+        if (!ok && failures.size() < 8) failures.push_back(what());
+    }
+    std::vector<std::string> failures;
+
+private:
+    long long* count_;
+};
+
+bool Parked(const OverlayLine* l) { return l->x1() == kParkedX && l->x2() == kParkedX; }
+
+// One space, then decimal digits; the value, or -1 if the text is not so.
+long long ReadoutNumber(const std::string& text) {
+    if (text.size() < 2 || text.size() > 20 || text[0] != ' ') return -1;
+    long long v = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        v = v * 10 + (text[i] - '0');
+    }
+    return v;
+}
+
+bool RowShown(const Form1& f, int i) {
+    return f.Label3(i)->isVisible() && f.Label5(i)->isVisible() && f.Label6(i)->isVisible();
+}
+bool RowHidden(const Form1& f, int i) {
+    return f.Label3(i)->isHidden() && f.Label5(i)->isHidden() && f.Label6(i)->isHidden();
+}
+
+std::array<double, 10> Tips(const Form1& f) {
+    std::array<double, 10> t{};
+    for (int i = 0; i < 5; ++i) {
+        t[std::size_t(2 * i)] = f.star.Tip(i).x;
+        t[std::size_t(2 * i + 1)] = f.star.Tip(i).y;
+    }
+    return t;
+}
+
+std::array<double, 4> Ends(const OverlayLine* l) { return {l->x1(), l->y1(), l->x2(), l->y2()}; }
+
+void CheckWindow(const Form1& f, const SessionModel& m, Checker& c) {
+    // Readouts: one space and digits; tips 0..360, the total an odd
+    // multiple of 180.
+    for (int i = 0; i < 6; ++i) {
+        const std::string& text = f.Label5(i)->caption();
+        const long long v = ReadoutNumber(text);
+        const bool ok =
+            i < 5 ? v >= 0 && v <= 360 : v == 180 || v == 540 || v == 900 || v == 1260 || v == 1620;
+        c.Expect(ok, [&] { return Format("readout %d reads \"%s\"", i, text.c_str()); });
+    }
+
+    // Modes.
+    const int memoMode = f.memo.memoMode, lineMode = f.line.lineMode;
+    c.Expect((memoMode == 0 || memoMode == 1) && (lineMode == 0 || lineMode == 1), [&] {
+        return Format("memoMode %d, lineMode %d are not flags", memoMode, lineMode);
+    });
+    c.Expect(!(memoMode == 1 && lineMode == 1), [] { return std::string("memoMode and lineMode both 1"); });
+    c.Expect(lineMode == 0 || (f.line.lineSlot >= 1 && f.line.lineSlot <= 6),
+             [&] { return Format("lineSlot %d in line mode", f.line.lineSlot); });
+    c.Expect(f.pointer.dragVertex >= 0 && f.pointer.dragVertex <= 5,
+             [&] { return Format("dragVertex %d", int(f.pointer.dragVertex)); });
+    c.Expect(f.keyboard.keyTip >= 0 && f.keyboard.keyTip <= 5,
+             [&] { return Format("keyTip %d", f.keyboard.keyTip); });
+
+    // Slots: a line is parked exactly when it was not drawn since its slot
+    // was last freed.
+    for (int k = 0; k < 6; ++k) {
+        const OverlayLine* l = f.gamen->Line4(k);
+        c.Expect(Parked(l) == !m.drawn[std::size_t(k)], [&] {
+            return Format("slot %d: box %d, drawn since freed %d, line (%g, %g)-(%g, %g)", k + 1,
+                          f.Check1(k)->value(), int(m.drawn[std::size_t(k)]), l->x1(), l->y1(),
+                          l->x2(), l->y2());
+        });
+    }
+
+    // Only the active tool's options are enabled; its button is bold; at
+    // most one of the seventeen options is selected.
+    int selected = 0;
+    for (int i = 0; i < f.Option1.count(); ++i) {
+        const OptionButton* o = f.Option1(i);
+        c.Expect(o->isEnabled() == (memoMode == 1), [&] {
+            return Format("pen option %d enabled %d with memoMode %d", i, int(o->isEnabled()), memoMode);
+        });
+        selected += o->isChecked();
+    }
+    for (int i = 0; i < f.Option2.count(); ++i) {
+        const OptionButton* o = f.Option2(i);
+        c.Expect(o->isEnabled() == (lineMode == 1), [&] {
+            return Format("line colour %d enabled %d with lineMode %d", i, int(o->isEnabled()), lineMode);
+        });
+        selected += o->isChecked();
+    }
+    c.Expect(selected <= 1, [&] { return Format("%d options selected", selected); });
+    c.Expect(f.Command3->bold() == (memoMode == 1),
+             [&] { return Format("メモ bold %d", int(f.Command3->bold())); });
+    c.Expect(f.Command5->bold() == (lineMode == 1),
+             [&] { return Format("直線 bold %d", int(f.Command5->bold())); });
+
+    // Readout toggles: the ticks, the flags and the rows agree.
+    const bool angles = f.Check2(0)->isChecked(), total = f.Check2(1)->isChecked();
+    c.Expect(f.readout.anglesShown == int(angles), [&] {
+        return Format("angle ticked %d, anglesShown %d", int(angles), f.readout.anglesShown);
+    });
+    c.Expect(f.readout.totalShown == int(total), [&] {
+        return Format("ANGLE ticked %d, totalShown %d", int(total), f.readout.totalShown);
+    });
+    for (int i = 0; i < 5; ++i)
+        c.Expect(angles ? RowShown(f, i) : RowHidden(f, i),
+                 [&] { return Format("row %d visibility with angle ticked %d", i, int(angles)); });
+    c.Expect(total ? RowShown(f, 5) : RowHidden(f, 5),
+             [&] { return Format("total row visibility with ANGLE ticked %d", int(total)); });
+
+    // Grid: the flag, every grid line and the bold face of 方眼 agree.
+    const int gridShown = f.grid.gridShown;
+    c.Expect(gridShown == 0 || gridShown == 1, [&] { return Format("gridShown %d", gridShown); });
+    c.Expect(f.gamen->Line2.count() == 26 && f.gamen->Line3.count() == 36, [&] {
+        return Format("grid of %d + %d lines", f.gamen->Line2.count(), f.gamen->Line3.count());
+    });
+    int wrong = 0;
+    for (int i = 0; i < f.gamen->Line2.count(); ++i)
+        wrong += f.gamen->Line2(i)->isVisible() != (gridShown == 1);
+    for (int i = 0; i < f.gamen->Line3.count(); ++i)
+        wrong += f.gamen->Line3(i)->isVisible() != (gridShown == 1);
+    c.Expect(wrong == 0,
+             [&] { return Format("%d grid lines disagree with gridShown %d", wrong, gridShown); });
+    c.Expect(f.Command4->bold() == (gridShown == 1), [&] {
+        return Format("方眼 bold %d with gridShown %d", int(f.Command4->bold()), gridShown);
+    });
+
+    // The name of the last print, literally; none before the first.
+    const std::string label = m.name ? kNamePrefix + *m.name : std::string();
+    c.Expect(f.Label7->caption() == label, [&] {
+        return Format("name label reads \"%.40s\"", f.Label7->caption().c_str());
+    });
+}
+
+// Every change reached the binding: what it was told of each control is
+// the control's state.
+template <class Controls>
+void CheckShadows(const HeadlessView& v, const Controls& controls, Checker& c) {
+    for (const auto& [control, name] : controls) {
+        const ControlState* told = v.Shadow(control.control);
+        c.Expect(told != nullptr, [&] { return name + ": not observed"; });
+        if (!told) continue;
+        c.Expect(Matches(*told, control), [&] {
+            return name + ": the binding was not told of its " +
+                   Differences(*told, StateOf(control));
+        });
+    }
+}
+
+void CheckView(HeadlessApplet& a, Checker& c) {
+    const Form1& f = a.form();
+    const HeadlessView& v = a.view();
+    // The repaint record: on the surface, sorted by row and then column,
+    // apart, and nothing left that the binding was not told of.
+    const int w = f.surface.width(), h = f.surface.height();
+    const std::vector<Rect>& runs = v.lastRepaint();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Rect& r = runs[i];
+        c.Expect(!r.isEmpty() && r.left >= 0 && r.top >= 0 && r.right() < w && r.bottom() < h, [&] {
+            return Format("repaint (%d, %d, %d x %d) is not on the surface", r.left, r.top, r.width,
+                          r.height);
+        });
+        if (i == 0) continue;
+        const Rect& p = runs[i - 1];
+        const bool after = r.top > p.bottom() || (r.top == p.top && r.left > p.right());
+        c.Expect(after, [&] {
+            return Format("repaint (%d, %d, %d x %d) comes after (%d, %d, %d x %d)", r.left, r.top,
+                          r.width, r.height, p.left, p.top, p.width, p.height);
+        });
+    }
+    c.Expect(!f.gamen->repaintPending(),
+             [] { return std::string("the surface waits for a repaint the binding was not told of"); });
+    c.Expect(a.host().printStepDepth == 0,
+             [&] { return Format("%d print steps left open", a.host().printStepDepth); });
+}
+
+}  // namespace
+
+std::vector<std::string> WindowProblems(const Form1& form, const SessionModel& model) {
+    Checker c(nullptr);
+    CheckWindow(form, model, c);
+    return c.failures;
+}
+
+std::vector<std::string> ViewProblems(HeadlessApplet& applet) {
+    Checker c(nullptr);
+    std::vector<std::pair<TypedControl, std::string>> controls;
+    for (const auto& [control, name] : NamedControls(applet.form()))
+        controls.emplace_back(Typed(*control), name);
+    CheckShadows(applet.view(), controls, c);
+    CheckView(applet, c);
+    return c.failures;
+}
+
+// ---- the session ------------------------------------------------------------
+
+Session::Session(HeadlessApplet& applet) : applet_(applet), form_(applet.form()) {
+    for (const auto& [control, name] : NamedControls(form_)) controls_.push_back({Typed(*control), name});
+    tips_ = Tips(form_);
+    for (int k = 0; k < 6; ++k) {
+        ticked_[std::size_t(k)] = form_.Check1(k)->isChecked();
+        lineEnds_[std::size_t(k)] = Ends(form_.gamen->Line4(k));
+        model_.drawn[std::size_t(k)] = !Parked(form_.gamen->Line4(k));
+    }
+    if (!form_.Label7->caption().empty())
+        model_.name = form_.Label7->caption().substr(std::strlen(kNamePrefix));
+    exitsExpected_ = applet_.host().exits.size();
+    imageMayChange_ = true;  // the first check follows start-up
+}
+
+void Session::Note(std::string what) {
+    recent_.push_back("#" + std::to_string(tally_.events) + ' ' + what);
+    if (recent_.size() > 12) recent_.pop_front();
+    ++tally_.events;
+}
+
+std::vector<Control*> Session::Clickable() const {
+    Form1& f = form_;
+    std::vector<Control*> out = {f.Command1.get(), f.Command2.get(), f.Command3.get(),
+                                 f.Command4.get(), f.Command5.get(), f.Command7.get(),
+                                 f.Check3.get()};
+    for (CheckBox* c : f.Check1) out.push_back(c);
+    for (CheckBox* c : f.Check2) out.push_back(c);
+    for (OptionButton* o : f.Option1) out.push_back(o);
+    for (OptionButton* o : f.Option2) out.push_back(o);
+    return out;
+}
+
+void Session::EndsPressIf(bool ends) {
+    if (ends && pressHeld_) {
+        pressHeld_ = false;
+        ++tally_.pressesEnded;
+    }
+}
+
+void Session::Press(int button, double x, double y) {
+    if (applet_.held() & button) {  // a held button cannot go down again: it comes up
+        Release(button, x, y);
+        return;
+    }
+    // A left press in line mode starts the line of the slot that is due.
+    const bool left = button == HeadlessApplet::kLeft;
+    const int slot = left && form_.line.lineMode == 1 ? form_.line.lineSlot : 0;
+    // Only a right press repaints the image (clear and marks).
+    imageMayChange_ = button == HeadlessApplet::kRight;
+    lineMayMove_ = slot - 1;
+    // A line whose release was lost is fixed where it stands first.
+    if (form_.line.lineMode == 1 && form_.line.lineDragging == 1 && slot == 0)
+        lineMayMove_ = form_.line.lineSlot - 1;
+    applet_.Press(button, x, y);
+    if (left) pressHeld_ = true;
+    if (slot >= 1 && slot <= 6) {
+        model_.drawn[std::size_t(slot - 1)] = true;
+        ++tally_.lines;
+    }
+    ++tally_.presses;
+    Note(Format("press %d at (%.17g, %.17g)", button, x, y));
+}
+
+void Session::Release(int button, double x, double y) {
+    // Any release ends the press, whether the surface sees it or not.
+    pressHeld_ = false;
+    if (form_.line.lineMode == 1 && form_.line.lineDragging == 1) lineMayMove_ = form_.line.lineSlot - 1;
+    applet_.Release(button, x, y);
+    ++tally_.releases;
+    Note(Format("release %d at (%.17g, %.17g)", button, x, y));
+}
+
+void Session::Lose(int button) {
+    pressHeld_ = false;
+    applet_.Lose(button);
+    ++tally_.lostReleases;
+    Note(Format("release %d, lost", button));
+}
+
+void Session::Move(double x, double y) {
+    const Form1& f = form_;
+    const bool held = pressHeld_;
+    // Only a drag step and a pen stroke paint; only the line being drawn
+    // follows the pointer; and none of them without a press held.
+    const bool dragStep = held && f.memo.memoMode == 0 && f.line.lineMode == 0 && f.pointer.dragVertex != 0;
+    const bool stroke = held && f.memo.memoMode == 1 && f.memo.penDown == 1;
+    tally_.dragSteps += dragStep;
+    tally_.strokeSegments += stroke;
+    tally_.bareMoves += !held;
+    bareMove_ = !held;
+    imageMayChange_ = dragStep || stroke;
+    // A lost release fixes the line being drawn where it stands.
+    if (f.line.lineMode == 1 && f.line.lineDragging == 1) lineMayMove_ = f.line.lineSlot - 1;
+    applet_.Move(x, y);
+    ++tally_.moves;
+    Note(Format("move to (%.17g, %.17g)", x, y));
+}
+
+void Session::Use(Control* control) {
+    Form1& f = form_;
+    const int memoMode = f.memo.memoMode, lineMode = f.line.lineMode;
+    const bool enabled = control->isEnabled();
+    auto* box = dynamic_cast<CheckBox*>(control);
+    auto* option = dynamic_cast<OptionButton*>(control);
+    auto* button = dynamic_cast<CommandButton*>(control);
+    const int before = box ? box->value() : option ? int(option->isChecked()) : 0;
+    std::string name = "control";
+    for (const Named& n : controls_)
+        if (n.control.control == control) name = n.name;
+
+    if (button) applet_.Click(button);
+    if (box) applet_.Click(box);
+    if (option) applet_.Click(option);
+    ++tally_.clicks;
+
+    const bool preset = control == f.Command1.get() || control == f.Command7.get();
+    if (preset) {
+        // The reset repaints the image, parks every line and frees every
+        // slot.
+        model_.drawn.fill(false);
+        imageMayChange_ = resetDone_ = true;
+        ++tally_.presets;
+    }
+    if (control == f.Command2.get()) {
+        ++exitsExpected_;
+        ++tally_.exits;
+    }
+    EndsPressIf(preset || memoMode != f.memo.memoMode || lineMode != f.line.lineMode);
+    const int after = box ? box->value() : option ? int(option->isChecked()) : 0;
+    if (!enabled) {
+        ++tally_.disabledClicks;
+        disabledTookClick_ = after != before;
+    } else if (option) {
+        enabledMissedClick_ = after != 1;
+    }
+    Note("click " + name + (enabled ? "" : " (disabled)"));
+}
+
+void Session::Print(const std::optional<std::string>& name) {
+    HeadlessHost& host = applet_.host();
+    host.answers.clear();
+    if (name) host.answers.push_back(*name);
+    const std::size_t pagesBefore = host.pages.size();
+    applet_.Click(form_.Command6.get());
+    // The dialog takes the pointer: the press ends, printed or not.
+    EndsPressIf(true);
+    const bool printed = name && !name->empty();
+    if (printed) {
+        model_.name = *name;
+        ++tally_.prints;
+        backgroundMayChange_ = true;  // the snapshot
+        wholeImageDue_ = true;
+    } else {
+        ++tally_.cancelledPrints;
+    }
+    // The fake printer took one page exactly when there was a name: that
+    // name, the surface as it was, the name on Label7, inside a print step.
+    const std::size_t pages = host.pages.size() - pagesBefore;
+    if (pages != (printed ? 1u : 0u)) {
+        printProblem_ = Format("%zu pages printed for %s", pages, printed ? "a name" : "no name");
+    } else if (printed) {
+        const PrintedPage& page = host.pages.back();
+        const ControlState* label = page.StateOf(form_.Label7.get());
+        if (page.name != *name)
+            printProblem_ = "the page was printed under another name";
+        else if (!page.inPrintStep)
+            printProblem_ = "the page was printed outside a print step";
+        else if (!label || label->caption != kNamePrefix + *name)
+            printProblem_ = "the page does not show the name on Label7";
+        else if (page.pixels != form_.surface.Pixels())
+            printProblem_ = "the page's surface is not the surface of print time";
+    }
+    host.pages.clear();  // a long session keeps no pages
+    host.questions.clear();
+    Note(Format("印刷: %s of %zu bytes", name ? "name" : "cancelled", name ? name->size() : 0));
+}
+
+void Session::Key(int key, int modifiers) {
+    const Form1& f = form_;
+    const bool plain = !(modifiers & (kControlModifier | kAltModifier | kMetaModifier));
+    const bool arrow = key == Key_Left || key == Key_Right || key == Key_Up || key == Key_Down;
+    const bool tipDrag = f.memo.memoMode == 0 && f.line.lineMode == 0;
+    imageMayChange_ = plain && arrow && tipDrag && f.keyboard.keyTip != 0;
+    applet_.Key(key, modifiers);
+    ++tally_.keys;
+    Note(Format("key %#x with %d", unsigned(key), modifiers));
+}
+
+bool Session::Check(std::string* failure) {
+    Checker c(&tally_.checks);
+    // A box that went from ticked to unticked freed its slot.
+    std::array<bool, 6> freed{};
+    for (int k = 0; k < 6; ++k) {
+        const bool now = form_.Check1(k)->isChecked();
+        freed[std::size_t(k)] = ticked_[std::size_t(k)] && !now;
+        if (freed[std::size_t(k)]) model_.drawn[std::size_t(k)] = false;
+        ticked_[std::size_t(k)] = now;
+    }
+    CheckWindow(form_, model_, c);
+    CheckShadows(applet_.view(), controls_, c);
+    CheckView(applet_, c);
+
+    const HeadlessView& view = applet_.view();
+    const SurfaceImage& s = form_.surface;
+    const int w = s.width();
+    // No lost work: the image (tip marks and memo writing) changes only in
+    // the events that paint it. What changed is what the repaint found
+    // changed; that the record holds every change is checked on the whole
+    // image below.
+    const bool imageChanged = view.lastRepaintChanged();
+    c.Expect(imageMayChange_ || !imageChanged,
+             [] { return std::string("the image changed in an event that does not paint"); });
+    // No black pixel on the image: black is only ever the tip marks'
+    // temporary outline.
+    for (const Rect& r : view.lastRepaint()) {
+        for (int y = r.top; y <= r.bottom() && y < s.height(); ++y) {
+            if (y < 0 || r.left < 0 || r.right() >= w) break;
+            const long long at =
+                FindPixel(s.bits() + std::size_t(y) * std::size_t(w) + std::size_t(r.left), r.width,
+                          PaletteColor(0));
+            c.Expect(at < 0, [&] { return Format("black pixel at (%lld, %d)", r.left + at, y); });
+            if (at >= 0) break;
+        }
+    }
+
+    const bool wholeImage = wholeImageDue_ || tally_.events % kWholeImageEvery == 0;
+    if (backgroundMayChange_) snapshotTaken_ = true;
+    if (wholeImage) {
+        ++tally_.wholeImageChecks;
+        const long long count = (long long)w * s.height();
+        const long long missed = FirstDifference(view.shownImage().data(), s.bits(), count);
+        c.Expect(missed < 0, [&] {
+            return Format("pixel (%lld, %lld) changed outside the repaint record", missed % w, missed / w);
+        });
+        const long long black = FindPixel(s.bits(), count, PaletteColor(0));
+        c.Expect(black < 0,
+                 [&] { return Format("black pixel at (%lld, %lld)", black % w, black / w); });
+        // The snapshot is compared from the first print on. Before it, the
+        // background is plain white, which the image keeps without a copy;
+        // asking for its pixels would make one, so it is left alone.
+        if (snapshotTaken_) {
+            const std::vector<Rgb>& background = s.background();
+            const bool changed = background_.size() != background.size() ||
+                                 FirstDifference(background.data(), background_.data(),
+                                                 (long long)background.size()) >= 0;
+            c.Expect(backgroundMayChange_ || !changed,
+                     [] { return std::string("the background changed without a print"); });
+            if (changed) background_ = background;
+        }
+        wholeImageDue_ = false;
+    }
+
+    // A move with no press held changes nothing of the figure, the image or
+    // the lines.
+    const std::array<double, 10> tips = Tips(form_);
+    if (bareMove_) {
+        for (int i = 0; i < 5; ++i)
+            c.Expect(tips[std::size_t(2 * i)] == tips_[std::size_t(2 * i)] &&
+                         tips[std::size_t(2 * i + 1)] == tips_[std::size_t(2 * i + 1)],
+                     [&] { return Format("a move with no press held moved tip %c", 'A' + i); });
+        c.Expect(!imageChanged, [] { return std::string("a move with no press held painted the image"); });
+    }
+    tips_ = tips;
+    for (int k = 0; k < 6; ++k) {
+        const std::array<double, 4> ends = Ends(form_.gamen->Line4(k));
+        const bool moved = ends != lineEnds_[std::size_t(k)];
+        const bool parked = Parked(form_.gamen->Line4(k));
+        if (bareMove_)
+            c.Expect(!moved,
+                     [&] { return Format("a move with no press held moved the line of slot %d", k + 1); });
+        const bool mayMove = k == lineMayMove_ || (parked && (freed[std::size_t(k)] || resetDone_));
+        c.Expect(!moved || mayMove, [&] { return Format("the line of slot %d moved", k + 1); });
+        lineEnds_[std::size_t(k)] = ends;
+    }
+    c.Expect(!disabledTookClick_, [] { return std::string("a disabled control took the click"); });
+    c.Expect(!enabledMissedClick_,
+             [] { return std::string("an enabled option was clicked but is not selected"); });
+    c.Expect(applet_.host().exits.size() == exitsExpected_ &&
+                 (exitsExpected_ == 0 || applet_.host().exits.back() == 0),
+             [&] { return Format("%zu exits asked, %zu expected", applet_.host().exits.size(), exitsExpected_); });
+    c.Expect(printProblem_.empty(), [&] { return printProblem_; });
+
+    imageMayChange_ = backgroundMayChange_ = resetDone_ = bareMove_ = false;
+    disabledTookClick_ = enabledMissedClick_ = false;
+    lineMayMove_ = -1;
+    printProblem_.clear();
+    if (c.failures.empty()) return true;
+    std::string text;
+    for (const std::string& f : c.failures) text += (text.empty() ? "" : "\n  ") + f;
+    *failure = text;
+    return false;
+}
