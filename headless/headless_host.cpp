@@ -52,6 +52,7 @@ TextMetrics HeadlessHost::Measure(const Font& font, const std::vector<std::u16st
 }
 
 std::string HeadlessHost::AskName(const std::string& prompt, const std::string& title_) {
+    calls.push_back("AskName");
     questions.push_back({prompt, title_});
     if (answers.empty()) return std::string();  // cancelled
     std::string answer = std::move(answers.front());
@@ -60,13 +61,18 @@ std::string HeadlessHost::AskName(const std::string& prompt, const std::string& 
 }
 
 void HeadlessHost::BeginPrintStep() {
+    calls.push_back("BeginPrintStep");
     ++printStepDepth;
     ++printSteps;
 }
 
-void HeadlessHost::EndPrintStep() { --printStepDepth; }
+void HeadlessHost::EndPrintStep() {
+    calls.push_back("EndPrintStep");
+    --printStepDepth;
+}
 
 void HeadlessHost::Print(const std::string& name) {
+    calls.push_back("Print");
     PrintedPage page;
     page.name = name;
     page.inPrintStep = printStepDepth > 0;
@@ -78,14 +84,19 @@ void HeadlessHost::Print(const std::string& name) {
     pages.push_back(std::move(page));
 }
 
-void HeadlessHost::Exit(int status) { exits.push_back(status); }
+void HeadlessHost::Exit(int status) {
+    calls.push_back("Exit");
+    exits.push_back(status);
+}
 
 void HeadlessHost::TitleChanged(const std::string& t) {
+    calls.push_back("TitleChanged");
     title = t;
     ++titleChanges;
 }
 
 void HeadlessHost::ValuesTold(const std::array<bool, 6>& rows) {
+    calls.push_back("ValuesTold");
     ++valuesTold;
     for (std::size_t i = 0; i < rows.size(); ++i) rowsTold[i] += rows[i] ? 1 : 0;
 }

@@ -71,6 +71,10 @@ public:
     int printStepDepth = 0;           // print steps begun and not yet ended
     int printSteps = 0;               // print steps begun
     int measures = 0;                 // Measure calls
+    // Every call but Measure, in order, by its name ("AskName", "Print",
+    // "BeginPrintStep", "EndPrintStep", "Exit", "TitleChanged",
+    // "ValuesTold").
+    std::vector<std::string> calls;
 
 private:
     const Form1* form_ = nullptr;

@@ -550,6 +550,7 @@ bool Session::Check(std::string* failure) {
              [&] { return Format("%zu exits asked, %zu expected", applet_.host().exits.size(), exitsExpected_); });
     c.Expect(printProblem_.empty(), [&] { return printProblem_; });
 
+    applet_.host().calls.clear();  // a long session keeps no record of the calls
     imageMayChange_ = backgroundMayChange_ = resetDone_ = bareMove_ = false;
     disabledTookClick_ = enabledMissedClick_ = false;
     lineMayMove_ = -1;
