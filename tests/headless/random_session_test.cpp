@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
+#include <ostream>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -349,5 +352,176 @@ TEST(RandomSession, Session) {
         t.pressesEnded, t.keys, t.presets, t.prints, t.cancelledPrints, t.exits, t.dragSteps,
         t.lines, t.strokeSegments, t.checks, t.wholeImageChecks, applet.view().repaints());
 }
+
+
+// ---- the checks see the faults they are there for -----------------------------
+
+struct FaultRow {
+    std::string name;
+    std::function<void(Form1&, Session&)> fault;
+    std::string expected;  // part of the failure message
+};
+
+std::ostream& operator<<(std::ostream& os, const FaultRow& r) { return os << r.name; }
+
+std::string FaultName(const testing::TestParamInfo<FaultRow>& info) {
+    std::string out;
+    for (unsigned char c : info.param.name) out += std::isalnum(c) ? char(c) : '_';
+    return out;
+}
+
+// Runs `change` with the window's binding deaf: the control changes, and
+// nobody is told.
+void Untold(Control* c, const std::function<void()>& change) {
+    ControlObserver* observer = c->observer();
+    c->setObserver(nullptr);
+    change();
+    c->setObserver(observer);
+}
+
+// A handler that does not run while `change` does.
+void WithoutClick(CheckBox* box, const std::function<void()>& change) {
+    auto click = std::move(box->Click);
+    box->Click = nullptr;
+    change();
+    box->Click = std::move(click);
+}
+
+class WindowChecks : public testing::TestWithParam<FaultRow> {};
+
+// A started window, broken in one way: the checks that follow every event
+// report it.
+TEST_P(WindowChecks, SeeTheFault) {
+    HeadlessApplet a;
+    Session session(a);
+    std::string failure;
+    ASSERT_TRUE(session.Check(&failure)) << failure;
+    GetParam().fault(a.form(), session);
+    session.CheckWholeImageNext();
+    EXPECT_FALSE(session.Check(&failure));
+    EXPECT_NE(failure.find(GetParam().expected), std::string::npos) << failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WindowChecks,
+    testing::Values(
+        FaultRow{"TipReadout", [](Form1& f, Session&) { f.Label5(2)->setCaption(" 361"); },
+                 "readout 2 reads"},
+        FaultRow{"TotalReadout", [](Form1& f, Session&) { f.Label5(5)->setCaption(" 181"); },
+                 "readout 5 reads"},
+        FaultRow{"BothModes", [](Form1& f, Session&) { f.memo.memoMode = f.line.lineMode = 1; },
+                 "memoMode and lineMode both 1"},
+        FaultRow{"NoSlotInLineMode",
+                 [](Form1& f, Session&) {
+                     f.line.lineMode = 1;
+                     f.line.lineSlot = 0;
+                 },
+                 "lineSlot 0 in line mode"},
+        FaultRow{"LineLost", [](Form1&, Session& s) { s.model().drawn[3] = true; }, "slot 4:"},
+        FaultRow{"PenEnabled", [](Form1& f, Session&) { f.Option1(7)->setEnabled(true); },
+                 "pen option 7 enabled"},
+        FaultRow{"LineColourEnabled", [](Form1& f, Session&) { f.Option2(1)->setEnabled(true); },
+                 "line colour 1 enabled"},
+        FaultRow{"MemoBold", [](Form1& f, Session&) { f.Command3->setBold(true); }, "メモ bold"},
+        FaultRow{"TickWithoutRows",
+                 [](Form1& f, Session&) { WithoutClick(f.Check2(0), [&] { f.Check2(0)->setValue(1); }); },
+                 "angle ticked 1"},
+        FaultRow{"HalfARow", [](Form1& f, Session&) { f.Label6(3)->setVisible(true); },
+                 "row 3 visibility"},
+        FaultRow{"OneGridLine", [](Form1& f, Session&) { f.gamen->Line3(20)->setVisible(true); },
+                 "grid lines disagree"},
+        FaultRow{"GridBold", [](Form1& f, Session&) { f.Command4->setBold(true); }, "方眼 bold"},
+        FaultRow{"BlackPixel",
+                 [](Form1& f, Session&) { f.surface.SetPixel(845, 629, PaletteColor(0)); },
+                 "black pixel at (845, 629)"},
+        FaultRow{"NameLabel",
+                 [](Form1& f, Session& s) {
+                     s.model().name = "<b>x</b>";
+                     f.Label7->setCaption("名前：x");
+                 },
+                 "name label reads"},
+        // The binding's own checks.
+        FaultRow{"CaptionUntold",
+                 [](Form1& f, Session&) {
+                     Untold(f.Label5(2), [&] { f.Label5(2)->setCaption(" 99"); });
+                 },
+                 "Label5(2): the binding was not told of its caption"},
+        FaultRow{"TickUntold",
+                 [](Form1& f, Session&) {
+                     Untold(f.Check3.get(), [&] { f.Check3->setValue(1); });
+                 },
+                 "Check3: the binding was not told of its value"},
+        FaultRow{"PlaceUntold",
+                 [](Form1& f, Session&) {
+                     Untold(f.Label2(1), [&] { f.Label2(1)->move(3, 4); });
+                 },
+                 "Label2(1): the binding was not told of its geometry"},
+        FaultRow{"RepaintUntold",
+                 [](Form1& f, Session&) {
+                     Untold(f.gamen.get(), [&] { f.gamen->RepaintRect({10, 10, 20, 20}); });
+                 },
+                 "the surface waits for a repaint the binding was not told of"},
+        FaultRow{"PixelsOutsideTheRecord",
+                 [](Form1& f, Session&) {
+                     // Drawn while the surface hears nothing of its image.
+                     f.surface.setChangeListener({});
+                     f.surface.SetPixel(500, 400, PaletteColor(12));
+                     f.surface.TakeChanged();
+                 },
+                 "pixel (500, 400) changed outside the repaint record"}),
+    FaultName);
+
+// The session's own checks of the pupil's work fail when work is lost
+// behind its back: a started window, one event or none, then one change
+// that no event made.
+class LostWork : public testing::TestWithParam<FaultRow> {};
+
+TEST_P(LostWork, IsSeen) {
+    HeadlessApplet a;
+    Session session(a);
+    std::string failure;
+    ASSERT_TRUE(session.Check(&failure)) << failure;
+    GetParam().fault(a.form(), session);
+    // The fault's own events ran through the session; the loss is the
+    // last thing done.
+    EXPECT_FALSE(session.Check(&failure));
+    EXPECT_NE(failure.find(GetParam().expected), std::string::npos) << failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, LostWork,
+    testing::Values(
+        FaultRow{"MemoWriting",
+                 [](Form1& f, Session& s) {
+                     f.surface.DrawLine(100, 300, 200, 320, PaletteColor(12));
+                     s.Move(5, 5);  // a move that paints nothing, with its repaint
+                 },
+                 "the image changed in an event that does not paint"},
+        FaultRow{"StraightLine", [](Form1& f, Session&) { f.gamen->Line4(1)->setX2(500); },
+                 "the line of slot 2 moved"},
+        FaultRow{"TipDraggedByTheBarePointer",
+                 [](Form1& f, Session& s) {
+                     f.pointer.dragVertex = 3;
+                     s.Move(650, 260);
+                 },
+                 "a move with no press held moved tip C"},
+        FaultRow{"StrokeDrawnByTheBarePointer",
+                 [](Form1& f, Session& s) {
+                     f.Command3_Click();
+                     f.memo.penDown = 1;
+                     s.Move(300, 400);
+                 },
+                 "a move with no press held painted the image"},
+        FaultRow{"LineDrawnByTheBarePointer",
+                 [](Form1& f, Session& s) {
+                     f.Command5_Click();
+                     f.line.lineDragging = 1;
+                     s.model().drawn[0] = true;
+                     s.Move(300, 400);
+                 },
+                 "a move with no press held moved the line of slot 1"},
+        FaultRow{"ExitAskedUnasked", [](Form1& f, Session&) { f.host().Exit(0); },
+                 "1 exits asked, 0 expected"}),
+    FaultName);
 
 }  // namespace
