@@ -19,6 +19,9 @@
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
 #include "headless/headless_applet.h"
+#include "tests/support/case_name.h"
+#include "tests/support/pixels.h"
+#include "tests/support/star_fixtures.h"
 #include "tools/line_tool.h"
 #include "tools/memo_pen.h"
 #include "window/keys.h"
@@ -30,9 +33,6 @@ constexpr int kRight = HeadlessApplet::kRight;
 constexpr int kMiddle = HeadlessApplet::kMiddle;
 constexpr int kOther = HeadlessApplet::kOther;
 
-// Sector colours of A..E.
-constexpr std::array<int, 5> kTipColour = {14, 12, 13, 9, 10};
-const Rgb kWhite = PaletteColor(15);
 const std::string kNamePrefix = "名前：";
 const std::string kPrompt = "名前を入力してください。\r\r名前を入力しないと印刷できません。";
 
@@ -74,7 +74,7 @@ Rgb SeedPixel(const Form1& f, const AngleMark& m) { return f.surface.pixel(int(m
 
 void ExpectMarks(const Form1& f, const Expected& e) {
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(SeedPixel(f, e.marks[std::size_t(i)]), PaletteColor(kTipColour[std::size_t(i)]))
+        EXPECT_EQ(SeedPixel(f, e.marks[std::size_t(i)]), kTipColours[std::size_t(i)])
             << "mark of tip " << char('A' + i);
 }
 
@@ -178,22 +178,10 @@ void ExpectGrid(const Form1& f, bool shown) {
     EXPECT_EQ(f.Command4->bold(), shown);
 }
 
-// A GoogleTest name from any text: letters and digits kept, the rest as _.
-std::string TestName(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) out += std::isalnum(c) ? char(c) : '_';
-    return out;
-}
-
 // A row of a table prints as its name.
 template <class Row, class = decltype(std::declval<const Row&>().name)>
 std::ostream& operator<<(std::ostream& os, const Row& row) {
     return os << row.name;
-}
-
-template <class Row>
-std::string RowName(const testing::TestParamInfo<Row>& info) {
-    return TestName(info.param.name);
 }
 
 class Applet : public testing::Test {
@@ -406,20 +394,22 @@ TEST_F(Applet, StartUpOverlays) {
 
 struct PresetRow {
     std::string name;
-    bool regular;
-    std::array<Vertex, 5> tips, letters;
-    ReadoutTexts readouts;
+    const PresetFixture* preset;
+    std::array<Vertex, 5> letters;  // top-left corners
 };
 
 class Presets : public Applet, public testing::WithParamInterface<PresetRow> {};
 
-TEST_P(Presets, StarOutlineLettersAndReadouts) {
+TEST_P(Presets, StarOutlineLettersReadoutsAndMarks) {
     const PresetRow& r = GetParam();
-    if (!r.regular) a.Click(f.Command7.get());
-    a.Click(r.regular ? f.Command7.get() : f.Command1.get());
+    const bool regular = r.preset == &kRegularFixture;
+    // Each after the other one.
+    a.Click(regular ? f.Command1.get() : f.Command7.get());
+    a.Click(regular ? f.Command7.get() : f.Command1.get());
+    const StarPreset& tips = r.preset->tips;
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(std::string("tip ") + char('A' + i));
-        const Vertex tip = r.tips[std::size_t(i)], next = r.tips[std::size_t((i + 1) % 5)];
+        const Vertex tip = tips[std::size_t(i)], next = tips[std::size_t((i + 1) % 5)];
         EXPECT_EQ(f.star.Tip(i).x, tip.x);
         EXPECT_EQ(f.star.Tip(i).y, tip.y);
         const OverlayLine* edge = f.gamen->Line1(i);
@@ -427,9 +417,11 @@ TEST_P(Presets, StarOutlineLettersAndReadouts) {
                   (std::array<double, 4>{tip.x, tip.y, next.x, next.y}));
         EXPECT_EQ(f.Label2(i)->left(), r.letters[std::size_t(i)].x);
         EXPECT_EQ(f.Label2(i)->top(), r.letters[std::size_t(i)].y);
+        const TipMarkFixture& mark = r.preset->marks[std::size_t(i)];
+        EXPECT_EQ(f.surface.pixel(int(mark.seedX), int(mark.seedY)), kTipColours[std::size_t(i)]);
     }
-    EXPECT_EQ(Shown(f), r.readouts);
-    ExpectMarks(f, ExpectedFor(f.star));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(f.Label5(i)->caption(), ReadoutText(r.preset->readouts[std::size_t(i)])) << "row " << i;
     // A's letter stands fully inside the surface.
     const Rect letter = f.Label2(0)->geometry();
     EXPECT_TRUE(letter.left >= 0 && letter.top >= 0 && letter.right() < 846 && letter.bottom() < 630);
@@ -438,18 +430,13 @@ TEST_P(Presets, StarOutlineLettersAndReadouts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Both, Presets,
-    testing::Values(
-        PresetRow{"InitialAfterRegular",
-                  false,
-                  {{{400, 100}, {150, 500}, {600, 200}, {100, 250}, {650, 550}}},
-                  {{{390, 40}, {110, 520}, {630, 175}, {50, 230}, {665, 575}}},
-                  {" 61", " 24", " 28", " 34", " 32", " 180"}},
-        PresetRow{"Regular",
-                  true,
-                  {{{400, 100}, {262, 525}, {621, 260}, {179, 260}, {538, 525}}},
-                  {{{390, 40}, {222, 545}, {651, 235}, {129, 240}, {553, 550}}},
-                  {" 36", " 36", " 36", " 36", " 36", " 180"}}),
-    RowName<PresetRow>);
+    testing::Values(PresetRow{"Initial",
+                              &kInitialFixture,
+                              {{{390, 40}, {110, 520}, {630, 175}, {50, 230}, {665, 575}}}},
+                    PresetRow{"Regular",
+                              &kRegularFixture,
+                              {{{390, 40}, {222, 545}, {651, 235}, {129, 240}, {553, 550}}}}),
+    CaseName());
 
 TEST_F(Applet, InitialScreenAgainChangesNothing) {
     const std::vector<Rgb> pixels = f.surface.Pixels();
@@ -556,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(
                     a.Click(a.form().Check1(1));
                     a.Click(a.form().Check1(4));
                 }}),
-    RowName<MessRow>);
+    CaseName());
 
 TEST_F(Applet, UntickingRunsTheSlotHandlersInIndexOrder) {
     a.Click(f.Check1(1));
@@ -648,7 +635,7 @@ INSTANTIATE_TEST_SUITE_P(Places, HitTest,
                                          HitRow{"DPlus50InY", 100, 300, 4},
                                          HitRow{"EMinus50Minus50", 600, 500, 5},
                                          HitRow{"AwayFromEveryTip", 300, 400, 0}),
-                         RowName<HitRow>);
+                         CaseName());
 
 TEST_F(Applet, OverlappingCatchAreasGrabTheLaterTip) {
     a.Drag(150, 500, 130, 300);  // B, now overlapping D's catch square
@@ -704,7 +691,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PathRow{"BeyondTheBottomRight", {{700, 400}, {900, 700}}},
                     PathRow{"FarAway", {{1e7, -1e7}, {-1e7, 1e7}, {570, 200}}},
                     PathRow{"Fractional", {{570.25, 200.5}, {580.75, 190.25}}}),
-    RowName<PathRow>);
+    CaseName());
 
 TEST_F(Applet, DragGivesReadoutsAndMarksOfTheMovedStar) {
     const Expected initial = ExpectedFor(f.star);
@@ -1059,7 +1046,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, LineColours,
                          testing::Values(ColourRow{"Red", 0, 12}, ColourRow{"Green", 1, 10},
                                          ColourRow{"Blue", 2, 9}, ColourRow{"Black", 3, 0},
                                          ColourRow{"Yellow", 4, 14}),
-                         RowName<ColourRow>);
+                         CaseName());
 
 TEST_F(Applet, LinesSurviveClearingTheEraserAndDrags) {
     a.Click(f.Command5.get());
@@ -1118,7 +1105,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, MemoStart,
                                          MemoStartRow{"AfterThickYellow", false, 5},
                                          MemoStartRow{"AfterThinPurple", false, 9},
                                          MemoStartRow{"FromLineModeWithBlue", true, 7}),
-                         RowName<MemoStartRow>);
+                         CaseName());
 
 class PenStrokes : public Applet, public testing::WithParamInterface<int> {};
 
@@ -1216,7 +1203,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NothingDrawnWithoutADraggedMove,
                                          NoStrokeRow{"ReleaseElsewhere", false, true, 360, 320},
                                          NoStrokeRow{"MovesWithNoButton", false, false, 0, 0},
                                          NoStrokeRow{"MovesAfterAStroke", true, false, 0, 0}),
-                         RowName<NoStrokeRow>);
+                         CaseName());
 
 // The thick eraser paints white 25 pixels wide over pen strokes and tip
 // marks and leaves the overlays; the erased marks come back at the next
@@ -1367,7 +1354,7 @@ INSTANTIATE_TEST_SUITE_P(Clicks, ReadoutToggles,
                                          ToggleRow{"BothThenAngle", {0, 1, 0}, false, true},
                                          ToggleRow{"BothThenTotal", {1, 0, 1}, true, false},
                                          ToggleRow{"AngleThreeTimes", {0, 0, 0}, true, false}),
-                         RowName<ToggleRow>);
+                         CaseName());
 
 TEST_F(Applet, ShowingReadoutsComputesTheFigureAsItIs) {
     f.star.Apply(RegularStar);  // behind the readouts' back
@@ -1417,7 +1404,7 @@ struct ArrowRow {
 class Arrows : public testing::TestWithParam<ArrowRow> {};
 
 // The figure as numbers: tips, letters and outline ends.
-std::vector<double> Figure(const Form1& f) {
+std::vector<double> FigureNumbers(const Form1& f) {
     std::vector<double> v;
     for (int i = 0; i < 5; ++i) {
         const Vertex& t = f.star.Tip(i);
@@ -1453,7 +1440,7 @@ TEST_P(Arrows, TakeTheDragStepOfTheMouse) {
     byMouse.Release(kLeft, at.x, at.y);
     EXPECT_EQ(byKeys.form().star.Tip(r.tip).x, at.x);
     EXPECT_EQ(byKeys.form().star.Tip(r.tip).y, at.y);
-    EXPECT_EQ(Figure(byKeys.form()), Figure(byMouse.form()));
+    EXPECT_EQ(FigureNumbers(byKeys.form()), FigureNumbers(byMouse.form()));
     EXPECT_EQ(Shown(byKeys.form()), Shown(byMouse.form()));
     EXPECT_TRUE(byKeys.form().surface.Pixels() == byMouse.form().surface.Pixels());
     // Each key was told at once: the letter and every arrow.
@@ -1479,7 +1466,7 @@ INSTANTIATE_TEST_SUITE_P(
                  'A',
                  {{Key_Up, kNoModifier, 6}, {Key_Left, kShiftModifier, 2}},
                  true}),
-    RowName<ArrowRow>);
+    CaseName());
 
 // A key press is no pointer move: the pointer's next move measures from
 // where the pointer really was.
@@ -1510,13 +1497,13 @@ TEST_P(KeysDoNothing, FigureStays) {
     const IdleKeysRow& r = GetParam();
     if (r.chooseC) a.Key(Key_C);
     EnterMode(a, r.mode);
-    const std::vector<double> figure = Figure(f);
+    const std::vector<double> figure = FigureNumbers(f);
     const std::vector<Rgb> pixels = f.surface.Pixels();
     const int chosen = f.keyboard.keyTip;
     ASSERT_EQ(chosen, r.chooseC ? 3 : 0);
     for (const KeyRun& k : r.keys)
         for (int i = 0; i < k.count; ++i) a.Key(k.key, k.modifiers);
-    EXPECT_EQ(Figure(f), figure);
+    EXPECT_EQ(FigureNumbers(f), figure);
     EXPECT_TRUE(f.surface.Pixels() == pixels);
     EXPECT_EQ(f.keyboard.keyTip, chosen);
     if (r.mode == Mode::TipDrag) return;
@@ -1545,7 +1532,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {Key_Left, kMetaModifier, 1},
                                  {Key_D, kControlModifier, 1}}},
                     IdleKeysRow{"OtherKeys", Mode::TipDrag, true, {{Key_Other, kNoModifier, 3}, {'F', kNoModifier, 1}}}),
-    RowName<IdleKeysRow>);
+    CaseName());
 
 // Choosing a tip repaints the frames of the old and the new letter, and
 // draws nothing on the image.
@@ -1625,7 +1612,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoName,
                          testing::Values(NoNameRow{"Cancelled", false, false},
                                          NoNameRow{"EmptyName", true, false},
                                          NoNameRow{"CancelledAfterAPrint", false, true}),
-                         RowName<NoNameRow>);
+                         CaseName());
 
 // The click is one print step around the dialog and the print, whether it
 // prints or not.
@@ -1701,7 +1688,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameRow{"EscapeAndNull", std::string("x\x1B[31m\0", 7), u"x\u241B[31m\u2400"},
                     NameRow{"MalformedUtf8", "a\xC3\x28" "b\xFF", u"a\uFFFD(b\uFFFD"},
                     NameRow{"SurrogateInUtf8", "\xED\xA0\x80x", u"\uFFFDx"}),
-    RowName<NameRow>);
+    CaseName());
 
 TEST_F(Applet, PageHoldsTheSurfaceAndControlsOfPrintTime) {
     a.Click(f.Check2(0));

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "session.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -364,12 +365,6 @@ struct FaultRow {
 
 std::ostream& operator<<(std::ostream& os, const FaultRow& r) { return os << r.name; }
 
-std::string FaultName(const testing::TestParamInfo<FaultRow>& info) {
-    std::string out;
-    for (unsigned char c : info.param.name) out += std::isalnum(c) ? char(c) : '_';
-    return out;
-}
-
 // Runs `change` with the window's binding deaf: the control changes, and
 // nobody is told.
 void Untold(Control* c, const std::function<void()>& change) {
@@ -469,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.surface.TakeChanged();
                  },
                  "pixel (500, 400) changed outside the repaint record"}),
-    FaultName);
+    CaseName());
 
 // The session's own checks of the pupil's work fail when work is lost
 // behind its back: a started window, one event or none, then one change
@@ -522,6 +517,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "a move with no press held moved the line of slot 1"},
         FaultRow{"ExitAskedUnasked", [](Form1& f, Session&) { f.host().Exit(0); },
                  "1 exits asked, 0 expected"}),
-    FaultName);
+    CaseName());
 
 }  // namespace
