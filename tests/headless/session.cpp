@@ -19,7 +19,7 @@ constexpr long long kWholeImageEvery = 128;
 #if defined(__GNUC__) && !defined(__clang__)
 #define STAR_FAST_SCAN __attribute__((optimize("O3"), no_sanitize("address", "undefined")))
 #elif defined(__clang__)
-#define STAR_FAST_SCAN __attribute__((no_sanitize("address", "undefined")))
+#define STAR_FAST_SCAN __attribute__((no_sanitize("address", "undefined", "coverage")))
 #else
 #define STAR_FAST_SCAN
 #endif
@@ -210,7 +210,10 @@ void CheckWindow(const Form1& f, const SessionModel& m, Checker& c) {
 // the control's state.
 template <class Controls>
 void CheckShadows(const HeadlessView& v, const Controls& controls, Checker& c) {
-    for (const auto& [control, name] : controls) {
+    for (const auto& entry : controls) {
+        const auto& [typed, named] = entry;
+        const TypedControl& control = typed;  // lambdas take references, not bindings
+        const std::string& name = named;
         const ControlState* told = v.Shadow(control.control);
         c.Expect(told != nullptr, [&] { return name + ": not observed"; });
         if (!told) continue;
