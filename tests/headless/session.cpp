@@ -344,7 +344,9 @@ void Session::Release(int button, double x, double y) {
 }
 
 void Session::Lose(int button) {
-    pressHeld_ = false;
+    // A held button that comes up unseen ends the press at the surface's
+    // next event; one that was not held changes nothing.
+    if (applet_.held() & button) pressHeld_ = false;
     applet_.Lose(button);
     ++tally_.lostReleases;
     Note(Format("release %d, lost", button));
