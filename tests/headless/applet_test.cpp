@@ -1687,7 +1687,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameRow{"CrLfAndAnEmptyLine", "山田\r\n\r\n花子", u"山田\n\n花子"},
                     NameRow{"EscapeAndNull", std::string("x\x1B[31m\0", 7), u"x\u241B[31m\u2400"},
                     NameRow{"MalformedUtf8", "a\xC3\x28" "b\xFF", u"a\uFFFD(b\uFFFD"},
-                    NameRow{"SurrogateInUtf8", "\xED\xA0\x80x", u"\uFFFDx"}),
+                    // A lone surrogate written as three bytes is kept as typed.
+                    NameRow{"LoneSurrogateInUtf8", "\xED\xA0\x80x", std::u16string{char16_t(0xD800), u'x'}}),
     CaseName());
 
 TEST_F(Applet, PageHoldsTheSurfaceAndControlsOfPrintTime) {
