@@ -287,7 +287,7 @@ Session::Session(HeadlessApplet& applet) : applet_(applet), form_(applet.form())
 
 void Session::Note(std::string what) {
     recent_.push_back("#" + std::to_string(tally_.events) + ' ' + what);
-    if (recent_.size() > 12) recent_.pop_front();
+    if (recent_.size() > 24) recent_.pop_front();
     ++tally_.events;
 }
 
@@ -315,17 +315,18 @@ void Session::Press(int button, double x, double y) {
         Release(button, x, y);
         return;
     }
-    // A left press in line mode starts the line of the slot that is due.
-    const bool left = button == HeadlessApplet::kLeft;
-    const int slot = left && form_.line.lineMode == 1 ? form_.line.lineSlot : 0;
     // Only a right press repaints the image (clear and marks).
     imageMayChange_ = button == HeadlessApplet::kRight;
-    lineMayMove_ = slot - 1;
-    // A line whose release was lost is fixed where it stands first.
-    if (form_.line.lineMode == 1 && form_.line.lineDragging == 1 && slot == 0)
-        lineMayMove_ = form_.line.lineSlot - 1;
     applet_.Press(button, x, y);
-    if (left) pressHeld_ = true;
+    // A left press in line mode starts the line of the slot that is due,
+    // once a press whose release was lost has been let go of (which fixes
+    // its line where it stands and may take the due slot on).
+    const int slot = button == HeadlessApplet::kLeft && form_.line.lineMode == 1 &&
+                             form_.line.lineDragging == 1
+                         ? form_.line.lineSlot
+                         : 0;
+    lineMayMove_ = slot - 1;
+    if (button == HeadlessApplet::kLeft) pressHeld_ = true;
     if (slot >= 1 && slot <= 6) {
         model_.drawn[std::size_t(slot - 1)] = true;
         ++tally_.lines;
