@@ -1,0 +1,452 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Form1 in a web page: the host that the page's script stands behind, and
+// the plain C functions through which the script builds one element per
+// control, follows each control's changes, copies the surface's repaint
+// runs out of WebAssembly memory and hands the pupil's input to the
+// handlers. The script owns one WebApplet, made by web_create and passed to
+// every call.
+//
+// The name dialog: a page cannot wait for a dialog inside a click, so the
+// host answers AskName at once. With no answer waiting it remembers the
+// question and answers "" (the click then changes nothing, as a cancelled
+// dialog does); the script shows the question in its own modal dialog and,
+// once the pupil has typed a name and pressed OK, clicks the same control
+// again with the name waiting, which AskName then answers.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "window/canvas/circle_outline.h"
+#include "window/form_host.h"
+#include "window/keys.h"
+#include "window/main_window.h"
+#include "window/view_fit.h"
+
+// ---- what the page's script does for the host (web/app.js, Module.host) ----
+
+// Measures `count` lines, joined by '\n' in `text` (UTF-16), in the font;
+// writes lineHeight, leading, then advance, inkLeft and inkRight of each
+// line to `out`.
+EM_JS(void, js_measure,
+      (const char* family, int pixelSize, int bold, int stretch, int fallback, const char16_t* text,
+       int length, int count, double* out),
+      { Module.host.measure(family, pixelSize, bold, stretch, fallback, text, length, count, out); });
+EM_JS(void, js_changed, (int id, unsigned what), { Module.host.changed(id, what); });
+EM_JS(void, js_print, (const char* name), { Module.host.print(UTF8ToString(name)); });
+EM_JS(void, js_exit, (int status), { Module.host.exit(status); });
+EM_JS(void, js_title, (const char* title), { Module.host.title(UTF8ToString(title)); });
+EM_JS(void, js_values_told, (int rows), { Module.host.valuesTold(rows); });
+
+namespace {
+
+enum Kind { kLabel = 0, kButton = 1, kCheck = 2, kOption = 3, kSurface = 4, kOther = 5 };
+
+// Flags of web_flags.
+enum Flag {
+    kVisible = 1 << 0,
+    kEnabled = 1 << 1,
+    kChecked = 1 << 2,
+    kRightAligned = 1 << 3,
+    kHasText = 1 << 4,
+    kShowsMode = 1 << 5,
+    kBold = 1 << 6,
+    kFallback = 1 << 7,
+};
+
+// Overlay primitives of web_overlay, each a kind followed by its numbers.
+enum Primitive {
+    kThinLine = 1,   // x1 y1 x2 y2 colour
+    kBand = 2,       // four corners (x y each) colour
+    kDisc = 3,       // left top size colour
+    kCursorRun = 4,  // left top width (one pixel high, grey)
+    kFocusFrame = 5, // left top width height
+};
+
+}  // namespace
+
+class WebApplet : public FormHost, public ControlObserver {
+public:
+    WebApplet() : form(*this) {
+        for (Control* c : form.controls()) {
+            ids_[c] = int(controls_.size());
+            controls_.push_back(c);
+            shown_.push_back(c->geometry());
+        }
+        NameControls();
+    }
+
+    // The script has made its elements: it follows the controls from now on.
+    void Start() {
+        for (Control* c : controls_) c->setObserver(this);
+        form.Form_Load();
+        if (form.gamen->repaintPending()) js_changed(Id(form.gamen.get()), kSurfaceChanged);
+    }
+
+    Form1 form;
+
+    // ---- FormHost ----
+
+    TextMetrics Measure(const Font& font, const std::vector<std::u16string>& lines) override {
+        std::u16string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i) joined += u'\n';
+            joined += lines[i];
+        }
+        std::vector<double> out(2 + 3 * lines.size());
+        js_measure(font.family.c_str(), font.pixelSize, font.bold, font.stretch, font.fallback,
+                   joined.c_str(), int(joined.size()), int(lines.size()), out.data());
+        TextMetrics m;
+        m.lineHeight = out[0];
+        m.leading = out[1];
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            m.lines.push_back({out[2 + 3 * i], out[3 + 3 * i], out[4 + 3 * i]});
+        return m;
+    }
+
+    std::string AskName(const std::string& prompt, const std::string& title) override {
+        if (hasAnswer_) {
+            hasAnswer_ = false;
+            return std::exchange(answer_, std::string());
+        }
+        asked_ = true;
+        askedPrompt_ = prompt;
+        askedTitle_ = title;
+        return std::string();
+    }
+
+    void Print(const std::string& name) override { js_print(name.c_str()); }
+    void Exit(int status) override { js_exit(status); }
+    void TitleChanged(const std::string& title) override { js_title(title.c_str()); }
+    void ValuesTold(const std::array<bool, 6>& rows) override {
+        int mask = 0;
+        for (int i = 0; i < 6; ++i)
+            if (rows[std::size_t(i)]) mask |= 1 << i;
+        js_values_told(mask);
+    }
+
+    // ---- ControlObserver ----
+
+    void Changed(Control& control, unsigned what) override {
+        const int id = Id(&control);
+        if (id < 0) return;
+        if (what & kGeometryChanged) {
+            const Rect before = shown_[std::size_t(id)];
+            shown_[std::size_t(id)] = control.geometry();
+            // The focus frame keeps with the chosen tip's letter.
+            const int tip = form.keyboard.keyTip;
+            if (tip != 0 && &control == form.Label2(tip - 1) && before != control.geometry()) {
+                const Rect frame = form.KeyTipFrame();
+                form.gamen->RepaintRect(frame.translated(before.left - control.x(), before.top - control.y()));
+                form.gamen->RepaintRect(frame);
+            }
+        }
+        js_changed(id, what);
+    }
+
+    // ---- what the script reads ----
+
+    int count() const { return int(controls_.size()); }
+    Control* control(int id) const {
+        return id >= 0 && id < count() ? controls_[std::size_t(id)] : nullptr;
+    }
+    int Id(const Control* c) const {
+        const auto it = ids_.find(c);
+        return it == ids_.end() ? -1 : it->second;
+    }
+    const std::string& name(int id) const { return names_[std::size_t(id)]; }
+
+    // A pupil's click on control `id`; true when it asked for a name.
+    bool Click(int id) {
+        asked_ = false;
+        Control* c = control(id);
+        if (auto* b = dynamic_cast<CommandButton*>(c)) b->click();
+        else if (auto* x = dynamic_cast<CheckBox*>(c)) x->click();
+        else if (auto* o = dynamic_cast<OptionButton*>(c)) o->click();
+        return asked_;
+    }
+
+    // The click again, with the pupil's name waiting for its AskName.
+    void Answer(int id, std::string name) {
+        answer_ = std::move(name);
+        hasAnswer_ = true;
+        Click(id);
+        hasAnswer_ = false;
+        answer_.clear();
+    }
+
+    const std::string& askedPrompt() const { return askedPrompt_; }
+    const std::string& askedTitle() const { return askedTitle_; }
+
+    std::string text; // the last string handed to the script
+
+    // The repaint runs, with their pixels copied as RGBA into `rgba` (the
+    // canvas's byte order) at the same places.
+    int TakeRuns() {
+        const std::vector<Rect>& runs = form.gamen->TakeRepaintRuns();
+        const SurfaceImage& image = *form.gamen->image();
+        const int w = image.width(), h = image.height();
+        if (rgba.size() != std::size_t(w) * h * 4) rgba.assign(std::size_t(w) * h * 4, 255);
+        runs_.clear();
+        for (Rect r : runs) {
+            const int left = std::max(0, r.left), top = std::max(0, r.top);
+            const int right = std::min(w, r.left + r.width), bottom = std::min(h, r.top + r.height);
+            if (right <= left || bottom <= top) continue;
+            for (int y = top; y < bottom; ++y) {
+                const Rgb* src = image.bits() + std::size_t(y) * w;
+                std::uint8_t* dst = rgba.data() + (std::size_t(y) * w + left) * 4;
+                for (int x = left; x < right; ++x, dst += 4) {
+                    const Rgb p = src[x];
+                    dst[0] = std::uint8_t(p >> 16);
+                    dst[1] = std::uint8_t(p >> 8);
+                    dst[2] = std::uint8_t(p);
+                    dst[3] = 255;
+                }
+            }
+            runs_.insert(runs_.end(), {left, top, right - left, bottom - top});
+        }
+        return int(runs_.size() / 4);
+    }
+    const int* runs() const { return runs_.data(); }
+    std::vector<std::uint8_t> rgba;
+
+    // The overlay lines, grid lowest, then the straight lines, then the
+    // star's outline, as the script draws them.
+    int Overlay() {
+        overlay_.clear();
+        for (auto* lines : {&form.gamen->Line2, &form.gamen->Line3, &form.gamen->Line4, &form.gamen->Line1})
+            for (const OverlayLine* l : *lines)
+                if (l->isVisible()) AddLine(*l);
+        return int(overlay_.size());
+    }
+
+    // The eraser cursor and, while the surface has the focus, the focus
+    // frame: what the screen shows and a page does not.
+    int ScreenOnly(bool focused) {
+        overlay_.clear();
+        const OverlayCircle& cursor = form.gamen->Shape1;
+        if (cursor.isVisible()) {
+            const Rect square = cursor.outlinePixels();
+            ForEachCircleOutlineRun(square.width, [&](int row, int first, int last) {
+                overlay_.insert(overlay_.end(), {double(kCursorRun), double(square.left + first),
+                                                 double(square.top + row), double(last - first + 1)});
+            });
+        }
+        if (focused) {
+            const Rect f = form.KeyTipFrame();
+            if (!f.isEmpty())
+                overlay_.insert(overlay_.end(), {double(kFocusFrame), double(f.left), double(f.top),
+                                                 double(f.width), double(f.height)});
+        }
+        return int(overlay_.size());
+    }
+    const double* overlay() const { return overlay_.data(); }
+
+private:
+    // A one-pixel line as it is; a wider one as the band around the segment
+    // with a disc of the pen's width at each end.
+    void AddLine(const OverlayLine& l) {
+        double x1 = l.x1(), y1 = l.y1(), x2 = l.x2(), y2 = l.y2();
+        if (!ClipOverlaySegment(x1, y1, x2, y2)) return;
+        const int w = l.width();
+        const double colour = double(l.color() & 0xFFFFFFu);
+        if (w <= 1) {
+            overlay_.insert(overlay_.end(), {double(kThinLine), x1, y1, x2, y2, colour});
+            return;
+        }
+        const double length = std::hypot(x2 - x1, y2 - y1);
+        if (length == 0) return;
+        const double nx = -(y2 - y1) / length * w / 2, ny = (x2 - x1) / length * w / 2;
+        overlay_.insert(overlay_.end(), {double(kBand), x1 + nx, y1 + ny, x2 + nx, y2 + ny, x2 - nx,
+                                         y2 - ny, x1 - nx, y1 - ny, colour});
+        for (const auto& end : {std::pair<double, double>(l.x1(), l.y1()), std::pair<double, double>(l.x2(), l.y2())}) {
+            if (std::fabs(end.first) > kOverlayReach || std::fabs(end.second) > kOverlayReach) continue;
+            overlay_.insert(overlay_.end(), {double(kDisc), double(std::lround(end.first) - w / 2),
+                                             double(std::lround(end.second) - w / 2), double(w), colour});
+        }
+    }
+
+    void NameControls() {
+        names_.assign(controls_.size(), std::string());
+        auto set = [this](const Control* c, const std::string& n) {
+            const int id = Id(c);
+            if (id >= 0) names_[std::size_t(id)] = n;
+        };
+        auto setArray = [&set](const auto& array, const std::string& n) {
+            for (int i = 0; i < array.count(); ++i) set(array(i), n + "(" + std::to_string(i) + ")");
+        };
+        set(form.Label1.get(), "Label1");
+        set(form.Label7.get(), "Label7");
+        set(form.Command1.get(), "Command1");
+        set(form.Command2.get(), "Command2");
+        set(form.Command3.get(), "Command3");
+        set(form.Command4.get(), "Command4");
+        set(form.Command5.get(), "Command5");
+        set(form.Command6.get(), "Command6");
+        set(form.Command7.get(), "Command7");
+        set(form.Check3.get(), "Check3");
+        set(form.gamen.get(), "gamen");
+        setArray(form.Option1, "Option1");
+        setArray(form.Option2, "Option2");
+        setArray(form.Check1, "Check1");
+        setArray(form.Check2, "Check2");
+        setArray(form.Label2, "Label2");
+        setArray(form.Label3, "Label3");
+        setArray(form.Label4, "Label4");
+        setArray(form.Label5, "Label5");
+        setArray(form.Label6, "Label6");
+    }
+
+    std::vector<Control*> controls_;
+    std::unordered_map<const Control*, int> ids_;
+    std::vector<std::string> names_;
+    std::vector<Rect> shown_;  // each control's place as the script last heard it
+    bool asked_ = false;
+    std::string askedPrompt_, askedTitle_;
+    bool hasAnswer_ = false;
+    std::string answer_;
+    std::vector<int> runs_;
+    std::vector<double> overlay_;
+};
+
+namespace {
+
+Kind KindOf(const Control* c) {
+    if (dynamic_cast<const Gamen*>(c)) return kSurface;
+    if (dynamic_cast<const CommandButton*>(c)) return kButton;
+    if (dynamic_cast<const CheckBox*>(c)) return kCheck;
+    if (dynamic_cast<const OptionButton*>(c)) return kOption;
+    if (dynamic_cast<const Label*>(c)) return kLabel;
+    return kOther;
+}
+
+const char* Keep(WebApplet* app, std::string s) {
+    app->text = std::move(s);
+    return app->text.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE WebApplet* web_create() { return new WebApplet(); }
+EMSCRIPTEN_KEEPALIVE void web_start(WebApplet* app) { app->Start(); }
+EMSCRIPTEN_KEEPALIVE void web_destroy(WebApplet* app) {
+    for (int i = 0; i < app->count(); ++i) app->control(i)->setObserver(nullptr);
+    delete app;
+}
+
+EMSCRIPTEN_KEEPALIVE int web_count(WebApplet* app) { return app->count(); }
+EMSCRIPTEN_KEEPALIVE int web_kind(WebApplet* app, int id) { return KindOf(app->control(id)); }
+EMSCRIPTEN_KEEPALIVE int web_parent(WebApplet* app, int id) {
+    const Control* p = app->control(id)->parent();
+    return p ? app->Id(p) : -1;
+}
+EMSCRIPTEN_KEEPALIVE const char* web_name(WebApplet* app, int id) { return app->name(id).c_str(); }
+
+// The caption; for a label, what it shows.
+EMSCRIPTEN_KEEPALIVE const char* web_caption(WebApplet* app, int id) {
+    const Control* c = app->control(id);
+    if (auto* l = dynamic_cast<const Label*>(c)) return Keep(app, Utf8(l->shownText()));
+    if (auto* b = dynamic_cast<const CommandButton*>(c)) return b->caption().c_str();
+    if (auto* x = dynamic_cast<const CheckBox*>(c)) return x->caption().c_str();
+    if (auto* o = dynamic_cast<const OptionButton*>(c)) return o->caption().c_str();
+    return "";
+}
+
+// x, y, width, height, background, text colour, pixel size, stretch.
+EMSCRIPTEN_KEEPALIVE void web_state(WebApplet* app, int id, int* out) {
+    const Control* c = app->control(id);
+    out[0] = c->x();
+    out[1] = c->y();
+    out[2] = c->width();
+    out[3] = c->height();
+    out[4] = int(c->background() & 0xFFFFFFu);
+    out[5] = int(c->textColour() & 0xFFFFFFu);
+    out[6] = c->font().pixelSize;
+    out[7] = c->font().stretch;
+}
+
+EMSCRIPTEN_KEEPALIVE int web_flags(WebApplet* app, int id) {
+    const Control* c = app->control(id);
+    int f = 0;
+    if (c->isVisible()) f |= kVisible;
+    if (c->isEnabled()) f |= kEnabled;
+    if (c->hasTextColour()) f |= kHasText;
+    if (c->font().bold) f |= kBold;
+    if (c->font().fallback) f |= kFallback;
+    if (auto* x = dynamic_cast<const CheckBox*>(c); x && x->isChecked()) f |= kChecked;
+    if (auto* o = dynamic_cast<const OptionButton*>(c); o && o->isChecked()) f |= kChecked;
+    if (auto* l = dynamic_cast<const Label*>(c); l && l->rightAligned()) f |= kRightAligned;
+    if (auto* b = dynamic_cast<const CommandButton*>(c); b && b->showsMode()) f |= kShowsMode;
+    return f;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_family(WebApplet* app, int id) {
+    return app->control(id)->font().family.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int web_click(WebApplet* app, int id) { return app->Click(id); }
+EMSCRIPTEN_KEEPALIVE const char* web_asked_prompt(WebApplet* app) { return app->askedPrompt().c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* web_asked_title(WebApplet* app) { return app->askedTitle().c_str(); }
+// The name arrives as UTF-16 (a text field may hold a lone surrogate) and
+// goes through the controls' own conversion, which keeps it as typed.
+EMSCRIPTEN_KEEPALIVE void web_answer(WebApplet* app, int id, const char16_t* name, int length) {
+    app->Answer(id, Utf8(std::u16string(name, std::size_t(length))));
+}
+
+EMSCRIPTEN_KEEPALIVE void web_mouse_down(WebApplet* app, int button, double x, double y) {
+    app->form.gamen_MouseDown(button, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void web_mouse_move(WebApplet* app, int buttons, double x, double y) {
+    app->form.gamen_MouseMove(buttons, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void web_mouse_up(WebApplet* app, int button, double x, double y) {
+    app->form.gamen_MouseUp(button, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void web_end_press(WebApplet* app) { app->form.EndPress(); }
+EMSCRIPTEN_KEEPALIVE void web_key(WebApplet* app, int key, int modifiers) {
+    app->form.gamen_KeyDown(key, modifiers);
+}
+// Only the focus frame depends on the surface's focus.
+EMSCRIPTEN_KEEPALIVE void web_focus_changed(WebApplet* app) {
+    app->form.gamen->RepaintRect(app->form.KeyTipFrame());
+}
+
+EMSCRIPTEN_KEEPALIVE int web_take_runs(WebApplet* app) { return app->TakeRuns(); }
+EMSCRIPTEN_KEEPALIVE const int* web_runs(WebApplet* app) { return app->runs(); }
+EMSCRIPTEN_KEEPALIVE std::uint8_t* web_rgba(WebApplet* app) { return app->rgba.data(); }
+EMSCRIPTEN_KEEPALIVE const Rgb* web_pixels(WebApplet* app) { return app->form.gamen->image()->bits(); }
+EMSCRIPTEN_KEEPALIVE int web_overlay(WebApplet* app) { return app->Overlay(); }
+EMSCRIPTEN_KEEPALIVE int web_screen_only(WebApplet* app, int focused) { return app->ScreenOnly(focused != 0); }
+EMSCRIPTEN_KEEPALIVE const double* web_overlay_data(WebApplet* app) { return app->overlay(); }
+
+EMSCRIPTEN_KEEPALIVE const char* web_title(WebApplet* app) { return app->form.caption().c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* web_description(WebApplet* app) {
+    return Keep(app, SurfaceDescription(app->form));
+}
+
+// The layout's fit in a viewport: scale, left, top.
+EMSCRIPTEN_KEEPALIVE void web_fit(int width, int height, double devicePixelRatio, double* out) {
+    const ViewFit fit = FitLayout({Form1::kLayoutWidth, Form1::kLayoutHeight}, {width, height}, devicePixelRatio);
+    out[0] = fit.scale;
+    out[1] = fit.left;
+    out[2] = fit.top;
+    out[3] = fit.natural ? 1 : 0;
+}
+
+// The layout pixel under a viewport point.
+EMSCRIPTEN_KEEPALIVE void web_to_layout(int width, int height, double devicePixelRatio, double x, double y,
+                                        int* out) {
+    const ViewFit fit = FitLayout({Form1::kLayoutWidth, Form1::kLayoutHeight}, {width, height}, devicePixelRatio);
+    const FitPoint p = ToLayout(fit, x, y);
+    out[0] = p.x;
+    out[1] = p.y;
+}
+
+}  // extern "C"
