@@ -277,7 +277,8 @@ window.StarAnglesBoot = true;
       if (this.flushPending) cancelAnimationFrame(this.frame);
       this.flushPending = false;
       const E = this.E, app = this.app, M = this.M;
-      const n = E.take_runs(app);
+      // The first paint, and the first after the canvases were sized, is whole.
+      const n = E.take_runs(app, this.image ? 0 : 1);
       if (n === 0) return 0;
       const rgba = E.rgba(app);
       const w = this.surfaceCanvas.width, h = this.surfaceCanvas.height;
@@ -490,14 +491,22 @@ window.StarAnglesBoot = true;
         M.UTF8ToString(E.asked_prompt(app)).replace(/\r\n?/g, '\n');
       field.value = '';
       dialog.returnValue = '';
-      dialog.addEventListener('close', () => {
-        if (this.ended || dialog.returnValue !== 'ok' || field.value === '') return;
-        const name = field.value;
-        const ptr = M._malloc(2 * name.length + 2);
-        for (let i = 0; i < name.length; ++i) M.HEAPU16[(ptr >> 1) + i] = name.charCodeAt(i);
-        E.answer(app, id, ptr, name.length);
-        M._free(ptr);
-      }, { once: true, signal: this.events.signal });
+      // The close of an earlier opening may still be on its way when the
+      // dialog opens again: only a close that leaves it closed is this one's.
+      const closed = () => {
+        if (dialog.open) return;
+        dialog.removeEventListener('close', closed);
+        if (!this.ended && dialog.returnValue === 'ok' && field.value !== '') {
+          const name = field.value;
+          const ptr = M._malloc(2 * name.length + 2);
+          for (let i = 0; i < name.length; ++i) M.HEAPU16[(ptr >> 1) + i] = name.charCodeAt(i);
+          E.answer(app, id, ptr, name.length);
+          M._free(ptr);
+        }
+        document.documentElement.dataset.nameDialog = 'closed';
+      };
+      dialog.addEventListener('close', closed, { signal: this.events.signal });
+      document.documentElement.dataset.nameDialog = 'open';
       dialog.showModal();
       field.focus();
     }

@@ -125,8 +125,8 @@ def main():
     files['style.css'] = style.encode()
     files['guard.js'] = guard.encode()
     files['app.js'] = app.encode()
-    files['star-angles.js'] = (build / 'web' / 'star-angles-site.js').read_bytes()
-    files['star-angles.wasm'] = (build / 'web' / 'star-angles-site.wasm').read_bytes()
+    files['star-angles.js'] = (build / 'web' / 'star-angles.js').read_bytes()
+    files['star-angles.wasm'] = (build / 'web' / 'star-angles.wasm').read_bytes()
     files['icon.svg'] = (source / 'packaging' / 'net.velmora.star_angles.svg').read_bytes()
     files[LICENCE_NAME] = licence.encode()
     files['manifest.webmanifest'] = json.dumps({

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "web/control_names.h"
 #include "window/canvas/circle_outline.h"
 #include "window/form_host.h"
 #include "window/keys.h"
@@ -187,10 +188,12 @@ public:
 
     // The repaint runs, with their pixels copied as RGBA into `rgba` (the
     // canvas's byte order) at the same places.
-    int TakeRuns() {
-        const std::vector<Rect>& runs = form.gamen->TakeRepaintRuns();
+    int TakeRuns(bool all) {
+        std::vector<Rect> runs = form.gamen->TakeRepaintRuns();
         const SurfaceImage& image = *form.gamen->image();
         const int w = image.width(), h = image.height();
+        // The whole surface, as when it is first shown.
+        if (all) runs.assign(1, Rect{0, 0, w, h});
         if (rgba.size() != std::size_t(w) * h * 4) rgba.assign(std::size_t(w) * h * 4, 255);
         runs_.clear();
         for (Rect r : runs) {
@@ -273,33 +276,7 @@ private:
 
     void NameControls() {
         names_.assign(controls_.size(), std::string());
-        auto set = [this](const Control* c, const std::string& n) {
-            const int id = Id(c);
-            if (id >= 0) names_[std::size_t(id)] = n;
-        };
-        auto setArray = [&set](const auto& array, const std::string& n) {
-            for (int i = 0; i < array.count(); ++i) set(array(i), n + "(" + std::to_string(i) + ")");
-        };
-        set(form.Label1.get(), "Label1");
-        set(form.Label7.get(), "Label7");
-        set(form.Command1.get(), "Command1");
-        set(form.Command2.get(), "Command2");
-        set(form.Command3.get(), "Command3");
-        set(form.Command4.get(), "Command4");
-        set(form.Command5.get(), "Command5");
-        set(form.Command6.get(), "Command6");
-        set(form.Command7.get(), "Command7");
-        set(form.Check3.get(), "Check3");
-        set(form.gamen.get(), "gamen");
-        setArray(form.Option1, "Option1");
-        setArray(form.Option2, "Option2");
-        setArray(form.Check1, "Check1");
-        setArray(form.Check2, "Check2");
-        setArray(form.Label2, "Label2");
-        setArray(form.Label3, "Label3");
-        setArray(form.Label4, "Label4");
-        setArray(form.Label5, "Label5");
-        setArray(form.Label6, "Label6");
+        for (const auto& [c, n] : ControlNames(form)) names_[std::size_t(Id(c))] = n;
     }
 
     std::vector<Control*> controls_;
@@ -418,7 +395,7 @@ EMSCRIPTEN_KEEPALIVE void web_focus_changed(WebApplet* app) {
     app->form.gamen->RepaintRect(app->form.KeyTipFrame());
 }
 
-EMSCRIPTEN_KEEPALIVE int web_take_runs(WebApplet* app) { return app->TakeRuns(); }
+EMSCRIPTEN_KEEPALIVE int web_take_runs(WebApplet* app, int all) { return app->TakeRuns(all != 0); }
 EMSCRIPTEN_KEEPALIVE const int* web_runs(WebApplet* app) { return app->runs(); }
 EMSCRIPTEN_KEEPALIVE std::uint8_t* web_rgba(WebApplet* app) { return app->rgba.data(); }
 EMSCRIPTEN_KEEPALIVE const Rgb* web_pixels(WebApplet* app) { return app->form.gamen->image()->bits(); }

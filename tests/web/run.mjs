@@ -1,0 +1,550 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The applet's page in a real browser (Debian's Chromium, driven by
+// Playwright): its layout and fonts, sessions of mouse, finger and key
+// input whose surface pixels and controls must equal those of the same
+// session run natively (web_session_dump), printing, offline use of the
+// single file and of the site, exit, and the pages that cannot start.
+//   node run.mjs WEB_BUILD_DIR SESSION_DUMP_TOOL [TEST_NAME_FILTER]
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+import { LAYOUT } from './layout.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [webDir, dumpTool, filter] = process.argv.slice(2);
+if (!webDir || !dumpTool) {
+  console.error('usage: node run.mjs WEB_BUILD_DIR SESSION_DUMP_TOOL [FILTER]');
+  process.exit(2);
+}
+const singleFile = path.resolve(webDir, 'star-angles.html');
+const siteDir = path.resolve(webDir, 'site');
+const singleUrl = pathToFileURL(singleFile).href;
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'star-web-'));
+const SURFACE = { x: 8, y: 48, width: 846, height: 630 };
+const NATURAL = { width: 1024, height: 687 };
+
+// ---- a small runner: each test in a fresh browser context ----
+
+const tests = [];
+function test(name, fn) { tests.push({ name, fn }); }
+
+class Failure extends Error {}
+function check(ok, message) { if (!ok) throw new Failure(message); }
+function equal(actual, expected, what) {
+  const a = JSON.stringify(actual), e = JSON.stringify(expected);
+  check(a === e, `${what}: got ${a}, expected ${e}`);
+}
+
+let browser;
+async function openPage(options = {}) {
+  const context = await browser.newContext({
+    viewport: options.viewport || NATURAL,
+    deviceScaleFactor: 1,
+    hasTouch: options.hasTouch || false,
+    serviceWorkers: options.serviceWorkers || 'block',
+  });
+  if (options.blockNetwork) {
+    await context.route('**/*', (route) => {
+      const url = route.request().url();
+      if (url.startsWith('file:') || url.startsWith('data:')) return route.continue();
+      options.blocked.push(url);
+      return route.abort();
+    });
+  }
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  if (options.init) await page.addInitScript(options.init);
+  page.errors = errors;
+  return { context, page };
+}
+
+async function started(page, url = singleUrl) {
+  await page.goto(url);
+  await page.waitForSelector('html[data-started="true"]', { timeout: 15000 });
+}
+
+// ---- sessions ----
+
+// A session's steps with each drag spelt out as its press, moves and
+// release, in whole surface pixels.
+function expand(text) {
+  const steps = [];
+  for (const raw of text.split('\n')) {
+    const line = raw.trim();
+    if (!line || line.startsWith('#')) continue;
+    const [op, ...args] = line.split(/\s+/);
+    if (op === 'drag' || op === 'touch-drag') {
+      const [b, x1, y1, x2, y2, n] = (op === 'drag' ? args : ['1', ...args]).map(Number);
+      const prefix = op === 'drag' ? '' : 'touch-';
+      const mouse = op === 'drag';
+      steps.push(mouse ? `press ${b} ${x1} ${y1}` : `touch-press ${x1} ${y1}`);
+      for (let i = 1; i <= n; ++i) {
+        const x = x1 + Math.trunc(((x2 - x1) * i) / n), y = y1 + Math.trunc(((y2 - y1) * i) / n);
+        steps.push(mouse ? `move ${b} ${x} ${y}` : `${prefix}move ${x} ${y}`);
+      }
+      steps.push(mouse ? `release ${b} ${x2} ${y2}` : `touch-release ${x2} ${y2}`);
+    } else {
+      steps.push(line);
+    }
+  }
+  return steps;
+}
+
+const BUTTONS = { 1: 'left', 2: 'right', 4: 'middle' };
+
+// Plays the steps in the page as a pupil's input, and returns the steps as
+// the surface saw them (a pointer that comes to a press moves there first).
+async function play(page, steps) {
+  const seen = [];
+  const cdp = await page.context().newCDPSession(page);
+  let at = null;
+  const client = (x, y) => [SURFACE.x + x, SURFACE.y + y];
+  const moveTo = async (x, y, held) => {
+    if (at && at[0] === x && at[1] === y) return;
+    await page.mouse.move(...client(x, y));
+    at = [x, y];
+    seen.push(`move ${held} ${x} ${y}`);
+  };
+  let held = 0;
+  for (const step of steps) {
+    const [op, ...args] = step.split(' ');
+    const n = args.map(Number);
+    if (op === 'press') {
+      await moveTo(n[1], n[2], held);
+      held |= n[0];
+      await page.mouse.down({ button: BUTTONS[n[0]] });
+      seen.push(step);
+    } else if (op === 'move') {
+      await moveTo(n[1], n[2], held);
+    } else if (op === 'release') {
+      await moveTo(n[1], n[2], held);
+      held &= ~n[0];
+      await page.mouse.up({ button: BUTTONS[n[0]] });
+      seen.push(step);
+    } else if (op.startsWith('touch-')) {
+      const type = { 'touch-press': 'touchStart', 'touch-move': 'touchMove', 'touch-release': 'touchEnd' }[op];
+      const [x, y] = client(n[0], n[1]);
+      await cdp.send('Input.dispatchTouchEvent', {
+        type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 1, radiusY: 1 }],
+      });
+      seen.push(step);
+    } else if (op === 'click') {
+      // A click by the keyboard's Space on the focused control: the pointer
+      // stays where it is.
+      await page.focus(`[data-name="${args[0]}"] ${args[0].startsWith('Command') ? '' : 'input'}`.trim());
+      await page.keyboard.press('Space');
+      seen.push(step);
+    } else if (op === 'key') {
+      await page.focus('[data-name="gamen"]');
+      await page.keyboard.press(args[0].length === 1 ? args[0].toLowerCase() : 'Arrow' + args[0]);
+      seen.push(step);
+    } else if (op === 'print' || op === 'print-cancel') {
+      await page.focus('[data-name="Command6"]');
+      await page.keyboard.press('Space');
+      await page.waitForSelector('#ask[open]');
+      if (op === 'print') {
+        await page.fill('#ask-name', step.slice('print '.length));
+        await page.click('#ask-ok');
+      } else {
+        await page.click('#ask-cancel');
+      }
+      await page.waitForSelector('html[data-name-dialog="closed"]');
+      seen.push(step);
+    } else {
+      throw new Error('unknown step ' + step);
+    }
+  }
+  await cdp.detach();
+  return seen;
+}
+
+function runNative(steps, name) {
+  const sessionFile = path.join(tmp, name + '.session');
+  const pixelsFile = path.join(tmp, name + '.pixels');
+  fs.writeFileSync(sessionFile, steps.join('\n') + '\n');
+  const report = JSON.parse(execFileSync(dumpTool, [sessionFile, pixelsFile], { encoding: 'utf8' }));
+  report.pixels = fs.readFileSync(pixelsFile);
+  return report;
+}
+
+// The surface canvas as it shows, as 0xFFRRGGBB little-endian bytes.
+async function shownSurface(page) {
+  const b64 = await page.evaluate(() => {
+    window.starAngles.flush();
+    const c = document.querySelector('[data-name="gamen"] canvas.surface');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const out = new Uint8Array(d.length);
+    for (let i = 0; i < d.length; i += 4) {
+      out[i] = d[i + 2];
+      out[i + 1] = d[i + 1];
+      out[i + 2] = d[i];
+      out[i + 3] = d[i + 3];
+    }
+    let s = '';
+    for (let i = 0; i < out.length; i += 0x8000) s += String.fromCharCode.apply(null, out.subarray(i, i + 0x8000));
+    return btoa(s);
+  });
+  return Buffer.from(b64, 'base64');
+}
+
+// What each element shows of its control.
+async function shownControls(page) {
+  return page.evaluate(() => {
+    const out = {};
+    for (const el of document.querySelectorAll('[data-name]')) {
+      const name = el.dataset.name;
+      const input = el.querySelector('input');
+      let caption = '', value = 0, enabled = true;
+      if (el.tagName === 'BUTTON') {
+        caption = el.textContent;
+        value = Number(getComputedStyle(el).fontWeight) >= 700 ? 1 : 0;
+        enabled = !el.disabled;
+      } else if (input) {
+        caption = el.querySelector('span').textContent;
+        value = input.checked ? 1 : 0;
+        enabled = !input.disabled;
+      } else if (name !== 'gamen') {
+        caption = el.textContent;
+      }
+      out[name] = { caption, visible: !el.hidden, enabled, value, x: parseInt(el.style.left), y: parseInt(el.style.top) };
+    }
+    return out;
+  });
+}
+
+function firstDifference(a, b) {
+  for (let i = 0; i < Math.max(a.length, b.length); i += 4) {
+    if (a.readUInt32LE(i) !== b.readUInt32LE(i)) {
+      const p = i / 4;
+      return `pixel (${p % SURFACE.width}, ${Math.floor(p / SURFACE.width)}): page ${a.readUInt32LE(i).toString(16)}, native ${b.readUInt32LE(i).toString(16)}`;
+    }
+  }
+  return null;
+}
+
+const sessionDir = path.join(here, 'sessions');
+for (const file of fs.readdirSync(sessionDir).filter((f) => f.endsWith('.txt')).sort()) {
+  const name = path.basename(file, '.txt');
+  test(`session ${name}: surface pixels and controls equal the native run`, async () => {
+    const steps = expand(fs.readFileSync(path.join(sessionDir, file), 'utf8'));
+    const { page } = await openPage({ hasTouch: true, init: 'window.print = () => {};' });
+    await started(page);
+    const seen = await play(page, steps);
+    const native = runNative(seen, name);
+    const shown = await shownSurface(page);
+    check(shown.length === native.pixels.length, `surface size ${shown.length} against ${native.pixels.length}`);
+    const diff = firstDifference(shown, native.pixels);
+    check(diff === null, 'surface differs: ' + diff);
+    const controls = await shownControls(page);
+    for (const [control, want] of Object.entries(native.controls)) {
+      const got = controls[control];
+      check(got, `no element for ${control}`);
+      const isLabel = /^Label/.test(control);
+      for (const key of ['caption', 'visible', 'enabled', 'value', ...(isLabel ? [] : ['x', 'y'])]) {
+        if (control === 'gamen' && key === 'caption') continue;
+        const g = key === 'enabled' || key === 'visible' ? got[key] : got[key];
+        const w = key === 'value' ? Number(want[key]) : want[key];
+        equal(g, w, `${control}.${key}`);
+      }
+    }
+    const prints = await page.evaluate(() => Number(document.documentElement.dataset.prints || 0));
+    equal(prints, native.prints.length, 'prints');
+    equal(page.errors, [], 'script errors');
+  });
+}
+
+// ---- layout and fonts ----
+
+test('layout: every control at its place and size with its caption, at scale 1', async () => {
+  const { page } = await openPage();
+  await started(page);
+  // The readouts show.
+  for (const box of ['Check2(0)', 'Check2(1)']) await page.click(`[data-name="${box}"] input`);
+  const boxes = await page.evaluate(() => {
+    const out = {};
+    for (const el of document.querySelectorAll('[data-name]')) {
+      const r = el.getBoundingClientRect();
+      const span = el.querySelector('span');
+      const input = el.querySelector('input');
+      out[el.dataset.name] = {
+        box: [r.left, r.top, r.width, r.height],
+        caption: el.tagName === 'BUTTON' ? el.textContent : span ? span.textContent : '',
+        kind: el.tagName === 'BUTTON' ? 'button' : input ? input.type : el.tagName === 'DIV' && el.querySelector('canvas') ? 'surface' : 'label',
+        background: getComputedStyle(el).backgroundColor,
+        color: getComputedStyle(el).color,
+        fontSize: getComputedStyle(el).fontSize,
+        textWidth: span ? span.getBoundingClientRect().width : 0,
+        name: input ? (input.labels[0] && input.labels[0].textContent) : '',
+      };
+    }
+    out.body = { background: getComputedStyle(document.body).backgroundColor };
+    return out;
+  });
+  equal(boxes.body.background, 'rgb(192, 255, 192)', 'page background');
+  for (const row of LAYOUT) {
+    const got = boxes[row.name];
+    check(got, `no element for ${row.name}`);
+    equal(got.kind, row.kind, `${row.name} kind`);
+    if (row.caption !== undefined) equal(got.caption, row.caption, `${row.name} caption`);
+    if (row.kind === 'checkbox' || row.kind === 'radio') equal(got.name, row.caption, `${row.name} accessible label`);
+    if (row.background) equal(got.background, row.background, `${row.name} background`);
+    if (row.color) equal(got.color, row.color, `${row.name} text colour`);
+    if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
+    if (row.placedByReset) continue;
+    const [x, y, w, h] = row.box;
+    if (row.empty) {
+      equal([got.box[0], got.box[1]], [SURFACE.x + x, SURFACE.y + y], `${row.name} place`);
+    } else if (!row.sizedToText) {
+      equal(got.box, [x, y, w, h], `${row.name} box`);
+    } else {
+      // Sized to its text in the page's font: in its place (a right-aligned
+      // one by its right edge), as high as the layout's, about as wide when
+      // its caption is the layout's, never narrower than its text.
+      if (row.rightEdge) equal(got.box[0] + got.box[2], row.rightEdge, `${row.name} right edge`);
+      else equal([got.box[0], got.box[1]], [x, y], `${row.name} place`);
+      equal(got.box[3], h, `${row.name} height`);
+      if (row.caption !== undefined) check(Math.abs(got.box[2] - w) <= Math.max(3, w * 0.1), `${row.name} width ${got.box[2]} against ${w}`);
+      check(got.textWidth <= got.box[2] + 0.5, `${row.name} text ${got.textWidth} wider than its box ${got.box[2]}`);
+    }
+  }
+});
+
+test('fonts: the web fonts are loaded and hold every glyph the page shows', async () => {
+  const { page } = await openPage();
+  await started(page);
+  const result = await page.evaluate(async () => {
+    await document.fonts.ready;
+    const faces = [...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family.replace(/"/g, ''));
+    // A glyph the font lacks would be drawn from the fallback: measured
+    // with two fallbacks of different widths, such a text would differ.
+    const missing = [];
+    const ctx = document.createElement('canvas').getContext('2d');
+    const texts = [...document.querySelectorAll('[data-name]')]
+      .filter((el) => el.dataset.name !== 'Label7')
+      .map((el) => [getComputedStyle(el).fontFamily.split(',')[0], el.textContent])
+      .concat([['"Star P Gothic"', '0123456789 °'], ['"Star Mincho"', 'ＡＢＣDＥ']]);
+    for (const [family, text] of texts) {
+      for (const ch of text) {
+        if (ch === ' ') continue;
+        ctx.font = `20px ${family}, monospace`;
+        const a = ctx.measureText(ch).width;
+        ctx.font = `20px ${family}, serif`;
+        const b = ctx.measureText(ch).width;
+        if (a !== b) missing.push(family + ' ' + ch);
+      }
+    }
+    return { faces, missing };
+  });
+  check(result.faces.includes('Star P Gothic'), 'Star P Gothic not loaded: ' + result.faces);
+  check(result.faces.includes('Star Mincho'), 'Star Mincho not loaded: ' + result.faces);
+  equal(result.missing, [], 'glyphs missing from the fonts');
+});
+
+test('fit: in other viewports the client area is scaled to fit, centred, and a drag maps back exactly', async () => {
+  for (const viewport of [{ width: 2048, height: 1374 }, { width: 800, height: 700 }, { width: 1600, height: 687 }]) {
+    const { context, page } = await openPage({ viewport });
+    await started(page);
+    const s = Math.min(viewport.width / 1024, viewport.height / 687);
+    const stage = await page.evaluate(() => {
+      const r = document.getElementById('stage').getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    });
+    check(Math.abs(stage[2] - 1024 * s) < 1 && Math.abs(stage[3] - 687 * s) < 1, `stage ${stage} at scale ${s}`);
+    check(Math.abs(stage[0] - (viewport.width - stage[2]) / 2) <= 1 && Math.abs(stage[1] - (viewport.height - stage[3]) / 2) <= 1,
+      `stage ${stage} not centred in ${viewport.width}x${viewport.height}`);
+    // Tip A (400, 100) dragged by (40, 60) layout pixels.
+    const to = (x, y) => [stage[0] + (SURFACE.x + x + 0.5) * s, stage[1] + (SURFACE.y + y + 0.5) * s];
+    await page.mouse.move(...to(400, 100));
+    await page.mouse.down();
+    await page.mouse.move(...to(420, 130));
+    await page.mouse.move(...to(440, 160));
+    await page.mouse.up();
+    const native = runNative(['click Check2(0)', 'press 1 400 100', 'move 1 420 130', 'move 1 440 160', 'release 1 440 160'], 'fit');
+    await page.focus('[data-name="Check2(0)"] input');
+    await page.keyboard.press('Space');
+    const shown = await shownControls(page);
+    for (let i = 0; i < 5; ++i) equal(shown[`Label5(${i})`].caption, native.controls[`Label5(${i})`].caption, `Label5(${i})`);
+    const diff = firstDifference(await shownSurface(page), native.pixels);
+    check(diff === null, `surface at ${viewport.width}x${viewport.height} differs: ${diff}`);
+    await context.close();
+  }
+});
+
+// ---- printing ----
+
+test('print: the name dialog, then one landscape page with the name; cancel and an empty name print nothing', async () => {
+  // The browser's print dialog is counted instead of shown.
+  const { page } = await openPage({ init: 'window.print = () => { window.printDialogs = (window.printDialogs || 0) + 1; };' });
+  await started(page);
+  const prints = () => page.evaluate(() => window.printDialogs || 0);
+  const label7 = () => page.textContent('[data-name="Label7"]');
+  for (const [how, name] of [['cancel', 'x'], ['ok', ''], ['escape', 'y']]) {
+    await page.click('[data-name="Command6"]');
+    await page.waitForSelector('#ask[open]');
+    equal(await page.textContent('#ask-title'), '印刷', 'dialog title');
+    equal(await page.evaluate(() => document.getElementById('ask-prompt').innerText),
+      '名前を入力してください。\n\n名前を入力しないと印刷できません。', 'dialog prompt');
+    await page.fill('#ask-name', name);
+    if (how === 'cancel') await page.click('#ask-cancel');
+    else if (how === 'ok') await page.click('#ask-ok');
+    else await page.keyboard.press('Escape');
+    await page.waitForSelector('html[data-name-dialog="closed"]');
+    equal(await prints(), 0, `prints after ${how} with "${name}"`);
+    equal(await label7(), '', `name label after ${how}`);
+  }
+  const hostile = '<img src=x onerror="window.hacked=1">&amp; 花子';
+  await page.click('[data-name="Command6"]');
+  await page.fill('#ask-name', hostile);
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('html[data-name-dialog="closed"]');
+  await page.waitForFunction(() => window.printDialogs === 1, null, { timeout: 5000 }).catch(() => {});
+  equal(await prints(), 1, 'prints after OK');
+  equal(await label7(), '名前：' + hostile, 'name label');
+  equal(await page.evaluate(() => [window.hacked, document.querySelectorAll('#stage img').length]), [undefined, 0], 'name shown as markup');
+  const pdfFile = path.join(tmp, 'print.pdf');
+  await page.pdf({ path: pdfFile, preferCSSPageSize: true, printBackground: true });
+  const info = execFileSync('pdfinfo', [pdfFile], { encoding: 'utf8' });
+  const pages = Number(/Pages:\s+(\d+)/.exec(info)[1]);
+  const [, pw, ph] = /Page size:\s+([\d.]+) x ([\d.]+)/.exec(info).map(Number);
+  equal(pages, 1, 'pages');
+  check(pw > ph, `page ${pw} x ${ph} is not landscape`);
+  const text = execFileSync('pdftotext', ['-layout', pdfFile, '-'], { encoding: 'utf8' });
+  check(text.includes('花子') && text.includes('名前'), 'the page lacks the name: ' + text.slice(0, 200));
+  check(text.includes('星形の先端の角') && text.includes('印刷'), 'the page lacks the panel: ' + text.slice(0, 200));
+});
+
+// ---- offline ----
+
+test('offline: the single file opened from a file path works with every network request blocked', async () => {
+  const blocked = [];
+  const { page } = await openPage({ blockNetwork: true, blocked });
+  await started(page);
+  await page.mouse.move(SURFACE.x + 400, SURFACE.y + 100);
+  await page.mouse.down();
+  await page.mouse.move(SURFACE.x + 380, SURFACE.y + 90);
+  await page.mouse.up();
+  const native = runNative(['press 1 400 100', 'move 1 380 90', 'release 1 380 90'], 'offline');
+  check(firstDifference(await shownSurface(page), native.pixels) === null, 'surface differs');
+  equal(blocked, [], 'requests to the network');
+  equal(page.errors, [], 'script errors');
+});
+
+function serve(dir) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+    '.woff': 'font/woff', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json', '.txt': 'text/plain' };
+  const server = http.createServer((req, res) => {
+    let file = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (file.endsWith('/')) file += 'index.html';
+    const full = path.join(dir, file);
+    if (!full.startsWith(dir) || !fs.existsSync(full)) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(full)] || 'application/octet-stream' });
+    res.end(fs.readFileSync(full));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+test('offline: the site works offline after its first load, through its service worker', async () => {
+  const server = await serve(siteDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    const { context, page } = await openPage({ serviceWorkers: 'allow' });
+    await started(page, url);
+    await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      return reg.active.state;
+    });
+    const manifest = await page.evaluate(async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+    check(manifest.icons && manifest.icons.length > 0, 'manifest without an icon');
+    await context.setOffline(true);
+    await new Promise((r) => server.close(r));
+    await page.reload();
+    await page.waitForSelector('html[data-started="true"]', { timeout: 15000 });
+    equal(await page.textContent('[data-name="Command2"]'), '終了', 'Command2 offline');
+    equal(page.errors, [], 'script errors');
+  } finally {
+    server.close();
+  }
+});
+
+// ---- exit ----
+
+test('exit: 終了 ends the applet at once, even in a mode, with nothing of it left running', async () => {
+  const { context, page } = await openPage();
+  await started(page);
+  await page.click('[data-name="Command3"]');
+  await page.click('[data-name="Command2"]');
+  await page.waitForFunction(() => document.documentElement.dataset.ended === 'true', null, { timeout: 5000 })
+    .catch(() => {});
+  if (page.isClosed()) return;
+  const state = await page.evaluate(() => ({
+    text: document.getElementById('ended').textContent,
+    stage: !!document.getElementById('stage'),
+    hook: typeof window.starAngles,
+  }));
+  check(state.text.includes('終了'), 'the page does not say the applet ended: ' + state.text);
+  equal([state.stage, state.hook], [false, 'undefined'], 'what is left of the applet');
+  await page.mouse.click(300, 300);
+  await page.keyboard.press('a');
+  equal(page.errors, [], 'script errors after exit');
+  await context.close();
+});
+
+// ---- pages that cannot start ----
+
+test('faults: no WebAssembly, or a damaged file, is said in one Japanese sentence', async () => {
+  const damaged = path.join(tmp, 'damaged.html');
+  const whole = fs.readFileSync(singleFile, 'utf8');
+  const cases = [
+    { name: 'no WebAssembly', url: singleUrl, init: 'delete window.WebAssembly;', want: 'WebAssembly に対応していない' },
+    { name: 'cut short', file: whole.slice(0, Math.floor(whole.length * 0.6)), want: '壊れている' },
+    { name: 'WebAssembly damaged', file: whole.replace(/AGFzbQ[A-Za-z0-9+/]{4000}/, (m) => m.slice(0, 2000) + 'A'.repeat(2000)), want: '壊れている' },
+  ];
+  for (const c of cases) {
+    if (c.file !== undefined) fs.writeFileSync(damaged, c.file);
+    const { context, page } = await openPage({ init: c.init });
+    await page.goto(c.file !== undefined ? pathToFileURL(damaged).href : c.url);
+    await page.waitForSelector('#fault:not([hidden])', { timeout: 15000 });
+    const text = await page.textContent('#fault');
+    check(text.includes(c.want) && text.endsWith('。'), `${c.name}: ${text}`);
+    await context.close();
+  }
+});
+
+// ---- run ----
+
+const deadline = setTimeout(() => {
+  console.error('browser tests: out of time');
+  process.exit(1);
+}, 240000);
+browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+});
+let failed = 0;
+for (const t of tests) {
+  if (filter && !t.name.includes(filter)) continue;
+  const started = Date.now();
+  try {
+    await t.fn();
+    console.log(`ok   ${t.name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    failed += 1;
+    console.log(`FAIL ${t.name}\n     ${e instanceof Failure ? e.message : e.stack}`);
+  }
+  for (const c of browser.contexts()) await c.close();
+}
+await browser.close();
+clearTimeout(deadline);
+fs.rmSync(tmp, { recursive: true, force: true });
+console.log(failed ? `${failed} failed` : 'all passed');
+process.exit(failed ? 1 : 0);
