@@ -36,7 +36,7 @@ report() {
 }
 
 applet=(figure window tools output)
-for d in headless; do [ -d "$d" ] && applet+=("$d"); done
+for d in headless web; do [ -d "$d" ] && applet+=("$d"); done
 report "Qt headers outside the Qt binding" "$(qt_includes "${applet[@]}")"
 report "the canvas including anything but itself" \
   "$(project_includes 'figure|tools|output|qt|headless|web' window/canvas)$(project_includes 'window' window/canvas | grep -v '"window/canvas/' || true)"
