@@ -15,47 +15,15 @@
 #include "qt/print/print_page.h"
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
+#include "support/pointer_support.h"
 #include "support/window_support.h"
 #include "tools/line_tool.h"
 
 namespace {
 
-// A mouse on the surface: real mouse events in surface pixels, delivered
-// through the application, with the buttons held.
-class Mouse {
-public:
-    explicit Mouse(QWidget* surface) : surface_(surface) {}
-    void Press(QPointF at) {
-        held_ = Qt::LeftButton;
-        Send(QEvent::MouseButtonPress, Qt::LeftButton, at);
-    }
-    void Move(QPointF to) { Send(QEvent::MouseMove, Qt::NoButton, to); }
-    void Release(QPointF at) {
-        held_ = Qt::NoButton;
-        Send(QEvent::MouseButtonRelease, Qt::LeftButton, at);
-    }
-    // Left press at `from`, a move to every point of `path`, release.
-    void DragPath(QPointF from, const std::vector<QPointF>& path) {
-        Press(from);
-        for (const QPointF& p : path) Move(p);
-        Release(path.empty() ? from : path.back());
-    }
-    void Drag(QPointF from, QPointF to) {
-        DragPath(from, {(from + to) / 2, to});
-    }
-
-private:
-    void Send(QEvent::Type type, Qt::MouseButton button, QPointF at) {
-        QMouseEvent e(type, at, surface_->mapToGlobal(at), button, held_, Qt::NoModifier);
-        QApplication::sendEvent(surface_, &e);
-    }
-    QWidget* surface_;
-    Qt::MouseButtons held_ = Qt::NoButton;
-};
-
-void Click(FormWindow& w, const Control* control) {
-    QTest::mouseClick(w.widget(control), Qt::LeftButton);
-}
+using pointer_support::Click;
+using pointer_support::Mouse;
+using pointer_support::Pixels;
 
 // Counts the runs of a control's Click handler, which still runs as before.
 class ClickCount {
@@ -76,8 +44,6 @@ private:
     std::function<void()> handler_;
     int count_ = 0;
 };
-
-std::vector<Rgb> Pixels(const Form1& f) { return f.surface.Pixels(); }
 
 // The surface with its overlays, as a render.
 QImage Surface(FormWindow& w) {
@@ -279,7 +245,7 @@ void TestKeyboard::spaceOnInitialScreenResetsTheStar() {
     FormWindow& w = *window;
     Form1& f = w.form;
     const FigureView initial = FigureView::Of(w);
-    Mouse(w.gamenWidget()).Drag(QPointF(600, 200), QPointF(660, 260));
+    Mouse(w.gamenWidget()).Drag(QPointF(600, 200), QPointF(660, 260), 2);
     QCOMPARE(f.star.Tip('C').x, 660.0);
 
     w.widget(f.Command1.get())->setFocus(Qt::TabFocusReason);
@@ -314,7 +280,7 @@ void TestKeyboard::spaceOnASlotBoxRemovesItsLine() {
     FormWindow& w = *window;
     Form1& f = w.form;
     Click(w, f.Command5.get());
-    Mouse(w.gamenWidget()).Drag(QPointF(100, 400), QPointF(300, 420));
+    Mouse(w.gamenWidget()).Drag(QPointF(100, 400), QPointF(300, 420), 2);
     QCOMPARE(f.Check1(0)->value(), 1);
     QCOMPARE(f.gamen->Line4(0)->x1(), 100.0);
 
@@ -407,12 +373,12 @@ void TestKeyboard::keysDuringAMouseDragAddToIt() {
     QVERIFY(w.gamenWidget()->hasFocus());
     Key(w, Qt::Key_C);
     Mouse mouse(w.gamenWidget());
-    mouse.Press(QPointF(600, 200));  // grabs C
+    mouse.Press(Qt::LeftButton, QPointF(600, 200));  // grabs C
     mouse.Move(QPointF(610, 200));
     Key(w, Qt::Key_Right);
     Key(w, Qt::Key_Down, Qt::ShiftModifier);
     mouse.Move(QPointF(620, 205));
-    mouse.Release(QPointF(620, 205));
+    mouse.Release(Qt::LeftButton, QPointF(620, 205));
     QCOMPARE(f.star.Tip('C').x, 600.0 + 10 + 1 + 10);
     QCOMPARE(f.star.Tip('C').y, 200.0 + 10 + 5);
     QCOMPARE(f.pointer.lastX, 620.0f);
@@ -503,7 +469,7 @@ void TestKeyboard::focusFrameIsOnTheScreenOnly() {
     Key(w, Qt::Key_Right, Qt::ShiftModifier);
     Key(w, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(Differences(OnScreen(w), window_support::GrabWindow(w)), FrameOnWindow(w));
-    Mouse(w.gamenWidget()).Drag(QPointF(610, 210), QPointF(500, 300));
+    Mouse(w.gamenWidget()).Drag(QPointF(610, 210), QPointF(500, 300), 2);
     QVERIFY(w.gamenWidget()->hasFocus());
     QCOMPARE(Differences(OnScreen(w), window_support::GrabWindow(w)), FrameOnWindow(w));
     Key(w, Qt::Key_E);

@@ -11,6 +11,7 @@
 #include "qt/gamen_widget.h"
 #include "support/pointer_support.h"
 #include "support/window_support.h"
+#include "tests/support/mouse_event.h"
 #include "tests/support/pixels.h"
 
 using pointer_support::Mouse;
@@ -375,9 +376,7 @@ void TestPointer::lostReleaseEndsDragStrokeAndLine() {
     const StarFigure star = form->star;
 
     GamenWidget* surface = window->gamenWidget();
-    QMouseEvent hover(QEvent::MouseMove, QPointF(700, 300), surface->mapToGlobal(QPointF(700, 300)),
-                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(surface, &hover);
+    SendMouseEvent(surface, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPointF(700, 300));
 
     QCOMPARE(int(form->pointer.dragVertex), 0);
     QCOMPARE(form->memo.penDown, 0);
