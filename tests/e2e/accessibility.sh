@@ -8,13 +8,10 @@
 # keys, drags one with the pointer and turns the modes on and off, checking
 # the values and the events that reach it.
 # Usage: accessibility.sh <applet binary>
-set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-binary=${1:?usage: accessibility.sh <applet binary>}
+source "$(dirname "$0")/lib/e2e.sh"
 python=/usr/bin/python3
 
 if [ -z "${STAR_A11Y_SESSION:-}" ]; then
-    source "$here/lib/x11.sh"
     x11_check_usable || exit 77
     for tool in dbus-run-session dbus-daemon; do
         command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed" >&2; exit 77; }
@@ -27,7 +24,6 @@ if [ -z "${STAR_A11Y_SESSION:-}" ]; then
     exec timeout -k 10 240 dbus-run-session -- env STAR_A11Y_SESSION=1 bash "$0" "$@"
 fi
 
-source "$here/lib/x11.sh"
 scratch=$(mktemp -d)
 bus_pid=""
 cleanup() {

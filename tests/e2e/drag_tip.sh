@@ -5,18 +5,12 @@
 # the star with C at its new place: the new tip colours at their new seeds,
 # C's old mark cleared away, and the outline following C.
 # Usage: drag_tip.sh <applet binary>
-set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/x11.sh"
-source "$here/lib/shot.sh"
-binary=${1:?usage: drag_tip.sh <applet binary>}
+source "$(dirname "$0")/lib/e2e.sh"
 
 shot_start || exit $?
-app_start "$binary" || exit 1
-
 # The first screen is painted (the yellow mark of A at its seed), with the
 # edge C-D where C's drag will take it away from.
-shot_until 400 110 FFFF00 || fail "the first screen never showed A's mark"
+app_first_screen
 expect_surface "the first screen's edge C-D" 350 225 000000
 
 # Press 10 pixels left of C (600, 200), move in six steps by (40, 60) in

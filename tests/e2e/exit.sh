@@ -2,21 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # "終了" ends the real applet at once with exit status 0, whatever tool is on.
 # Usage: exit.sh <applet binary>
-set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/x11.sh"
-binary=${1:?usage: exit.sh <applet binary>}
+source "$(dirname "$0")/lib/e2e.sh"
 
-x11_check_usable || exit 77
-trap x11_stop EXIT
-x11_start || exit 1
+x11_session
 
 # Client-area centres of the buttons.
 command2=(956 656)  # 終了 at 912,640, 89 x 33
 command3=(572 24)   # メモ at 544,8, 57 x 33
 command5=(276 24)   # 直線 at 248,8, 57 x 33
 
-failures=0
 # One run per case: the buttons clicked before "終了".
 for case in "none" "memo:${command3[*]}" "line:${command5[*]}"; do
     name=${case%%:*}

@@ -6,18 +6,12 @@
 # the whole layout in it, and "終了", the lowest control, is on the screen
 # where the layout's proportions put it: a click there ends the applet.
 # Usage: fit_projector.sh <applet binary>
-set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/x11.sh"
-binary=${1:?usage: fit_projector.sh <applet binary>}
+source "$(dirname "$0")/lib/e2e.sh"
 
-x11_check_usable || exit 77
-trap x11_stop EXIT
 x11_screen=1920x1080
-x11_start || exit 1
+x11_session
 export QT_SCALE_FACTOR=2
 
-failures=0
 app_start "$binary" || exit 1
 eval "$(xdotool getwindowgeometry --shell "$app_window")"
 echo "opened at ${WIDTH}x${HEIGHT} at ${X},${Y}"

@@ -10,11 +10,7 @@
 # size again, the window is pixel for pixel the window in which the same
 # clicks and the same drag were made at its own size.
 # Usage: fit_window.sh <applet binary>
-set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/x11.sh"
-source "$here/lib/shot.sh"
-binary=${1:?usage: fit_window.sh <applet binary>}
+source "$(dirname "$0")/lib/e2e.sh"
 
 x11_screen=768x600
 shot_start || exit $?

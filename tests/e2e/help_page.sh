@@ -6,11 +6,7 @@
 # window in a private X server, pixel for pixel. F1 in that window and
 # `--help-page` alone open the help window with the page and its picture.
 # Usage: help_page.sh <applet binary in its build folder>
-set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/x11.sh"
-source "$here/lib/shot.sh"
-binary=${1:?usage: help_page.sh <applet binary>}
+source "$(dirname "$0")/lib/e2e.sh"
 help=$(cd "$(dirname "$binary")" && pwd)/help
 title='使い方 — 多角形と角'
 

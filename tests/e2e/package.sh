@@ -6,18 +6,13 @@
 # icon, the help page, the manual pages, the copyright and the changelog
 # where the desktop, man and a package look for them, all valid.
 # Usage: package.sh <applet binary in its build folder>
-set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/x11.sh"
-binary=${1:?usage: package.sh <applet binary>}
+source "$(dirname "$0")/lib/e2e.sh"
 build=$(cd "$(dirname "$binary")" && pwd)
 app_id=net.velmora.star_angles
 source_dir=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'x11_stop; rm -rf "$work"' EXIT
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
 # ---- installation into a private prefix ----

@@ -6,15 +6,10 @@
 # in the press's mode, the bare pointer then moves over the surface: neither
 # the surface nor the readouts may change, as no button is held.
 # Usage: press_mode_switch.sh <applet binary>
-set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/x11.sh"
-source "$here/lib/shot.sh"
-binary=${1:?usage: press_mode_switch.sh <applet binary>}
+source "$(dirname "$0")/lib/e2e.sh"
 
 shot_start || exit $?
-app_start "$binary" || exit 1
-shot_until 400 110 FFFF00 || fail "the first screen never showed A's mark"
+app_first_screen
 xdotool windowfocus --sync "$app_window"
 
 # Client rectangles: the surface, the readouts, the line colours (enabled
@@ -52,6 +47,16 @@ line_button_by_keyboard() {
 
 click() { xdotool mousemove --window "$app_window" "$1" "$2" click 1; }
 
+# A press at surface point ($2, $3), a move to ($4, $5), Tab to 直線 and
+# Space while the button is down (line mode turns $6), the release; $1
+# names the case.
+press_switch_release() {
+    xdotool mousemove --window "$app_window" $(at "$2" "$3") mousedown 1 sleep 0.1 \
+        mousemove --window "$app_window" $(at "$4" "$5")
+    line_button_by_keyboard "$6" tab "$1"
+    xdotool mouseup 1
+}
+
 # Moves the bare pointer over the surface, then ticks "nonClear" as a marker
 # that the moves were handled; the surface and the readouts must be as
 # before the moves.
@@ -84,30 +89,21 @@ until_sum changed "$n" "${readouts[@]}" || fail "the readouts never showed"
 
 # Tip C: pressed and dragged a little, Tab to 直線, Space (line mode on),
 # release, Space again (line mode off).
-xdotool mousemove --window "$app_window" $(at 600 200) mousedown 1 sleep 0.1 \
-    mousemove --window "$app_window" $(at 610 215)
-line_button_by_keyboard on tab "tip C"
-xdotool mouseup 1
+press_switch_release "tip C" 600 200 610 215 on
 line_button_by_keyboard off "" "tip C"
 bare_moves_change_nothing "tip C"
 
 # The memo pen: a stroke begun, Tab to 直線 and Space (memo mode off, line
 # mode on), release; a click on メモ turns memo mode on again.
 click 572 24
-xdotool mousemove --window "$app_window" $(at 300 400) mousedown 1 sleep 0.1 \
-    mousemove --window "$app_window" $(at 340 420)
-line_button_by_keyboard on tab "memo pen"
-xdotool mouseup 1
+press_switch_release "memo pen" 300 400 340 420 on
 click 572 24
 bare_moves_change_nothing "memo pen"
 
 # A straight line: begun, Tab to 直線 and Space (line mode off), release,
 # Space again (line mode on).
 click 276 24
-xdotool mousemove --window "$app_window" $(at 200 500) mousedown 1 sleep 0.1 \
-    mousemove --window "$app_window" $(at 300 450)
-line_button_by_keyboard off tab "line"
-xdotool mouseup 1
+press_switch_release "line" 200 500 300 450 off
 line_button_by_keyboard on "" "line"
 bare_moves_change_nothing "line"
 

@@ -9,11 +9,8 @@
 # page is offered and saved as a PDF). The applet runs on throughout and
 # "終了" ends it with status 0.
 # Usage: print_cups.sh <applet binary>
-set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/e2e.sh"
 source "$here/lib/cups.sh"
-source "$here/lib/x11.sh"
-binary=${1:?usage: print_cups.sh <applet binary>}
 
 cups_check_usable || exit 77
 x11_check_usable || exit 77
@@ -71,8 +68,6 @@ if [ -z "$pdf" ]; then
     exit 1
 fi
 echo "delivered: $pdf"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 pages=$(pdfinfo "$pdf" | sed -n 's/^Pages:[[:space:]]*//p')
 [ "$pages" = 1 ] || fail "the PDF has ${pages:-no} pages, not 1"
@@ -168,8 +163,7 @@ fi
 kill -0 "$app_pid" 2>/dev/null || fail "the applet ended without a print system"
 
 # 終了 still ends the applet with status 0.
-app_click 956 656
-app_wait_exit 30 && [ "$app_status" -eq 0 ] || fail "終了 did not end the applet with status 0"
+expect_exit_button
 
 [ "$failures" -eq 0 ] && echo "ok: printing through CUPS, its faults, and 終了"
 [ "$failures" -eq 0 ]

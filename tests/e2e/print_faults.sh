@@ -23,11 +23,8 @@
 # delivered anywhere that another print test looks; the jobs left in the
 # stopped PDF queue are cancelled before it is started again.
 # Usage: print_faults.sh <applet binary>
-set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/e2e.sh"
 source "$here/lib/cups.sh"
-source "$here/lib/x11.sh"
-binary=${1:?usage: print_faults.sh <applet binary>}
 
 cups_check_usable || exit 77
 x11_check_usable || exit 77
@@ -45,8 +42,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 cups_start "$work/cups" || exit 1
 x11_start || exit 1
@@ -80,16 +75,33 @@ expect_window() {
     return 1
 }
 
-# The applet still answers: 方眼 shows the grid on the surface, and a second
-# click takes it away again.
-expect_responsive() {
+# Waits (up to 20 s) until the window no longer looks as $1; prints how it
+# looks then.
+window_change_from() {
     local shown i
-    app_click 892 76  # 方眼 at 864,56, 57 x 41
     for i in $(seq 1 100); do
         shown=$(window_sums)
         [ "$shown" != "$1" ] && break
         sleep 0.2
     done
+    echo "$shown"
+}
+
+# Waits (up to $3 s) for the window of the applet titled $1 and answers it
+# with key $2; returns 1 when it does not appear.
+answer_window() {
+    local window
+    window=$(app_find_window "$1" "${3:-30}") || return 1
+    xdotool windowfocus --sync "$window"
+    xdotool key "$2"
+}
+
+# The applet still answers: 方眼 shows the grid on the surface, and a second
+# click takes it away again.
+expect_responsive() {
+    local shown
+    app_click 892 76  # 方眼 at 864,56, 57 x 41
+    shown=$(window_change_from "$1")
     [ "$shown" != "$1" ] || { fail "$2: 方眼 did not show the grid afterwards"; return; }
     app_click 892 76
     expect_window "$1" || fail "$2: a second 方眼 did not take the grid away"
@@ -98,16 +110,11 @@ expect_responsive() {
 # A print that fails ($1 the case, $2 the name): the message appears and is
 # declined, the applet runs on, the window is intact and still answers.
 expect_fault() {
-    local question before
+    local before
     before=$(window_sums)
     print_with_name "$2" || return
-    if question=$(app_find_window '^印刷できません$' 30); then
-        xdotool windowfocus --sync "$question"
-        xdotool key Escape  # いいえ: no PDF
-    else
-        fail "$1: no message for the pupil"
-        return
-    fi
+    # Escape: いいえ, no PDF.
+    answer_window '^印刷できません$' Escape || { fail "$1: no message for the pupil"; return; }
     kill -0 "$app_pid" 2>/dev/null || { fail "$1: the applet ended"; return; }
     expect_window "$before" || fail "$1: the window changed"
     expect_responsive "$before" "$1"
@@ -119,17 +126,14 @@ completed() { lpstat -W completed -o Null 2>/dev/null | wc -l; }
 # A job that was taken but does not go on ($1 the case, $2 the name): the
 # pupil is told once; the window is intact and still answers.
 expect_job_trouble() {
-    local message before
+    local before
     before=$(window_sums)
     print_with_name "$2" || return
-    if message=$(app_find_window '^印刷が進みません$' 30); then
-        xdotool windowfocus --sync "$message"
-        xdotool key Return
-    else
+    answer_window '^印刷が進みません$' Return || {
         fail "$1: the pupil was not told that the job does not go on"
         lpstat -W all -l -o >&2
         return
-    fi
+    }
     expect_window "$before" || fail "$1: the window changed"
     ! app_find_window '^印刷が進みません$' 4 >/dev/null || fail "$1: told more than once"
     expect_responsive "$before" "$1"
@@ -190,8 +194,7 @@ expect_job_trouble "printer unreachable" "Sixth"
 cancel -a Dead
 
 # 終了 still ends the applet with status 0.
-app_click 956 656
-app_wait_exit 30 && [ "$app_status" -eq 0 ] || fail "終了 did not end the applet with status 0"
+expect_exit_button
 
 # 8. A print server that takes the connection and never answers: a listener
 # on 127.0.0.1 that holds every connection without a word, and ends by
@@ -211,11 +214,7 @@ CUPS_SERVER="127.0.0.1:$(cat "$work/silent.port")" app_start "$binary" || exit 1
 before=$(window_sums)
 # The window with the grid shown, to know it when it comes.
 app_click 892 76
-for i in $(seq 1 100); do
-    grid=$(window_sums)
-    [ "$grid" != "$before" ] && break
-    sleep 0.2
-done
+grid=$(window_change_from "$before")
 app_click 892 76
 expect_window "$before" || fail "server silent: 方眼 did not take the grid away before the print"
 print_with_name "Seventh" || exit 1
@@ -239,8 +238,7 @@ else
 fi
 kill "$silent_pid" 2>/dev/null
 silent_pid=""
-app_click 956 656
-app_wait_exit 30 && [ "$app_status" -eq 0 ] || fail "終了 did not end the applet with status 0"
+expect_exit_button
 
 [ "$failures" -eq 0 ] && echo "ok: print faults are reported and leave the applet running"
 [ "$failures" -eq 0 ]

@@ -6,11 +6,8 @@
 # of the name must be read back, one under the other, from the window on
 # the screen and from the delivered page.
 # Usage: print_name_lines.sh <applet binary>
-set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/e2e.sh"
 source "$here/lib/cups.sh"
-source "$here/lib/x11.sh"
-binary=${1:?usage: print_name_lines.sh <applet binary>}
 
 cups_check_usable || exit 77
 x11_check_usable || exit 77
@@ -34,8 +31,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 cups_start_pdf_printer "$work" || exit 1
 out=$cups_out

@@ -4,11 +4,7 @@
 # caption and size, and its first screen shows the panel, the white surface,
 # the black outline and each tip's sector colour at its seed.
 # Usage: window_first_screen.sh <applet binary>
-set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/x11.sh"
-source "$here/lib/shot.sh"
-binary=${1:?usage: window_first_screen.sh <applet binary>}
+source "$(dirname "$0")/lib/e2e.sh"
 
 shot_start || exit $?
 
