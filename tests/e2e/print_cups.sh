@@ -10,16 +10,9 @@
 # "終了" ends it with status 0.
 # Usage: print_cups.sh <applet binary>
 source "$(dirname "$0")/lib/e2e.sh"
-source "$here/lib/cups.sh"
+source "$here/lib/print.sh"
 
-cups_check_usable || exit 77
-x11_check_usable || exit 77
-for tool in pdfinfo pdftoppm tesseract /usr/bin/convert; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed" >&2
-        exit 77
-    fi
-done
+print_check_usable pdfinfo pdftoppm tesseract /usr/bin/convert
 
 work=$(mktemp -d /tmp/star-print-cups.XXXXXX)
 # The scheduler's filters run as user lp and must reach its spool inside.
@@ -39,16 +32,6 @@ out=$cups_out
 
 x11_start || exit 1
 app_start "$binary" || exit 1
-
-# Clicks 印刷 and answers the name dialog with $1.
-print_with_name() {
-    local dialog
-    app_click 968 608  # 印刷 at 936,592, 65 x 33
-    dialog=$(app_find_window '^印刷$' 20) || { echo "FAIL: the name dialog did not appear" >&2; return 1; }
-    xdotool windowfocus --sync "$dialog"
-    xdotool type --delay 30 "$1"
-    xdotool key Return
-}
 
 name="Taro Yamada"
 print_with_name "$name" || exit 1

@@ -24,11 +24,9 @@
 # stopped PDF queue are cancelled before it is started again.
 # Usage: print_faults.sh <applet binary>
 source "$(dirname "$0")/lib/e2e.sh"
-source "$here/lib/cups.sh"
+source "$here/lib/print.sh"
 
-cups_check_usable || exit 77
-x11_check_usable || exit 77
-[ -x /usr/bin/import ] || { echo "skipped: ImageMagick's import is not installed" >&2; exit 77; }
+print_check_usable /usr/bin/import
 
 work=$(mktemp -d /tmp/star-print-faults.XXXXXX)
 # The scheduler's filters run as user lp and must reach its spool inside.
@@ -42,20 +40,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-
 cups_start "$work/cups" || exit 1
 x11_start || exit 1
 app_start "$binary" || exit 1
-
-# Clicks 印刷 and answers the name dialog with $1.
-print_with_name() {
-    local dialog
-    app_click 968 608  # 印刷 at 936,592, 65 x 33
-    dialog=$(app_find_window '^印刷$' 20) || { fail "the name dialog did not appear"; return 1; }
-    xdotool windowfocus --sync "$dialog"
-    xdotool type --delay 20 "$1"
-    xdotool key Return
-}
 
 # What must not change when a print fails: the panel above 印刷 and the
 # surface below the name label, with the pointer parked on an empty corner.

@@ -7,16 +7,9 @@
 # the screen and from the delivered page.
 # Usage: print_name_lines.sh <applet binary>
 source "$(dirname "$0")/lib/e2e.sh"
-source "$here/lib/cups.sh"
+source "$here/lib/print.sh"
 
-cups_check_usable || exit 77
-x11_check_usable || exit 77
-for tool in xclip pdftoppm tesseract /usr/bin/convert /usr/bin/import; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed" >&2
-        exit 77
-    fi
-done
+print_check_usable xclip pdftoppm tesseract /usr/bin/convert /usr/bin/import
 
 work=$(mktemp -d /tmp/star-name-lines.XXXXXX)
 chmod 755 "$work"  # the scheduler's filters run as user lp
@@ -31,7 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-
 cups_start_pdf_printer "$work" || exit 1
 out=$cups_out
 
@@ -45,9 +37,7 @@ xclip -quiet -selection clipboard -in "$work/name.txt" >/dev/null 2>&1 &
 clip_pid=$!
 sleep 0.5
 
-app_click 968 608  # 印刷
-dialog=$(app_find_window '^印刷$' 20) || { echo "FAIL: the name dialog did not appear" >&2; exit 1; }
-xdotool windowfocus --sync "$dialog"
+name_dialog || exit 1
 xdotool key ctrl+v
 sleep 0.3
 xdotool key Return

@@ -1,0 +1,38 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The print tests' steps on the real applet, with the private scheduler of
+# lib/cups.sh. Source it after lib/e2e.sh.
+#
+#   print_check_usable TOOL...     # skips (77) without the scheduler, the X
+#                                  # server or any of these tools
+#   name_dialog                    # 印刷 clicked, its name dialog focused
+#   print_with_name NAME           # the same, NAME typed and Return
+
+source "$here/lib/cups.sh"
+
+print_check_usable() {
+    local tool
+    cups_check_usable || exit 77
+    x11_check_usable || exit 77
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "skipped: $tool is not installed" >&2
+            exit 77
+        fi
+    done
+}
+
+# Clicks 印刷 and waits (up to 20 s) for the name dialog, then focuses it;
+# fails, returning 1, when it does not appear.
+name_dialog() {
+    local dialog
+    app_click 968 608  # 印刷 at 936,592, 65 x 33
+    dialog=$(app_find_window '^印刷$' 20) || { fail "the name dialog did not appear"; return 1; }
+    xdotool windowfocus --sync "$dialog"
+}
+
+# Clicks 印刷 and answers the name dialog with $1, typed.
+print_with_name() {
+    name_dialog || return 1
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+}
