@@ -95,7 +95,12 @@ window.StarAnglesBoot = true;
       const u16 = M.HEAPU16;
       for (let i = 0; i < length; ++i) text += String.fromCharCode(u16[(textPtr >> 1) + i]);
       const ctx = this.measureCanvas;
-      ctx.font = cssFont(family, pixelSize, bold, fallback);
+      const font = cssFont(family, pixelSize, bold, fallback);
+      // Setting a canvas's font parses it: only when it changes.
+      if (font !== this.measureFont) {
+        ctx.font = font;
+        this.measureFont = font;
+      }
       const k = stretch / 100;
       const lines = count > 0 ? text.split('\n') : [];
       const f64 = M.HEAPF64;
@@ -239,6 +244,7 @@ window.StarAnglesBoot = true;
         set('lineHeight', s[6] + family + bold, () => {
           const ctx = this.measureCanvas;
           ctx.font = cssFont(family, s[6], bold, false);
+          this.measureFont = null;
           const m = ctx.measureText('');
           root.style.lineHeight = (Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent)) + 'px';
         });
@@ -254,6 +260,8 @@ window.StarAnglesBoot = true;
       this.linesCtx = this.linesCanvas.getContext('2d');
       this.screenCtx = this.screenCanvas.getContext('2d');
       this.image = null;
+      this.linesShown = null;
+      this.screenShown = null;
     }
 
     changed(id, what) {
@@ -289,27 +297,42 @@ window.StarAnglesBoot = true;
       const runsPtr = E.runs(app) >> 2;
       const runs = M.HEAP32.slice(runsPtr, runsPtr + 4 * n);
       const ctx = this.surfaceCtx;
+      // Runs of the same columns in consecutive tile rows go as one.
       for (let i = 0; i < n; ++i) {
-        ctx.putImageData(this.image, 0, 0, runs[4 * i], runs[4 * i + 1], runs[4 * i + 2], runs[4 * i + 3]);
+        const x = runs[4 * i], y = runs[4 * i + 1], w = runs[4 * i + 2];
+        if (w === 0) continue;  // taken into a run above it
+        let h = runs[4 * i + 3];
+        for (let j = i + 1; j < n && runs[4 * j + 1] <= y + h; ++j) {
+          if (runs[4 * j + 1] === y + h && runs[4 * j] === x && runs[4 * j + 2] === w) {
+            h += runs[4 * j + 3];
+            runs[4 * j + 2] = 0;
+          }
+        }
+        ctx.putImageData(this.image, 0, 0, x, y, w, h);
       }
-      this.drawLines(runs, n);
+      // The overlays lie on canvases of their own: each is drawn again only
+      // when what it shows has changed.
+      this.drawLines();
       this.drawScreenOnly();
       return n;
     }
 
-    drawLines(runs, n) {
+    // Whether `d` differs from what a layer last drew, remembered in `key`.
+    changedSince(key, d) {
+      const last = this[key];
+      if (last && last.length === d.length && last.every((v, i) => v === d[i])) return false;
+      this[key] = d;
+      return true;
+    }
+
+    drawLines() {
       const ctx = this.linesCtx, E = this.E, app = this.app, M = this.M;
-      ctx.save();
-      ctx.beginPath();
-      for (let i = 0; i < n; ++i) {
-        const x = runs[4 * i], y = runs[4 * i + 1], w = runs[4 * i + 2], h = runs[4 * i + 3];
-        ctx.clearRect(x, y, w, h);
-        ctx.rect(x, y, w, h);
-      }
-      ctx.clip();
       const count = E.overlay(app);
       const base = E.overlay_data(app) >> 3;
       const d = M.HEAPF64.slice(base, base + count);
+      if (!this.changedSince('linesShown', d)) return;
+      ctx.clearRect(0, 0, this.linesCanvas.width, this.linesCanvas.height);
+      ctx.save();
       for (let i = 0; i < count;) {
         switch (d[i]) {
           case 1: { // a one-pixel line
@@ -359,11 +382,12 @@ window.StarAnglesBoot = true;
 
     drawScreenOnly() {
       const ctx = this.screenCtx, E = this.E, app = this.app, M = this.M;
-      ctx.clearRect(0, 0, this.screenCanvas.width, this.screenCanvas.height);
       const focused = document.activeElement === this.els[this.gamenId].root;
       const count = E.screen_only(app, focused ? 1 : 0);
       const base = E.overlay_data(app) >> 3;
       const d = M.HEAPF64.slice(base, base + count);
+      if (!this.changedSince('screenShown', d)) return;
+      ctx.clearRect(0, 0, this.screenCanvas.width, this.screenCanvas.height);
       ctx.fillStyle = 'rgb(192, 192, 192)';
       for (let i = 0; i < count;) {
         if (d[i] === 4) {
@@ -425,7 +449,9 @@ window.StarAnglesBoot = true;
         if (!e.isPrimary || this.ended) return;
         e.preventDefault();
         g.focus({ preventScroll: true });
-        g.setPointerCapture(e.pointerId);
+        // A pointer the browser no longer tracks cannot be captured; its
+        // press still counts.
+        try { g.setPointerCapture(e.pointerId); } catch (err) { /* no capture */ }
         releaseLost(e.buttons & 7);
         down(e, buttonNumber(e.button));
       }, { signal });
