@@ -259,6 +259,81 @@ for (const file of fs.readdirSync(sessionDir).filter((f) => f.endsWith('.txt')).
   });
 }
 
+// ---- overlays ----
+
+// The pixel of an overlay canvas at a surface point: [r, g, b, a].
+function overlayPixel(page, layer, x, y) {
+  return page.evaluate(([layer, x, y]) => {
+    window.starAngles.flush();
+    const c = document.querySelector(`[data-name="gamen"] canvas.${layer}`);
+    return [...c.getContext('2d').getImageData(x, y, 1, 1).data];
+  }, [layer, x, y]);
+}
+
+test('overlays: grid, straight lines with their boxes, the outline and the eraser cursor show above the surface', async () => {
+  const { page } = await openPage({ init: 'window.print = () => {};' });
+  await started(page);
+  const grey = [192, 192, 192, 255], clear = [0, 0, 0, 0];
+  const probe = async (rows) => {
+    for (const [what, layer, x, y, want] of rows) {
+      const got = await overlayPixel(page, layer, x, y);
+      const ok = typeof want === 'function' ? want(got) : JSON.stringify(got) === JSON.stringify(want);
+      check(ok, `${what} at (${x}, ${y}) on ${layer}: ${got}`);
+    }
+  };
+  const red = (p) => p[3] === 255 && p[0] > 200 && p[1] < 80 && p[2] < 80;
+  const blue = (p) => p[3] === 255 && p[2] > 200 && p[0] < 80 && p[1] < 80;
+  const black = (p) => p[3] === 255 && p[0] < 60 && p[1] < 60 && p[2] < 60;
+  await play(page, expand(`click Command4
+click Command5
+click Option2(0)
+drag 1 100 400 500 450 6
+click Option2(2)
+drag 1 700 100 300 600 5`));
+  await probe([
+    ['horizontal grid line', 'lines', 300, 25, grey],
+    ['vertical grid line', 'lines', 125, 300, grey],
+    ['first straight line, red', 'lines', 300, 425, red],
+    ['second straight line, blue', 'lines', 500, 350, blue],
+    ['star edge A-B', 'lines', 275, 300, black],
+    ['nothing between the lines', 'lines', 212, 337, clear],
+  ]);
+  await play(page, expand(`click Check1(1)
+click Command4`));
+  await probe([
+    ['second line taken back by its box', 'lines', 500, 350, clear],
+    ['grid hidden', 'lines', 300, 25, clear],
+    ['first line kept', 'lines', 300, 425, red],
+  ]);
+  // The eraser's ring follows the pointer; it is on the screen's layer only.
+  await play(page, expand(`click Command3
+click Option1(7)
+move 0 400 300`));
+  const ring = await page.evaluate(() => {
+    window.starAngles.flush();
+    const c = document.querySelector('[data-name="gamen"] canvas.screen-only');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let n = 0, left = Infinity, right = -Infinity, top = Infinity, bottom = -Infinity;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i + 3] === 0) continue;
+      const p = i / 4, x = p % c.width, y = Math.floor(p / c.width);
+      n++; left = Math.min(left, x); right = Math.max(right, x); top = Math.min(top, y); bottom = Math.max(bottom, y);
+    }
+    return { n, left, right, top, bottom };
+  });
+  check(ring.n > 0, 'no eraser ring');
+  const cx = (ring.left + ring.right) / 2, cy = (ring.top + ring.bottom) / 2;
+  check(Math.abs(cx - 400) <= 1 && Math.abs(cy - 300) <= 1, `ring centred at (${cx}, ${cy}), not under the pointer`);
+  equal(ring.right - ring.left, ring.bottom - ring.top, 'ring width against its height');
+  equal(await page.evaluate(() => {
+    const c = document.querySelector('[data-name="gamen"] canvas.screen-only');
+    return getComputedStyle(c).display;
+  }), 'block', 'ring layer on the screen');
+  await page.emulateMedia({ media: 'print' });
+  equal(await page.evaluate(() => getComputedStyle(document.querySelector('[data-name="gamen"] canvas.screen-only')).display),
+    'none', 'ring layer on a printed page');
+});
+
 // ---- layout and fonts ----
 
 test('layout: every control at its place and size with its caption, at scale 1', async () => {
