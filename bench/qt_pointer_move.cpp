@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     auto window = std::make_unique<FormWindow>();
     form = window.get();
+    // Each move is measured with its own repaint, here where the moves come
+    // back to back; a drag through a real X server, its repaints paced to
+    // the display, is measured by x-pointer-move.
+    form->setFramePacing(false);
     form->show();
     // A window of another size than the layout's shows it scaled to fit.
     const QByteArray size = qgetenv("STAR_BENCH_WINDOW_SIZE");

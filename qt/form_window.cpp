@@ -82,6 +82,10 @@ FormWindow::FormWindow(std::unique_ptr<PrintServices> services)
     // The font of every control that the layout gives none.
     setFont(ToQFont(form.Check3->font()));
 
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { PaintFrame(); });
+
     MakeWidgets();
     // Above every control, shown only while the window is not the layout's size.
     view_ = new ScaledView(this, kLayoutSize);
@@ -176,8 +180,44 @@ void FormWindow::ConnectSurface() {
     g->ReleaseLost = [this] { form.EndPress(); };
     g->KeyDown = [this](int key, int m) { form.gamen_KeyDown(key, m); };
     g->FocusFrame = [this] { return form.KeyTipFrame(); };
+    // The frame held back during the drag is painted after the release's
+    // own changes, which are flushed by an event posted before this one.
+    g->DragEnded = [this] {
+        if (!frameTimer_.isActive()) return;
+        frameTimer_.stop();
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    };
     // What the controls' making marked waits to be shown.
     if (form.gamen->repaintPending()) g->ScheduleFlush();
+}
+
+// The window's repaint: every widget's changes since the last one are
+// painted into the backing store and flushed to the screen together.
+bool FormWindow::event(QEvent* e) {
+    if (e->type() != QEvent::UpdateRequest) return QWidget::event(e);
+    if (!HoldFrame()) PaintFrame();
+    return true;
+}
+
+// While the pointer drags on the surface, a repaint less than one frame
+// interval after the last waits for the interval's end; the changes made
+// meanwhile join it, as Qt sends no further request until this one is
+// handled.
+bool FormWindow::HoldFrame() {
+    if (!framePacing_ || !gamenWidget_->pointerHeld() || !lastFrame_.isValid()) return false;
+    const QScreen* s = screen();
+    const double hz = s && s->refreshRate() >= 20 ? s->refreshRate() : 60;
+    const qint64 left = qint64(1e9 / hz) - lastFrame_.nsecsElapsed();
+    if (left <= 0) return false;
+    if (!frameTimer_.isActive()) frameTimer_.start(int((left + 999999) / 1000000));
+    return true;
+}
+
+void FormWindow::PaintFrame() {
+    frameTimer_.stop();
+    QEvent request(QEvent::UpdateRequest);
+    QWidget::event(&request);
+    lastFrame_.start();
 }
 
 void FormWindow::resizeEvent(QResizeEvent* e) {

@@ -5,7 +5,9 @@
 // name dialog, the printer and the end of the program.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <unordered_map>
@@ -62,6 +64,14 @@ public:
     void FitToScreen();
     // F11: full screen and back.
     void ToggleFullScreen();
+    // While a pointer drags on the surface, the window is repainted at most
+    // once per frame interval of its screen; every move is still handled
+    // at once, and the frame after the release is never held back. On by
+    // default; off, every change is painted at the next return to the event
+    // loop.
+    void setFramePacing(bool on) { framePacing_ = on; }
+    // True while a repaint waits for the end of its frame interval.
+    bool frameHeld() const { return frameTimer_.isActive(); }
 
     // ---- FormHost ----
     TextMetrics Measure(const Font& font, const std::vector<std::u16string>& lines) override;
@@ -74,6 +84,7 @@ public:
     void ValuesTold(const std::array<bool, 6>& rows) override;
 
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -81,6 +92,8 @@ private:
     void Changed(Control& control, unsigned what) override;
     void MakeWidgets();
     void ConnectSurface();
+    bool HoldFrame();
+    void PaintFrame();
 
     std::unique_ptr<PrintServices> services_;
     std::unique_ptr<PrintQueue> prints_;
@@ -88,4 +101,7 @@ private:
     std::unordered_map<const Control*, QWidget*> widgets_;
     GamenWidget* gamenWidget_ = nullptr;
     ScaledView* view_ = nullptr;
+    bool framePacing_ = true;
+    QElapsedTimer lastFrame_;  // since the last repaint of the window
+    QTimer frameTimer_;        // runs while a frame is held back
 };

@@ -227,6 +227,7 @@ void GamenWidget::mouseReleaseEvent(QMouseEvent* e) {
     pressed_ &= ~e->button();
     const QPointF at = e->position();
     if (MouseUp) MouseUp(ButtonNumber(e->button()), at.x(), at.y());
+    if (!pointerHeld() && DragEnded) DragEnded();
 }
 
 void GamenWidget::keyPressEvent(QKeyEvent* e) {

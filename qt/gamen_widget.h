@@ -44,6 +44,11 @@ public:
     // render of the window (a grab or the printed page).
     std::function<Rect()> FocusFrame;
 
+    // True while a pointer button pressed on the surface is held: a drag.
+    bool pointerHeld() const { return pressed_ != Qt::NoButton; }
+    // After a release, once the release's own changes are handed on.
+    std::function<void()> DragEnded;
+
     // Set while the printed page is drawn: renders then leave the eraser
     // circle out, as it marks the pointer and is no part of the pupil's
     // work. The screen shows it all the same.

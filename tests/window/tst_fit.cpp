@@ -147,11 +147,16 @@ void TestFit::sceneAsAtLayoutSize() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-// The window as the screen shows it.
+// The window as the screen shows it, once a repaint held back during a
+// drag has been made; a null image when it never was.
 QImage OnScreen(FormWindow& f) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    for (;;) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (!f.frameHeld()) break;
+        if (!QTest::qWaitFor([&f] { return !f.frameHeld(); })) return {};
+    }
     return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -193,6 +198,7 @@ void TestFit::changesDrawnAsTheWholeView() {
         const QImage shown = OnScreen(*f);
         f->scaledView()->update();
         const QImage whole = OnScreen(*f);
+        QVERIFY2(!shown.isNull() && !whole.isNull(), "a held repaint was never made");
         QVERIFY2(shown == whole, qPrintable(QStringLiteral("after '%1'").arg(step)));
     }
     QVERIFY(f->form.gamen->Line4(0)->isVisible());

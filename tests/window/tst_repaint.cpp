@@ -58,6 +58,8 @@ class RepaintTest : public QObject {
 private slots:
     void dragRepaintsLikeAFullRepaint_data();
     void dragRepaintsLikeAFullRepaint();
+    void lastStepOfADragShown_data();
+    void lastStepOfADragShown();
 };
 
 void RepaintTest::dragRepaintsLikeAFullRepaint_data() {
@@ -134,6 +136,50 @@ void RepaintTest::dragRepaintsLikeAFullRepaint() {
     window_support::SaveIfAsked(full, QStringLiteral("repaint-full"));
     const QString difference = FirstDifference(partial, full);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void RepaintTest::lastStepOfADragShown_data() {
+    QTest::addColumn<bool>("release");  // let go after the moves, or hold still
+    QTest::newRow("let go: at once") << true;
+    QTest::newRow("held still: within a frame") << false;
+}
+
+// Moves come faster than the screen's frames, so most of their repaints
+// wait for the next frame; the last step still reaches the screen: at once
+// when the button is let go (only the events already posted are delivered,
+// no timer runs), and by the end of the frame while it is held still.
+void RepaintTest::lastStepOfADragShown() {
+    QFETCH(bool, release);
+    FormWindow window(std::make_unique<FakePrintServices>());
+    Form1& form = window.form;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Mouse mouse(window.gamenWidget());
+    StoredSurface(window);
+
+    const QPointF start = Tip(form, 3);
+    mouse.Press(Qt::LeftButton, start);
+    QPointF at = start;
+    for (int i = 0; i < 12; ++i) {
+        at += QPointF(3, 2);
+        mouse.Move(at);
+        QCoreApplication::sendPostedEvents();
+    }
+    if (release)
+        mouse.Release(Qt::LeftButton, at);
+    else
+        QVERIFY(QTest::qWaitFor([&window] {
+            QCoreApplication::sendPostedEvents();
+            return !window.frameHeld();
+        }));
+    QVERIFY2(Tip(form, 3) != start, "the tip did not move");
+
+    const QImage shown = StoredSurface(window);
+    const QImage rendered = window.gamenWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    window_support::SaveIfAsked(shown, QStringLiteral("last-step-shown"));
+    const QString difference = FirstDifference(shown, rendered);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    if (!release) mouse.Release(Qt::LeftButton, at);
 }
 
 QTEST_MAIN(RepaintTest)
