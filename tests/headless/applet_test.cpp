@@ -326,6 +326,36 @@ TEST_F(Applet, StartUpLabelsAreSizedToTheirText) {
     }
 }
 
+// A readout value grows leftwards from the design box's right edge; one
+// too wide for the room right of its caption is condensed, just enough
+// that its digits keep clear of the caption.
+TEST_F(Applet, ReadoutValuesKeepClearOfTheirCaptions) {
+    const struct {
+        int row;
+        const char* text;
+        bool condensed;
+    } rows[] = {{0, " 0", false},    {0, " 360", false},  {5, " 180", false},
+                {5, " 540", false},  {5, " 1260", true},  {5, " 1620", true},
+                {5, " 180", false}};  // and back to the font as designed
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.row) + ":" + r.text);
+        Label* value = f.Label5(r.row);
+        value->setCaption(r.text);
+        const Font& font = value->font();
+        const int room = f.Label3(r.row)->x() + f.Label3(r.row)->width() + 3;
+        EXPECT_EQ(value->x() + value->width(), 1008);
+        // The ink begins after the leading space.
+        EXPECT_GE(value->x() + HeadlessHost::HalfAdvance(font), room);
+        EXPECT_EQ(font.stretch < 100, r.condensed);
+        if (!r.condensed) continue;
+        // One percent wider would not fit.
+        const int digits = int(std::string(r.text).size()) - 1;
+        const double half = font.pixelSize / 2.0 * (font.stretch + 1) / 100.0;
+        const double width = std::ceil((digits + 1) * half);
+        EXPECT_GT(width - half, 1008 - room);
+    }
+}
+
 TEST_F(Applet, StartUpHiddenEnabledAndSelected) {
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(RowShown(f, i)) << "row " << i;
     EXPECT_FALSE(f.gamen->Shape1.isVisible());
