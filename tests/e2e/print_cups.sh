@@ -14,16 +14,12 @@ source "$here/lib/print.sh"
 
 print_check_usable pdfinfo pdftoppm tesseract /usr/bin/convert
 
-work=$(mktemp -d /tmp/star-print-cups.XXXXXX)
-# The scheduler's filters run as user lp and must reach its spool inside.
-chmod 755 "$work"
+print_work print-cups
 pdf=""
 cleanup() {
-    x11_stop
-    cups_stop
     # The delivered page is this test's own; leave the folder as it was.
     [ -n "$pdf" ] && rm -f "$pdf"
-    rm -rf "$work"
+    print_stop
 }
 trap cleanup EXIT
 

@@ -28,15 +28,11 @@ source "$here/lib/print.sh"
 
 print_check_usable /usr/bin/import
 
-work=$(mktemp -d /tmp/star-print-faults.XXXXXX)
-# The scheduler's filters run as user lp and must reach its spool inside.
-chmod 755 "$work"
+print_work print-faults
 silent_pid=""
 cleanup() {
-    x11_stop
-    cups_stop
     [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null
-    rm -rf "$work"
+    print_stop
 }
 trap cleanup EXIT
 

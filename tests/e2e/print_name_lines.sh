@@ -11,16 +11,13 @@ source "$here/lib/print.sh"
 
 print_check_usable xclip pdftoppm tesseract /usr/bin/convert /usr/bin/import
 
-work=$(mktemp -d /tmp/star-name-lines.XXXXXX)
-chmod 755 "$work"  # the scheduler's filters run as user lp
+print_work name-lines
 pdf=""
 clip_pid=""
 cleanup() {
     [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
-    x11_stop
-    cups_stop
     [ -n "$pdf" ] && rm -f "$pdf"
-    rm -rf "$work"
+    print_stop
 }
 trap cleanup EXIT
 

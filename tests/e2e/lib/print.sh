@@ -4,6 +4,9 @@
 #
 #   print_check_usable TOOL...     # skips (77) without the scheduler, the X
 #                                  # server or any of these tools
+#   print_work NAME                # $work: a new folder for the scheduler
+#   print_stop                     # the applet, X server and scheduler
+#                                  # stopped, $work removed (for the exit trap)
 #   name_dialog                    # 印刷 clicked, its name dialog focused
 #   print_with_name NAME           # the same, NAME typed and Return
 
@@ -19,6 +22,19 @@ print_check_usable() {
             exit 77
         fi
     done
+}
+
+# A new folder /tmp/star-$1.XXXXXX as $work. The scheduler's filters run
+# as user lp and must reach its spool inside.
+print_work() {
+    work=$(mktemp -d "/tmp/star-$1.XXXXXX")
+    chmod 755 "$work"
+}
+
+print_stop() {
+    x11_stop
+    cups_stop
+    rm -rf "$work"
 }
 
 # Clicks 印刷 and waits (up to 20 s) for the name dialog, then focuses it;
