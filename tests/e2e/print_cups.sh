@@ -23,11 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cups_start_pdf_printer "$work" || exit 1
-out=$cups_out
-
-x11_start || exit 1
-app_start "$binary" || exit 1
+print_start_pdf
 
 name="Taro Yamada"
 print_with_name "$name" || exit 1

@@ -21,11 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cups_start_pdf_printer "$work" || exit 1
-out=$cups_out
-
-x11_start || exit 1
-app_start "$binary" || exit 1
+print_start_pdf
 
 # The name on the clipboard, as a pupil would copy it from elsewhere;
 # xclip serves it in the foreground until it is ended.

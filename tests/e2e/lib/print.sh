@@ -7,6 +7,8 @@
 #   print_work NAME                # $work: a new folder for the scheduler
 #   print_stop                     # the applet, X server and scheduler
 #                                  # stopped, $work removed (for the exit trap)
+#   print_start_pdf                # scheduler with a cups-pdf default queue
+#                                  # (pages in $out), X server, applet
 #   name_dialog                    # 印刷 clicked, its name dialog focused
 #   print_with_name NAME           # the same, NAME typed and Return
 
@@ -35,6 +37,18 @@ print_stop() {
     x11_stop
     cups_stop
     rm -rf "$work"
+}
+
+# The scheduler in $work with a cups-pdf queue as the default printer, its
+# pages in $out (newer than $work/marker), the X server and the applet; the
+# script ends with 1 when one of them does not start. cups-pdf writes into
+# one folder for every scheduler: CTest runs the tests that call this one
+# at a time (it looks for the name in the script).
+print_start_pdf() {
+    cups_start_pdf_printer "$work" || exit 1
+    out=$cups_out
+    x11_start || exit 1
+    app_start "$binary" || exit 1
 }
 
 # Clicks 印刷 and waits (up to 20 s) for the name dialog, then focuses it;
