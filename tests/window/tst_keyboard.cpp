@@ -58,11 +58,11 @@ struct KeyRun {
 };
 using KeyRuns = std::vector<KeyRun>;
 
-std::unique_ptr<FormWindow> StartActive() {
-    auto form = window_support::MakeForm();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
-    return form;
+// Makes `w` the active window, which gets the keys; false when it does not
+// become active.
+bool Activate(FormWindow& w) {
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
 }
 
 void Key(FormWindow& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -153,9 +153,18 @@ void CompareFigures(const FigureView& keys, const FigureView& mouse) {
 
 Q_DECLARE_METATYPE(KeyRuns)
 
+// Every test, and every row of it, starts from an active window after
+// start-up, as keys go to the active window.
 class TestKeyboard : public QObject {
     Q_OBJECT
+    std::unique_ptr<FormWindow> window_;
+
 private slots:
+    void init() {
+        window_ = window_support::MakeForm();
+        QVERIFY(Activate(*window_));
+    }
+    void cleanup() { window_.reset(); }
     void tabFollowsTheReadingOrder_data();
     void tabFollowsTheReadingOrder();
     void spaceOnInitialScreenResetsTheStar();
@@ -187,9 +196,7 @@ void TestKeyboard::tabFollowsTheReadingOrder_data() {
 void TestKeyboard::tabFollowsTheReadingOrder() {
     QFETCH(QString, mode);
     QFETCH(bool, afterLineColours);
-    auto window = StartActive();
-    QVERIFY(window);
-    FormWindow& w = *window;
+    FormWindow& w = *window_;
     Form1& f = w.form;
     if (afterLineColours) {
         Click(w, f.Command5.get());
@@ -240,9 +247,7 @@ void TestKeyboard::tabFollowsTheReadingOrder() {
 }
 
 void TestKeyboard::spaceOnInitialScreenResetsTheStar() {
-    auto window = StartActive();
-    QVERIFY(window);
-    FormWindow& w = *window;
+    FormWindow& w = *window_;
     Form1& f = w.form;
     const FigureView initial = FigureView::Of(w);
     Mouse(w.gamenWidget()).Drag(QPointF(600, 200), QPointF(660, 260), 2);
@@ -254,9 +259,7 @@ void TestKeyboard::spaceOnInitialScreenResetsTheStar() {
 }
 
 void TestKeyboard::spaceOnACheckBoxRunsItsClickOnce() {
-    auto window = StartActive();
-    QVERIFY(window);
-    FormWindow& w = *window;
+    FormWindow& w = *window_;
     Form1& f = w.form;
     ClickCount clicks(f.Check2(0)->Click);
     w.widget(f.Check2(0))->setFocus(Qt::TabFocusReason);
@@ -275,9 +278,7 @@ void TestKeyboard::spaceOnACheckBoxRunsItsClickOnce() {
 }
 
 void TestKeyboard::spaceOnASlotBoxRemovesItsLine() {
-    auto window = StartActive();
-    QVERIFY(window);
-    FormWindow& w = *window;
+    FormWindow& w = *window_;
     Form1& f = w.form;
     Click(w, f.Command5.get());
     Mouse(w.gamenWidget()).Drag(QPointF(100, 400), QPointF(300, 420), 2);
@@ -294,9 +295,7 @@ void TestKeyboard::spaceOnASlotBoxRemovesItsLine() {
 }
 
 void TestKeyboard::spaceOnAnOptionButtonChoosesItsColour() {
-    auto window = StartActive();
-    QVERIFY(window);
-    FormWindow& w = *window;
+    FormWindow& w = *window_;
     Form1& f = w.form;
     Click(w, f.Command5.get());  // line mode selects 黒
     QCOMPARE(f.line.lineColor, 0);
@@ -333,8 +332,8 @@ void TestKeyboard::arrowsTakeTheDragStepOfTheMouse() {
     QFETCH(KeyRuns, keys);
     QFETCH(bool, nonClear);
     auto mouseForm = window_support::MakeForm();
-    auto keyForm = StartActive();
-    QVERIFY(keyForm);
+    FormWindow* keyForm = window_.get();
+    QVERIFY(Activate(*keyForm));  // again, after the second window
     Form1& byKeys = keyForm->form;
     Form1& byMouse = mouseForm->form;
     if (nonClear) {
@@ -364,9 +363,7 @@ void TestKeyboard::arrowsTakeTheDragStepOfTheMouse() {
 // A key press is no pointer move: the pointer's next move measures from
 // where the pointer really was.
 void TestKeyboard::keysDuringAMouseDragAddToIt() {
-    auto window = StartActive();
-    QVERIFY(window);
-    FormWindow& w = *window;
+    FormWindow& w = *window_;
     Form1& f = w.form;
     // A click on the surface gives it the focus (here away from every tip).
     QTest::mouseClick(w.gamenWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 600));
@@ -410,9 +407,7 @@ void TestKeyboard::keysDoNothing() {
     QFETCH(QString, mode);
     QFETCH(bool, chooseC);
     QFETCH(KeyRuns, keys);
-    auto window = StartActive();
-    QVERIFY(window);
-    FormWindow& w = *window;
+    FormWindow& w = *window_;
     Form1& f = w.form;
     w.gamenWidget()->setFocus(Qt::TabFocusReason);
     if (chooseC) Key(w, Qt::Key_C);
@@ -443,9 +438,7 @@ void TestKeyboard::keysDoNothing() {
 // image, not in a render of the window (what printing draws), not after the
 // focus has left.
 void TestKeyboard::focusFrameIsOnTheScreenOnly() {
-    auto window = StartActive();
-    QVERIFY(window);
-    FormWindow& w = *window;
+    FormWindow& w = *window_;
     Form1& f = w.form;
     w.gamenWidget()->setFocus(Qt::TabFocusReason);
     const std::vector<Rgb> image = Pixels(f);
