@@ -753,6 +753,29 @@ TEST_F(Applet, DragIsToldToAssistiveTechnologyOnceWhenItLetsGo) {
     EXPECT_EQ(a.host().valuesTold, before + 1);
 }
 
+// What assistive technology is told: the rows whose readouts changed, and
+// the surface's description with the tips where they are and the tip the
+// keys move.
+TEST_F(Applet, ChangedReadoutsAndTheDescriptionAreTold) {
+    const Expected initial = ExpectedFor(f.star);
+    StarFigure moved = f.star;
+    moved.C = {640, 260};
+    const Expected e = ExpectedFor(moved);
+    const std::array<int, 6> before = a.host().rowsTold;
+    a.Drag(600, 200, 640, 260, 3);
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(a.host().rowsTold[i] - before[i], e.texts[i] != initial.texts[i] ? 1 : 0) << "row " << i;
+    const std::string description = SurfaceDescription(f);
+    EXPECT_NE(description.find(ReadoutSentence(f, 2)), std::string::npos) << description;
+    EXPECT_NE(description.find("Ｃ (640, 260)"), std::string::npos) << description;
+    EXPECT_EQ(description.find("矢印キー"), std::string::npos) << description;
+    a.Key(Key_C);
+    EXPECT_NE(SurfaceDescription(f).find("矢印キーで動かす頂点 Ｃ"), std::string::npos);
+    // A key tells at once; choosing a tip changes no readout.
+    EXPECT_EQ(a.host().calls.back(), "ValuesTold");
+    EXPECT_EQ(a.host().rowsTold[2] - before[2], e.texts[2] != initial.texts[2] ? 1 : 0);
+}
+
 class NonClear : public Applet, public testing::WithParamInterface<int> {};
 
 TEST_P(NonClear, TrailOfTheDraggedTip) {
