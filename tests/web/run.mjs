@@ -2,7 +2,7 @@
 // The applet's page in a real browser (Debian's Chromium, driven by
 // Playwright): its layout and fonts, sessions of mouse, finger and key
 // input whose surface pixels and controls must equal those of the same
-// session run natively (web_session_dump), printing, offline use of the
+// session run on the headless binding (web_session_dump), printing, offline use of the
 // single file and of the site, exit, and the pages that cannot start.
 //   node run.mjs WEB_BUILD_DIR SESSION_DUMP_TOOL [TEST_NAME_FILTER]
 import { execFileSync } from 'node:child_process';
@@ -231,7 +231,7 @@ function firstDifference(a, b) {
 const sessionDir = path.join(here, 'sessions');
 for (const file of fs.readdirSync(sessionDir).filter((f) => f.endsWith('.txt')).sort()) {
   const name = path.basename(file, '.txt');
-  test(`session ${name}: surface pixels and controls equal the native run`, async () => {
+  test(`session ${name}: surface pixels and controls equal the headless binding's`, async () => {
     const steps = expand(fs.readFileSync(path.join(sessionDir, file), 'utf8'));
     const { page } = await openPage({ hasTouch: true, init: 'window.print = () => {};' });
     await started(page);

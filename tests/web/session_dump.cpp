@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs a scripted session on Form1 with no toolkit at all and writes what it
-// ends with: the surface image's pixels (0xFFRRGGBB, row by row, little
-// endian) to PIXELS_FILE, and every control's caption, visibility, enabled
-// state and tick or selection, with the prints made, as JSON on stdout. The
-// browser tests run the same session in the page and compare.
+// Runs a scripted session on the headless binding (Form1 with no toolkit at
+// all) and writes what it ends with: the surface as the headless view shows
+// it (0xFFRRGGBB, row by row, little endian) to PIXELS_FILE, and every
+// control's caption, visibility, enabled state and tick or selection, with
+// the names printed, as JSON on stdout. The browser tests run the same
+// session in the page and compare.
 //   web_session_dump SESSION_FILE PIXELS_FILE
 //
 // A session is one step a line ('#' starts a comment):
@@ -23,35 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "headless/headless_applet.h"
 #include "web/control_names.h"
-#include "window/form_host.h"
 #include "window/keys.h"
 #include "window/main_window.h"
 
 namespace {
-
-// Measures every character as half the pixel size (ASCII) or the whole of it:
-// the surface's pixels do not depend on how text measures.
-class PlainHost : public FormHost {
-public:
-    TextMetrics Measure(const Font& font, const std::vector<std::u16string>& lines) override {
-        TextMetrics m;
-        m.lineHeight = font.pixelSize;
-        for (const std::u16string& line : lines) {
-            double advance = 0;
-            for (char16_t c : line) advance += c < 0x80 ? font.pixelSize / 2.0 : font.pixelSize;
-            m.lines.push_back({advance, 0, advance});
-        }
-        return m;
-    }
-    std::string AskName(const std::string&, const std::string&) override { return answer; }
-    void Print(const std::string& name) override { prints.push_back(name); }
-    void Exit(int) override { exited = true; }
-
-    std::string answer;
-    std::vector<std::string> prints;
-    bool exited = false;
-};
 
 std::string Json(const std::string& s) {
     std::string out = "\"";
@@ -91,9 +69,9 @@ int main(int argc, char** argv) {
         std::cerr << "cannot read " << argv[1] << "\n";
         return 2;
     }
-    PlainHost host;
-    Form1 form(host);
-    form.Form_Load();
+    HeadlessApplet applet;
+    Form1& form = applet.form();
+    HeadlessHost& host = applet.host();
     std::map<std::string, Control*> byName;
     const auto names = ControlNames(form);
     for (const auto& [c, n] : names) byName[n] = c;
@@ -107,25 +85,31 @@ int main(int argc, char** argv) {
         if (!(in >> step) || step[0] == '#') continue;
         double x = 0, y = 0;
         int b = 0;
+        // The held buttons of a move are the binding's own: those pressed.
         if (step == "press" && in >> b >> x >> y) {
-            form.gamen_MouseDown(b, x, y);
+            applet.Press(b, x, y);
         } else if (step == "move" && in >> b >> x >> y) {
-            form.gamen_MouseMove(b, x, y);
+            if (b != applet.held()) {
+                std::cerr << argv[1] << ":" << lineNumber << ": moves with buttons " << b << " while "
+                          << applet.held() << " are held\n";
+                return 2;
+            }
+            applet.Move(x, y);
         } else if (step == "release" && in >> b >> x >> y) {
-            form.gamen_MouseUp(b, x, y);
+            applet.Release(b, x, y);
         } else if (step == "touch-press" && in >> x >> y) {
-            form.gamen_MouseDown(1, x, y);
+            applet.Press(HeadlessApplet::kLeft, x, y);
         } else if (step == "touch-move" && in >> x >> y) {
-            form.gamen_MouseMove(1, x, y);
+            applet.Move(x, y);
         } else if (step == "touch-release" && in >> x >> y) {
-            form.gamen_MouseUp(1, x, y);
+            applet.Release(HeadlessApplet::kLeft, x, y);
         } else if (step == "click") {
             std::string name;
             in >> name;
             Control* c = byName.count(name) ? byName[name] : nullptr;
-            if (auto* cb = dynamic_cast<CommandButton*>(c)) cb->click();
-            else if (auto* cx = dynamic_cast<CheckBox*>(c)) cx->click();
-            else if (auto* co = dynamic_cast<OptionButton*>(c)) co->click();
+            if (auto* cb = dynamic_cast<CommandButton*>(c)) applet.Click(cb);
+            else if (auto* cx = dynamic_cast<CheckBox*>(c)) applet.Click(cx);
+            else if (auto* co = dynamic_cast<OptionButton*>(c)) applet.Click(co);
             else {
                 std::cerr << argv[1] << ":" << lineNumber << ": no control " << name << "\n";
                 return 2;
@@ -133,16 +117,15 @@ int main(int argc, char** argv) {
         } else if (step == "key") {
             std::string k;
             in >> k;
-            form.gamen_KeyDown(KeyNamed(k), kNoModifier);
+            applet.Key(KeyNamed(k));
         } else if (step == "print") {
             std::string rest;
             std::getline(in >> std::ws, rest);
-            host.answer = rest;
-            form.Command6->click();
-            host.answer.clear();
+            host.answers.push_back(rest);
+            applet.Click(form.Command6.get());
         } else if (step == "print-cancel") {
-            host.answer.clear();
-            form.Command6->click();
+            host.answers.push_back("");
+            applet.Click(form.Command6.get());
         } else {
             std::cerr << argv[1] << ":" << lineNumber << ": cannot read: " << line << "\n";
             return 2;
@@ -150,9 +133,9 @@ int main(int argc, char** argv) {
     }
 
     const SurfaceImage& image = *form.gamen->image();
+    const std::vector<Rgb>& shown = applet.view().shownImage();
     std::ofstream pixels(argv[2], std::ios::binary);
-    for (int i = 0; i < image.width() * image.height(); ++i) {
-        const std::uint32_t p = image.bits()[i];
+    for (const Rgb p : shown) {
         const char bytes[4] = {char(p & 0xFF), char((p >> 8) & 0xFF), char((p >> 16) & 0xFF), char(p >> 24)};
         pixels.write(bytes, 4);
     }
@@ -162,7 +145,7 @@ int main(int argc, char** argv) {
     }
 
     std::cout << "{\"width\": " << image.width() << ", \"height\": " << image.height() << ", \"prints\": [";
-    for (std::size_t i = 0; i < host.prints.size(); ++i) std::cout << (i ? ", " : "") << Json(host.prints[i]);
+    for (std::size_t i = 0; i < host.pages.size(); ++i) std::cout << (i ? ", " : "") << Json(host.pages[i].name);
     std::cout << "], \"controls\": {";
     bool first = true;
     for (const auto& [c, n] : names) {
