@@ -287,7 +287,6 @@ window.StarAnglesBoot = true;
       const E = this.E, app = this.app, M = this.M;
       // The first paint, and the first after the canvases were sized, is whole.
       const n = E.take_runs(app, this.image ? 0 : 1);
-      if (n === 0) return 0;
       const rgba = E.rgba(app);
       const w = this.surfaceCanvas.width, h = this.surfaceCanvas.height;
       if (!this.image || this.image.data.buffer !== M.HEAPU8.buffer || this.imagePtr !== rgba) {

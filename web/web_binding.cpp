@@ -186,29 +186,30 @@ public:
 
     std::string text; // the last string handed to the script
 
-    // The repaint runs, with their pixels copied as RGBA into `rgba` (the
-    // canvas's byte order) at the same places.
+    // The image's changed parts, with their pixels copied as RGBA into
+    // `rgba` (the canvas's byte order) at the same places. The overlays lie
+    // on canvases of their own, which the page draws again from the overlays'
+    // own data, so the surface's record of overlay changes is only emptied.
     int TakeRuns(bool all) {
-        std::vector<Rect> runs = form.gamen->TakeRepaintRuns();
-        const SurfaceImage& image = *form.gamen->image();
+        SurfaceImage& image = *form.gamen->image();
+        std::vector<PixelRect> changed = image.TakeChanged();
+        form.gamen->TakeRepaintRuns();
         const int w = image.width(), h = image.height();
+        if (rgba.size() != std::size_t(w) * h) rgba.assign(std::size_t(w) * h, 0xFFFFFFFFu);
         // The whole surface, as when it is first shown.
-        if (all) runs.assign(1, Rect{0, 0, w, h});
-        if (rgba.size() != std::size_t(w) * h * 4) rgba.assign(std::size_t(w) * h * 4, 255);
+        if (all) changed.assign(1, PixelRect{0, 0, w, h});
         runs_.clear();
-        for (Rect r : runs) {
-            const int left = std::max(0, r.left), top = std::max(0, r.top);
-            const int right = std::min(w, r.left + r.width), bottom = std::min(h, r.top + r.height);
+        for (const PixelRect& r : changed) {
+            const int left = std::max(0, r.x0), top = std::max(0, r.y0);
+            const int right = std::min(w, r.x1), bottom = std::min(h, r.y1);
             if (right <= left || bottom <= top) continue;
             for (int y = top; y < bottom; ++y) {
                 const Rgb* src = image.bits() + std::size_t(y) * w;
-                std::uint8_t* dst = rgba.data() + (std::size_t(y) * w + left) * 4;
-                for (int x = left; x < right; ++x, dst += 4) {
+                std::uint32_t* dst = rgba.data() + std::size_t(y) * w;
+                // 0xFFRRGGBB to the bytes R, G, B, A of a little-endian word.
+                for (int x = left; x < right; ++x) {
                     const Rgb p = src[x];
-                    dst[0] = std::uint8_t(p >> 16);
-                    dst[1] = std::uint8_t(p >> 8);
-                    dst[2] = std::uint8_t(p);
-                    dst[3] = 255;
+                    dst[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
                 }
             }
             runs_.insert(runs_.end(), {left, top, right - left, bottom - top});
@@ -216,7 +217,7 @@ public:
         return int(runs_.size() / 4);
     }
     const int* runs() const { return runs_.data(); }
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint32_t> rgba;
 
     // The overlay lines, grid lowest, then the straight lines, then the
     // star's outline, as the script draws them.
@@ -397,7 +398,7 @@ EMSCRIPTEN_KEEPALIVE void web_focus_changed(WebApplet* app) {
 
 EMSCRIPTEN_KEEPALIVE int web_take_runs(WebApplet* app, int all) { return app->TakeRuns(all != 0); }
 EMSCRIPTEN_KEEPALIVE const int* web_runs(WebApplet* app) { return app->runs(); }
-EMSCRIPTEN_KEEPALIVE std::uint8_t* web_rgba(WebApplet* app) { return app->rgba.data(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t* web_rgba(WebApplet* app) { return app->rgba.data(); }
 EMSCRIPTEN_KEEPALIVE const Rgb* web_pixels(WebApplet* app) { return app->form.gamen->image()->bits(); }
 EMSCRIPTEN_KEEPALIVE int web_overlay(WebApplet* app) { return app->Overlay(); }
 EMSCRIPTEN_KEEPALIVE int web_screen_only(WebApplet* app, int focused) { return app->ScreenOnly(focused != 0); }
