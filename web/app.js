@@ -19,6 +19,7 @@ window.StarAnglesBoot = true;
 
   // Change masks of the controls (window/toolkit.h).
   const CAPTION = 1, GEOMETRY = 2, VISIBLE = 4, ENABLED = 8, FONT = 16, VALUE = 32, SURFACE = 64, COLOURS = 128;
+  const ALL = CAPTION | GEOMETRY | VISIBLE | ENABLED | FONT | VALUE | COLOURS;
   // Kinds and flags of web_kind and web_flags.
   const LABEL = 0, BUTTON = 1, CHECK = 2, OPTION = 3, GAMEN = 4;
   const F_VISIBLE = 1, F_ENABLED = 2, F_CHECKED = 4, F_RIGHT = 8, F_HAS_TEXT = 16, F_SHOWS_MODE = 32,
@@ -193,13 +194,15 @@ window.StarAnglesBoot = true;
 
     // Brings the element of control `id` up to the control's state, writing
     // only what differs from what it shows.
-    sync(id) {
+    sync(id, what = ALL) {
       const E = this.E, app = this.app, M = this.M, el = this.els[id], seen = this.cache[id];
       E.state(app, id, this.scratch);
       const s = M.HEAP32.subarray(this.scratch >> 2, (this.scratch >> 2) + 8);
       const flags = E.flags(app, id);
-      const caption = M.UTF8ToString(E.caption(app, id));
-      const family = M.UTF8ToString(E.family(app, id));
+      // Strings are read only when they may have changed.
+      const caption = what & CAPTION ? M.UTF8ToString(E.caption(app, id)) : seen.caption;
+      if (what & FONT) seen.family = M.UTF8ToString(E.family(app, id));
+      const family = seen.family;
       const root = el.root;
       const set = (key, value, apply) => {
         if (seen[key] !== value) {
@@ -267,7 +270,7 @@ window.StarAnglesBoot = true;
     changed(id, what) {
       if (this.ended) return;
       if (what & SURFACE) this.scheduleFlush();
-      if (what & (CAPTION | GEOMETRY | VISIBLE | ENABLED | FONT | VALUE | COLOURS)) this.sync(id);
+      if (what & ALL) this.sync(id, what);
     }
 
     // ---- the surface ----
@@ -412,8 +415,8 @@ window.StarAnglesBoot = true;
 
     // The surface pixel under a pointer event.
     at(e) {
-      const g = this.els[this.gamenId].root;
-      const gx = parseFloat(g.style.left) || 0, gy = parseFloat(g.style.top) || 0;
+      const seen = this.cache[this.gamenId];
+      const gx = seen.x, gy = seen.y;
       if (this.fit.natural) return [e.clientX - gx, e.clientY - gy];
       const out = this.scratch;
       this.E.to_layout(innerWidth, innerHeight, devicePixelRatio, e.clientX, e.clientY, out);
