@@ -528,26 +528,36 @@ function serve(dir) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-test('offline: the site works offline after its first load, through its service worker', async () => {
+test('site: installable as an app, and it works offline after its first load, through its service worker', async () => {
   const server = await serve(siteDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
+  // A browser profile of its own: an incognito one installs nothing.
+  const profile = fs.mkdtempSync(path.join(tmp, 'profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+    viewport: NATURAL,
+  });
   try {
-    const { context, page } = await openPage({ serviceWorkers: 'allow' });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
     await started(page, url);
-    await page.evaluate(async () => {
-      const reg = await navigator.serviceWorker.ready;
-      return reg.active.state;
-    });
-    const manifest = await page.evaluate(async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
-    check(manifest.icons && manifest.icons.length > 0, 'manifest without an icon');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    equal((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, [], 'installability errors');
+    const manifest = JSON.parse((await cdp.send('Page.getAppManifest')).data);
+    equal([manifest.name, manifest.display, manifest.icons.length > 0], ['多角形と角', 'standalone', true], 'manifest');
+    await cdp.detach();
     await context.setOffline(true);
     await new Promise((r) => server.close(r));
     await page.reload();
     await page.waitForSelector('html[data-started="true"]', { timeout: 15000 });
     equal(await page.textContent('[data-name="Command2"]'), '終了', 'Command2 offline');
-    equal(page.errors, [], 'script errors');
+    equal(errors, [], 'script errors');
   } finally {
     server.close();
+    await context.close();
   }
 });
 
