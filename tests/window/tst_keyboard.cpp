@@ -15,6 +15,7 @@
 #include "qt/print/print_page.h"
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
+#include "support/click_count.h"
 #include "support/pointer_support.h"
 #include "support/window_support.h"
 #include "tools/line_tool.h"
@@ -24,26 +25,7 @@ namespace {
 using pointer_support::Click;
 using pointer_support::Mouse;
 using pointer_support::Pixels;
-
-// Counts the runs of a control's Click handler, which still runs as before.
-class ClickCount {
-public:
-    explicit ClickCount(std::function<void()>& click) : click_(click), handler_(click) {
-        click_ = [this] {
-            ++count_;
-            if (handler_) handler_();
-        };
-    }
-    ~ClickCount() { click_ = handler_; }
-    ClickCount(const ClickCount&) = delete;
-    ClickCount& operator=(const ClickCount&) = delete;
-    int count() const { return count_; }
-
-private:
-    std::function<void()>& click_;
-    std::function<void()> handler_;
-    int count_ = 0;
-};
+using window_support::ClickCount;
 
 // The surface with its overlays, as a render.
 QImage Surface(FormWindow& w) {

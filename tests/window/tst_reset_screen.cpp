@@ -15,7 +15,7 @@ using namespace window_support;
 
 namespace {
 
-std::vector<Rgb> ImagePixels(const Form1& f) { return f.surface.Pixels(); }
+using pointer_support::Pixels;
 
 QImage SurfaceShot(Form1& f) {
     return pointer_support::WidgetOf(f.gamen)->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -92,11 +92,11 @@ void TestResetScreen::initialScreenAgain() {
     auto window = MakeForm();
     Form1* form = &window->form;
     const QImage before = GrabWindow(*window);
-    const std::vector<Rgb> pixels = ImagePixels(*form);
+    const std::vector<Rgb> pixels = Pixels(*form);
     const ReadoutTexts readouts = form->readouts;
     QTest::mouseClick(pointer_support::WidgetOf(form->Command1), Qt::LeftButton);
     QCOMPARE(form->readouts, readouts);
-    QVERIFY(ImagePixels(*form) == pixels);
+    QVERIFY(Pixels(*form) == pixels);
     const QImage after = GrabWindow(*window);
     SaveIfAsked(after, QStringLiteral("initial_screen_again"));
     QCOMPARE(after, before);
@@ -188,7 +188,7 @@ void TestResetScreen::resetFromAnyState() {
     QFETCH(Mess, mess);
     auto form = MakeForm();
     Form1& f = form->form;
-    const std::vector<Rgb> startPixels = ImagePixels(f);
+    const std::vector<Rgb> startPixels = Pixels(f);
     const QImage startSurface = SurfaceShot(f);
     MakeMess(f, mess);
     QVERIFY2(SurfaceShot(f) != startSurface, "the mess does not show");
@@ -215,7 +215,7 @@ void TestResetScreen::resetFromAnyState() {
     for (int i = 0; i < f.gamen->Line3.count(); ++i) QVERIFY(!f.gamen->Line3(i)->isVisible());
     // The surface is the start-up surface again: writing, lines, grid,
     // cursor and trail are gone.
-    QVERIFY(ImagePixels(f) == startPixels);
+    QVERIFY(Pixels(f) == startPixels);
     QCOMPARE(SurfaceShot(f), startSurface);
 }
 

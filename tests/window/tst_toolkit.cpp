@@ -19,12 +19,14 @@
 
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
+#include "support/click_count.h"
 #include "support/window_support.h"
 #include "tests/support/mouse_event.h"
 #include "window/gamen.h"
 #include "window/main_window.h"
 #include "window/toolkit.h"
 
+using window_support::ClickCount;
 using window_support::MakeForm;
 
 namespace {
@@ -47,15 +49,6 @@ struct PointerCall {
     int button;
     double x, y;
 };
-
-// Counts the runs of a control's Click, which still runs the handler it had.
-void CountClicks(std::function<void()>& click, int& count, std::function<void()> also = {}) {
-    click = [&count, also, handler = click] {
-        ++count;
-        if (also) also();
-        if (handler) handler();
-    };
-}
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
@@ -158,10 +151,9 @@ void TestToolkit::checkBoxClicksOnChangeOnly() {
     auto w = MakeForm();
     CheckBox* box = w->form.Check3.get();
     box->setValue(start);
-    int count = 0;
-    CountClicks(box->Click, count);
+    ClickCount count(box->Click);
     for (int v : values) box->setValue(v);
-    QCOMPARE(count, clicks);
+    QCOMPARE(count.count(), clicks);
     QCOMPARE(box->value(), end);
     QCOMPARE(Shown(*w, box), end != 0);
 }
@@ -170,19 +162,18 @@ void TestToolkit::checkBoxPupilClick() {
     auto w = MakeForm();
     CheckBox* box = w->form.Check2(0);  // "angle"
     QWidget* shown = w->widget(box);
-    int count = 0;
     int valueSeen = -1;
     bool shownSeen = false;
-    CountClicks(box->Click, count, [&] {
+    ClickCount count(box->Click, [&] {
         valueSeen = box->value();
         shownSeen = Shown(*w, box);
     });
     QTest::mouseClick(shown, Qt::LeftButton);
-    QCOMPARE(count, 1);
+    QCOMPARE(count.count(), 1);
     QCOMPARE(valueSeen, 1);  // the handler sees the new tick
     QVERIFY(shownSeen);      // and the widget shows it by then
     QTest::mouseClick(shown, Qt::LeftButton);
-    QCOMPARE(count, 2);
+    QCOMPARE(count.count(), 2);
     QCOMPARE(valueSeen, 0);
     QVERIFY(!shownSeen);
 }
@@ -192,11 +183,10 @@ void TestToolkit::optionSelectFromCode() {
     OptionButton* a = c.red;
     OptionButton* b = c.black;
     QVERIFY(!b->isChecked());
-    int clicksB = 0;
     bool checkedInHandler = false;
-    CountClicks(b->Click, clicksB, [&] { checkedInHandler = b->isChecked() && !a->isChecked(); });
+    ClickCount clicksB(b->Click, [&] { checkedInHandler = b->isChecked() && !a->isChecked(); });
     b->Select();
-    QCOMPARE(clicksB, 1);
+    QCOMPARE(clicksB.count(), 1);
     QVERIFY(checkedInHandler);
     QCOMPARE(SelectionOf(c), (Selection{"black", false, true}));
     // Selecting from code runs the handler even for a disabled button.
@@ -204,7 +194,7 @@ void TestToolkit::optionSelectFromCode() {
     a->Select();
     QVERIFY(Shown(*c.w, a));
     b->Select();
-    QCOMPARE(clicksB, 2);
+    QCOMPARE(clicksB.count(), 2);
     QCOMPARE(SelectionOf(c), (Selection{"black", false, true}));
 }
 
@@ -212,17 +202,16 @@ void TestToolkit::optionPupilClick() {
     TwoLineColours c;
     OptionButton* a = c.red;
     OptionButton* b = c.black;
-    int clicksB = 0;
-    CountClicks(b->Click, clicksB);
+    ClickCount clicksB(b->Click);
     QTest::mouseClick(c.w->widget(b), Qt::LeftButton);
-    QCOMPARE(clicksB, 1);
+    QCOMPARE(clicksB.count(), 1);
     QCOMPARE(SelectionOf(c), (Selection{"black", false, true}));
     // A disabled button takes no click.
     a->setChecked(true);
     b->setEnabled(false);
     QVERIFY(!c.w->widget(b)->isEnabled());
     QTest::mouseClick(c.w->widget(b), Qt::LeftButton);
-    QCOMPARE(clicksB, 1);
+    QCOMPARE(clicksB.count(), 1);
     QCOMPARE(SelectionOf(c), (Selection{"red", true, false}));
 }
 
