@@ -334,6 +334,33 @@ move 0 400 300`));
     'none', 'ring layer on a printed page');
 });
 
+// ---- assistive technology ----
+
+test('accessibility: mode buttons say when their mode is on, and the surface describes the star after each drag and key', async () => {
+  const { page } = await openPage();
+  await started(page);
+  const pressed = (name) => page.getAttribute(`[data-name="${name}"]`, 'aria-pressed');
+  for (const [button, others] of [['Command3', ['Command5']], ['Command5', ['Command3']], ['Command4', []]]) {
+    await page.click(`[data-name="${button}"]`);
+    equal(await pressed(button), 'true', `${button} pressed once its mode is on`);
+    for (const other of others) equal(await pressed(other), 'false', `${other} after ${button}`);
+  }
+  await page.click('[data-name="Command5"]');
+  equal(await pressed('Command5'), 'false', 'Command5 once its mode is off');
+  const description = () => page.getAttribute('[data-name="gamen"]', 'aria-label');
+  equal(await page.getAttribute('[data-name="gamen"]', 'role'), 'img', 'surface role');
+  check((await description()).includes('Ａ (400, 100)'), 'start: ' + await description());
+  await page.mouse.move(SURFACE.x + 400, SURFACE.y + 100);
+  await page.mouse.down();
+  await page.mouse.move(SURFACE.x + 430, SURFACE.y + 120);
+  await page.mouse.up();
+  check((await description()).includes('Ａ (430, 120)'), 'after the drag: ' + await description());
+  await page.keyboard.press('c');
+  await page.keyboard.press('ArrowLeft');
+  const after = await description();
+  check(after.includes('矢印キーで動かす頂点 Ｃ') && after.includes('Ｃ (599, 200)'), 'after the keys: ' + after);
+});
+
 // ---- layout and fonts ----
 
 test('layout: every control at its place and size with its caption, at scale 1', async () => {
