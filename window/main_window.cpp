@@ -15,7 +15,6 @@ namespace {
 const char* const kGothic = "ＭＳ Ｐゴシック";
 const char* const kMincho = "ＭＳ Ｐ明朝";
 
-constexpr Rgb kPanel = Form1::kPanel;
 constexpr Rgb kWhite = MakeRgb(255, 255, 255);
 constexpr Rgb kBlack = MakeRgb(0, 0, 0);
 
