@@ -30,53 +30,35 @@
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
+#include "fuzz/byte_reader.h"
+#include "tests/support/readout_number.h"
 #include "tests/support/star_fixtures.h"
 #include "window/canvas/surface_image.h"
 
 namespace {
 
-class Reader {
-public:
-    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool more() const { return pos_ < size_; }
-
-    std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-
-    double Value() {
-        switch (Byte() % 14) {
-        case 0: return std::numeric_limits<double>::quiet_NaN();
-        case 1: return std::numeric_limits<double>::infinity();
-        case 2: return -std::numeric_limits<double>::infinity();
-        case 3: return 1e308;
-        case 4: return -1e308;
-        case 5: return std::numeric_limits<double>::denorm_min();
-        case 6: return double(std::int16_t(Byte() | (Byte() << 8)));  // on or near the surface
-        case 7: return double(std::int16_t(Byte() | (Byte() << 8))) / 8.0;  // fractional
-        case 8: return 1e7 * double(std::int8_t(Byte()));  // far off, as far as a pointer goes
-        case 9: return double(std::int16_t(Byte() | (Byte() << 8))) + 0.5;  // exact halves
-        case 10: return std::ldexp(1.0, int(Byte() % 80)) * (Byte() & 1 ? -1 : 1);  // near 2^31, 2^63
-        default: {
-            double v = 0;
-            unsigned char raw[sizeof v] = {};
-            for (auto& b : raw) b = Byte();
-            std::memcpy(&v, raw, sizeof v);
-            return v;
-        }
-        }
+// A value: a byte picks how it is made.
+double Value(ByteReader& in) {
+    switch (in.Byte() % 14) {
+    case 0: return std::numeric_limits<double>::quiet_NaN();
+    case 1: return std::numeric_limits<double>::infinity();
+    case 2: return -std::numeric_limits<double>::infinity();
+    case 3: return 1e308;
+    case 4: return -1e308;
+    case 5: return std::numeric_limits<double>::denorm_min();
+    case 6: return double(in.Int16());  // on or near the surface
+    case 7: return double(in.Int16()) / 8.0;  // fractional
+    case 8: return 1e7 * double(std::int8_t(in.Byte()));  // far off, as far as a pointer goes
+    case 9: return double(in.Int16()) + 0.5;  // exact halves
+    case 10: return std::ldexp(1.0, int(in.Byte() % 80)) * (in.Byte() & 1 ? -1 : 1);  // near 2^31, 2^63
+    default: {
+        double v = 0;
+        unsigned char raw[sizeof v] = {};
+        for (auto& b : raw) b = in.Byte();
+        std::memcpy(&v, raw, sizeof v);
+        return v;
     }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
-
-// One space, then at least one digit and nothing else; the value, or -1.
-long long ReadoutNumber(const std::string& text) {
-    if (text.size() < 2 || text.size() > 19 || text[0] != ' ') return -1;
-    for (std::size_t i = 1; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return -1;
-    return std::atoll(text.c_str() + 1);
+    }
 }
 
 void Check(bool ok) {
@@ -134,7 +116,7 @@ void CheckNoBlack(const SurfaceImage& image) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static SurfaceImage image;
-    Reader in(data, size);
+    ByteReader in(data, size);
     const int penWidth = 1 + in.Byte() % 32;
     // The star as start-up leaves it: the initial star with its directions
     // computed, so that every edge's two directions form a reverse pair.
@@ -143,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StarFigure& star = start.star;
     ReadoutTexts& texts = start.texts;
     for (int i = 0; i < 5 && in.more(); ++i) {
-        star.Tip(i).x = in.Value();
-        star.Tip(i).y = in.Value();
+        star.Tip(i).x = Value(in);
+        star.Tip(i).y = Value(in);
     }
     image.setPenWidth(penWidth);
     image.Clear();
@@ -157,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(image.fillMode() == FillMode::Transparent);
         if (!in.more()) break;
         Vertex& tip = star.DragTip(1 + in.Byte() % 5);
-        tip.x += in.Value();
-        tip.y += in.Value();
+        tip.x += Value(in);
+        tip.y += Value(in);
         if (in.Byte() & 1) {
             CheckNoBlack(image);
             image.Clear();

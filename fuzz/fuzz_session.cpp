@@ -26,31 +26,19 @@
 #include <optional>
 #include <string>
 
+#include "fuzz/byte_reader.h"
 #include "tests/headless/session.h"
 #include "window/keys.h"
 
 namespace {
 
-class Reader {
-public:
-    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool more() const { return pos_ < size_; }
-    std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-    int Int16() { return std::int16_t(Byte() | (Byte() << 8)); }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
-
-int Button(Reader& in) {
+int Button(ByteReader& in) {
     static const int buttons[] = {HeadlessApplet::kLeft, HeadlessApplet::kLeft, HeadlessApplet::kRight,
                                   HeadlessApplet::kMiddle, HeadlessApplet::kOther};
     return buttons[in.Byte() % 5];
 }
 
-double Coordinate(Reader& in, double tipAt, double size) {
+double Coordinate(ByteReader& in, double tipAt, double size) {
     switch (in.Byte() % 6) {
     case 0: return tipAt + double(std::int8_t(in.Byte()));                // within reach of a tip
     case 1: return tipAt + double(std::int8_t(in.Byte())) / 4;            // fractional, near it
@@ -64,7 +52,7 @@ double Coordinate(Reader& in, double tipAt, double size) {
     }
 }
 
-void Position(Reader& in, const Form1& f, double& x, double& y) {
+void Position(ByteReader& in, const Form1& f, double& x, double& y) {
     const Vertex& tip = f.star.Tip(in.Byte() % 5);
     x = Coordinate(in, tip.x, SurfaceImage::kWidth);
     y = Coordinate(in, tip.y, SurfaceImage::kHeight);
@@ -73,7 +61,7 @@ void Position(Reader& in, const Form1& f, double& x, double& y) {
     if (x == kParkedX) x += 0.5;
 }
 
-void Event(Reader& in, Session& s) {
+void Event(ByteReader& in, Session& s) {
     HeadlessApplet& a = s.applet();
     Form1& f = a.form();
     double x = 0, y = 0;
@@ -137,7 +125,7 @@ void Event(Reader& in, Session& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Reader in(data, size);
+    ByteReader in(data, size);
     HeadlessApplet applet;
     Session session(applet);
     std::string failure;
