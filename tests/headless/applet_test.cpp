@@ -16,10 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "figure/angle_marks.h"
-#include "figure/calc_angles.h"
 #include "headless/headless_applet.h"
 #include "tests/support/case_name.h"
+#include "tests/support/expected_star.h"
 #include "tests/support/pixels.h"
 #include "tests/support/star_fixtures.h"
 #include "tools/line_tool.h"
@@ -47,47 +46,10 @@ void EnterMode(HeadlessApplet& a, Mode mode) {
     ASSERT_EQ(a.form().line.lineMode, mode == Mode::Line ? 1 : 0);
 }
 
-// What the window should hold and show for `star`: its readout texts and
-// the marks.
-struct Expected {
-    StarFigure star;
-    ReadoutTexts texts;
-    std::array<AngleMark, 5> marks;
-};
-
-Expected ExpectedFor(StarFigure star) {
-    Expected e;
-    ::CalcAngles(star, e.texts);
-    e.star = star;
-    for (int i = 0; i < 5; ++i)
-        e.marks[std::size_t(i)] = MarkGeometry(star, i, e.texts[std::size_t(i)]);
-    return e;
-}
-
-ReadoutTexts Shown(const Form1& f) {
-    ReadoutTexts t;
-    for (int i = 0; i < 6; ++i) t[std::size_t(i)] = f.Label5(i)->caption();
-    return t;
-}
-
-Rgb SeedPixel(const Form1& f, const AngleMark& m) { return f.surface.pixel(int(m.seedX), int(m.seedY)); }
-
 void ExpectMarks(const Form1& f, const Expected& e) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(SeedPixel(f, e.marks[std::size_t(i)]), kTipColours[std::size_t(i)])
             << "mark of tip " << char('A' + i);
-}
-
-std::array<Vertex, 5> Tips(const Form1& f) {
-    std::array<Vertex, 5> t;
-    for (int i = 0; i < 5; ++i) t[std::size_t(i)] = f.star.Tip(i);
-    return t;
-}
-
-bool SameTips(const std::array<Vertex, 5>& a, const std::array<Vertex, 5>& b) {
-    for (std::size_t i = 0; i < 5; ++i)
-        if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
-    return true;
 }
 
 bool Parked(const Form1& f, int k) {

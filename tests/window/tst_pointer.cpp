@@ -5,12 +5,11 @@
 #include <QtTest>
 #include <array>
 
-#include "figure/angle_marks.h"
-#include "figure/calc_angles.h"
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
 #include "support/pointer_support.h"
 #include "support/window_support.h"
+#include "tests/support/expected_star.h"
 #include "tests/support/mouse_event.h"
 #include "tests/support/pixels.h"
 
@@ -28,48 +27,10 @@ void EnterMode(FormWindow& window, Mode mode) {
     QCOMPARE(form.line.lineMode, mode == Mode::Line ? 1 : 0);
 }
 
-// What the window should hold and show for `star`: its directions, the
-// readout texts and the marks.
-struct Expected {
-    StarFigure star;
-    ReadoutTexts texts;
-    std::array<AngleMark, 5> marks;
-};
-
-Expected ExpectedFor(StarFigure star) {
-    Expected e;
-    ::CalcAngles(star, e.texts);
-    e.star = star;
-    for (int i = 0; i < 5; ++i) e.marks[std::size_t(i)] = MarkGeometry(star, i, e.texts[std::size_t(i)]);
-    return e;
-}
-
-ReadoutTexts Shown(const Form1& form) {
-    ReadoutTexts t;
-    for (int i = 0; i < 6; ++i) t[std::size_t(i)] = form.Label5(i)->caption();
-    return t;
-}
-
-Rgb SeedPixel(const Form1& form, const AngleMark& m) {
-    return form.surface.pixel(int(m.seedX), int(m.seedY));
-}
-
 void VerifyMarks(const Form1& form, const Expected& e) {
     for (int i = 0; i < 5; ++i)
         QVERIFY2(SeedPixel(form, e.marks[std::size_t(i)]) == kTipColours[std::size_t(i)],
                  qPrintable(QStringLiteral("tip %1").arg(QChar('A' + i))));
-}
-
-std::array<Vertex, 5> Tips(const Form1& form) {
-    std::array<Vertex, 5> t;
-    for (int i = 0; i < 5; ++i) t[std::size_t(i)] = form.star.Tip(i);
-    return t;
-}
-
-bool SameTips(const std::array<Vertex, 5>& a, const std::array<Vertex, 5>& b) {
-    for (std::size_t i = 0; i < 5; ++i)
-        if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
-    return true;
 }
 
 // Everything a press may change, apart from lastX / lastY.
