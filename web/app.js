@@ -53,6 +53,69 @@ window.StarAnglesBoot = true;
     return '#' + (rgb & 0xffffff).toString(16).padStart(6, '0');
   }
 
+  // The box [left, top, right, bottom] that an overlay primitive covers.
+  function primitiveBox(d, i) {
+    switch (d[i]) {
+      case 1:
+        return [Math.min(d[i + 1], d[i + 3]) - 1, Math.min(d[i + 2], d[i + 4]) - 1,
+          Math.max(d[i + 1], d[i + 3]) + 2, Math.max(d[i + 2], d[i + 4]) + 2];
+      case 2: {
+        const xs = [d[i + 1], d[i + 3], d[i + 5], d[i + 7]], ys = [d[i + 2], d[i + 4], d[i + 6], d[i + 8]];
+        return [Math.min(...xs) - 1, Math.min(...ys) - 1, Math.max(...xs) + 1, Math.max(...ys) + 1];
+      }
+      default:
+        return [d[i + 1] - 1, d[i + 2] - 1, d[i + 1] + d[i + 3] + 1, d[i + 2] + d[i + 3] + 1];
+    }
+  }
+
+  function samePrimitive(a, i, b, j, size) {
+    for (let k = 0; k < size; ++k) if (a[i + k] !== b[j + k]) return false;
+    return true;
+  }
+
+  // One overlay primitive of web_overlay: a one-pixel line, a band (four
+  // corners) or a disc in a square.
+  function drawPrimitive(ctx, d, i) {
+    switch (d[i]) {
+      case 1: {
+        const x1 = d[i + 1], y1 = d[i + 2], x2 = d[i + 3], y2 = d[i + 4];
+        ctx.fillStyle = colour(d[i + 5]);
+        if (y1 === y2 && Number.isInteger(y1)) {
+          ctx.fillRect(Math.round(Math.min(x1, x2)), y1, Math.round(Math.abs(x2 - x1)) + 1, 1);
+        } else if (x1 === x2 && Number.isInteger(x1)) {
+          ctx.fillRect(x1, Math.round(Math.min(y1, y2)), 1, Math.round(Math.abs(y2 - y1)) + 1);
+        } else {
+          ctx.strokeStyle = ctx.fillStyle;
+          ctx.lineWidth = 1;
+          ctx.beginPath();
+          ctx.moveTo(x1 + 0.5, y1 + 0.5);
+          ctx.lineTo(x2 + 0.5, y2 + 0.5);
+          ctx.stroke();
+        }
+        break;
+      }
+      case 2:
+        ctx.fillStyle = colour(d[i + 9]);
+        ctx.beginPath();
+        ctx.moveTo(d[i + 1], d[i + 2]);
+        ctx.lineTo(d[i + 3], d[i + 4]);
+        ctx.lineTo(d[i + 5], d[i + 6]);
+        ctx.lineTo(d[i + 7], d[i + 8]);
+        ctx.closePath();
+        ctx.fill();
+        break;
+      case 3: {
+        const r = d[i + 3] / 2;
+        ctx.fillStyle = colour(d[i + 4]);
+        ctx.beginPath();
+        ctx.arc(d[i + 1] + r, d[i + 2] + r, r, 0, 2 * Math.PI);
+        ctx.fill();
+        break;
+      }
+      default:
+    }
+  }
+
   class Page {
     constructor(Module) {
       this.M = Module;
@@ -327,57 +390,43 @@ window.StarAnglesBoot = true;
       return true;
     }
 
+    // The overlay lines, drawn again only where they changed: inside the
+    // box around every primitive that differs from the last drawing.
     drawLines() {
       const ctx = this.linesCtx, E = this.E, app = this.app, M = this.M;
       const count = E.overlay(app);
       const base = E.overlay_data(app) >> 3;
       const d = M.HEAPF64.slice(base, base + count);
-      if (!this.changedSince('linesShown', d)) return;
-      ctx.clearRect(0, 0, this.linesCanvas.width, this.linesCanvas.height);
-      ctx.save();
+      const prims = [];
       for (let i = 0; i < count;) {
-        switch (d[i]) {
-          case 1: { // a one-pixel line
-            const x1 = d[i + 1], y1 = d[i + 2], x2 = d[i + 3], y2 = d[i + 4];
-            ctx.fillStyle = colour(d[i + 5]);
-            if (y1 === y2 && Number.isInteger(y1)) {
-              ctx.fillRect(Math.round(Math.min(x1, x2)), y1, Math.round(Math.abs(x2 - x1)) + 1, 1);
-            } else if (x1 === x2 && Number.isInteger(x1)) {
-              ctx.fillRect(x1, Math.round(Math.min(y1, y2)), 1, Math.round(Math.abs(y2 - y1)) + 1);
-            } else {
-              ctx.strokeStyle = ctx.fillStyle;
-              ctx.lineWidth = 1;
-              ctx.beginPath();
-              ctx.moveTo(x1 + 0.5, y1 + 0.5);
-              ctx.lineTo(x2 + 0.5, y2 + 0.5);
-              ctx.stroke();
-            }
-            i += 6;
-            break;
-          }
-          case 2: // a band: four corners
-            ctx.fillStyle = colour(d[i + 9]);
-            ctx.beginPath();
-            ctx.moveTo(d[i + 1], d[i + 2]);
-            ctx.lineTo(d[i + 3], d[i + 4]);
-            ctx.lineTo(d[i + 5], d[i + 6]);
-            ctx.lineTo(d[i + 7], d[i + 8]);
-            ctx.closePath();
-            ctx.fill();
-            i += 10;
-            break;
-          case 3: { // a disc in a square
-            const r = d[i + 3] / 2;
-            ctx.fillStyle = colour(d[i + 4]);
-            ctx.beginPath();
-            ctx.arc(d[i + 1] + r, d[i + 2] + r, r, 0, 2 * Math.PI);
-            ctx.fill();
-            i += 5;
-            break;
-          }
-          default:
-            i = count;
-        }
+        const size = { 1: 6, 2: 10, 3: 5 }[d[i]];
+        if (!size) break;
+        prims.push({ at: i, size, box: primitiveBox(d, i) });
+        i += size;
+      }
+      const before = this.linesShown || { d: new Float64Array(0), prims: [] };
+      let dirty = null;
+      const grow = (b) => {
+        dirty = dirty ? [Math.min(dirty[0], b[0]), Math.min(dirty[1], b[1]), Math.max(dirty[2], b[2]), Math.max(dirty[3], b[3])] : b.slice();
+      };
+      for (let k = 0; k < Math.max(prims.length, before.prims.length); ++k) {
+        const p = prims[k], q = before.prims[k];
+        if (p && q && p.size === q.size && samePrimitive(d, p.at, before.d, q.at, p.size)) continue;
+        if (p) grow(p.box);
+        if (q) grow(q.box);
+      }
+      this.linesShown = { d, prims };
+      if (!dirty) return;
+      const [x0, y0, x1, y1] = [Math.floor(dirty[0]) - 1, Math.floor(dirty[1]) - 1, Math.ceil(dirty[2]) + 1, Math.ceil(dirty[3]) + 1];
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x0, y0, x1 - x0, y1 - y0);
+      ctx.clip();
+      ctx.clearRect(x0, y0, x1 - x0, y1 - y0);
+      for (const p of prims) {
+        const b = p.box;
+        if (b[2] < x0 || b[0] > x1 || b[3] < y0 || b[1] > y1) continue;
+        drawPrimitive(ctx, d, p.at);
       }
       ctx.restore();
     }
