@@ -361,6 +361,40 @@ test('accessibility: mode buttons say when their mode is on, and the surface des
   check(after.includes('矢印キーで動かす頂点 Ｃ') && after.includes('Ｃ (599, 200)'), 'after the keys: ' + after);
 });
 
+// ---- readouts ----
+
+test('readouts: every value lies inside its box; a total too wide for its room is condensed there', async () => {
+  const { page } = await openPage();
+  await started(page);
+  // The initial star mirrored left to right: its total is 1620.
+  await play(page, expand(`click Check2(0)
+click Check2(1)
+drag 1 400 100 446 100 1
+drag 1 150 500 696 500 1
+drag 1 600 200 246 200 1
+drag 1 100 250 746 250 1
+drag 1 650 550 196 550 1`));
+  const rows = await page.evaluate(() => [0, 1, 2, 3, 4, 5].map((i) => {
+    const box = document.querySelector(`[data-name="Label5(${i})"]`).getBoundingClientRect();
+    const text = document.querySelector(`[data-name="Label5(${i})"] span`).getBoundingClientRect();
+    const caption = document.querySelector(`[data-name="Label3(${i})"]`).getBoundingClientRect();
+    const label = document.querySelector(`[data-name="Label5(${i})"]`);
+    // Where the digits' ink begins: the text's own ink offset, at the
+    // scale the text is drawn.
+    const ctx = document.createElement('canvas').getContext('2d');
+    ctx.font = getComputedStyle(label).font;
+    const m = ctx.measureText(label.textContent);
+    const inkLeft = text.left - m.actualBoundingBoxLeft * (text.width / m.width);
+    return { text: label.textContent, box: [box.left, box.right], ink: [text.left, text.right], inkLeft,
+      captionRight: caption.right };
+  }));
+  equal(rows[5].text, ' 1620', 'the total');
+  for (const [i, r] of rows.entries()) {
+    check(r.ink[0] >= r.box[0] - 0.5 && r.ink[1] <= r.box[1] + 0.5, `Label5(${i}) "${r.text}" drawn at ${r.ink} outside its box ${r.box}`);
+    check(r.inkLeft >= r.captionRight, `Label5(${i}) "${r.text}" ink from ${r.inkLeft}, over its caption, which ends at ${r.captionRight}`);
+  }
+});
+
 // ---- layout and fonts ----
 
 test('layout: every control at its place and size with its caption, at scale 1', async () => {
