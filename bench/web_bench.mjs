@@ -20,6 +20,7 @@ const { chromium } = await import(pathToFileURL(path.join(root, 'tests/web/node_
 const webDir = path.resolve(process.argv[2] || path.join(root, 'build-web'));
 const runs = Number(process.argv[3] || 7);
 const single = path.join(webDir, 'star-angles.html');
+const BROWSER_ARGS = ['--disable-dev-shm-usage', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])];
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // The baseline page: the single file's own font faces, an empty canvas.
@@ -36,7 +37,7 @@ Promise.all([document.fonts.load('12px "Star P Gothic"', '星'), document.fonts.
 
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  args: BROWSER_ARGS,
 });
 const context = await browser.newContext({ viewport: { width: 1024, height: 687 }, deviceScaleFactor: 1 });
 const page = await context.newPage();

@@ -27,6 +27,9 @@ const singleUrl = pathToFileURL(singleFile).href;
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'star-web-'));
 const SURFACE = { x: 8, y: 48, width: 846, height: 630 };
 const NATURAL = { width: 1024, height: 687 };
+// As root (a CI container) Chromium runs without its sandbox; a container's
+// small /dev/shm is not used for its shared memory.
+const BROWSER_ARGS = ['--disable-dev-shm-usage', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])];
 
 // ---- a small runner: each test in a fresh browser context ----
 
@@ -596,7 +599,7 @@ test('site: installable as an app, and it works offline after its first load, th
   const profile = fs.mkdtempSync(path.join(tmp, 'profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+    args: BROWSER_ARGS,
     viewport: NATURAL,
   });
   try {
@@ -674,7 +677,7 @@ const deadline = setTimeout(() => {
 }, 240000);
 browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  args: BROWSER_ARGS,
 });
 let failed = 0;
 for (const t of tests) {
