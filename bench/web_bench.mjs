@@ -2,7 +2,9 @@
 // The page in Debian's Chromium, each figure a ratio measured in one run:
 //   web-pointer-move  one pointermove of a tip drag, handled and the canvas
 //                     updated (mean over 1,000 moves)  vs one full
-//                     putImageData of the 846 x 630 surface, in the same page
+//                     putImageData of the 846 x 630 surface onto a canvas
+//                     of the same size in the same page, in blocks that
+//                     take turns
 //   web-start-up      navigation to the first frame with the star drawn  vs a
 //                     page with only the same fonts and an empty canvas of the
 //                     same size (median of RUNS loads of each, interleaved)
@@ -48,8 +50,15 @@ await page.waitForSelector('html[data-started="true"]', { state: 'attached' });
 const move = await page.evaluate(() => {
   const g = document.querySelector('[data-name="gamen"]');
   const canvas = g.querySelector('canvas.surface');
-  const ctx = canvas.getContext('2d');
-  const full = ctx.getImageData(0, 0, canvas.width, canvas.height);
+  const full = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  // The full copies go to a canvas of the same size beside the page's, so
+  // that the drag's canvas keeps its own pixels.
+  const other = document.createElement('canvas');
+  other.width = canvas.width;
+  other.height = canvas.height;
+  other.style.cssText = 'position: absolute; left: 0; top: 0; opacity: 0.01';
+  document.body.appendChild(other);
+  const ctx = other.getContext('2d');
   const fire = (type, x, y, buttons, button) => g.dispatchEvent(new PointerEvent(type, {
     bubbles: true, cancelable: true, pointerId: 1, isPrimary: true, pointerType: 'mouse',
     clientX: 8 + x, clientY: 48 + y, buttons, button,
@@ -63,18 +72,24 @@ const move = await page.evaluate(() => {
   }
   fire('pointerdown', 400, 100, 1, 0);
   window.starAngles.flush();
-  const t0 = performance.now();
-  for (const [x, y] of path) {
-    fire('pointermove', x, y, 1, -1);
-    window.starAngles.flush();
+  // Blocks of 100 moves and of 20 full puts take turns, so that the
+  // machine's speed at any moment weighs on both sides alike.
+  let moveTime = 0, putTime = 0, puts = 0;
+  for (let block = 0; block < moves / 100; ++block) {
+    const t0 = performance.now();
+    for (const [x, y] of path.slice(block * 100, block * 100 + 100)) {
+      fire('pointermove', x, y, 1, -1);
+      window.starAngles.flush();
+    }
+    const t1 = performance.now();
+    for (let i = 0; i < 20; ++i) ctx.putImageData(full, 0, 0);
+    const t2 = performance.now();
+    moveTime += t1 - t0;
+    putTime += t2 - t1;
+    puts += 20;
   }
-  const t1 = performance.now();
   fire('pointerup', path[moves - 1][0], path[moves - 1][1], 0, 0);
-  const puts = 200;
-  const t2 = performance.now();
-  for (let i = 0; i < puts; ++i) ctx.putImageData(full, 0, 0);
-  const t3 = performance.now();
-  return { move: (t1 - t0) / moves, put: (t3 - t2) / puts };
+  return { move: moveTime / moves, put: putTime / puts };
 });
 console.log(`web-pointer-move ratio=${(move.move / move.put).toFixed(3)} target=0.5 move_ms=${move.move.toFixed(4)} put_ms=${move.put.toFixed(4)}`);
 
