@@ -27,55 +27,24 @@
 
 #include "session.h"
 #include "tests/support/case_name.h"
+#include "tests/support/random_pupil.h"
 
 namespace {
 
 constexpr long long kDefaultEvents = 100000;
 constexpr std::uint64_t kDefaultSeed = 20240611;
-constexpr double kFar = 10000000;  // far outside the surface, both ways
 
-// Names typed into the print dialog; the empty one prints nothing.
+// Names typed into the print dialog: the pupil's, then two that only
+// the headless binding can be given.
 const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = {
-        "",
-        "やまだ たろう",
-        "<b>bold</b> &amp; <img src=\"x.png\">",
-        [] {
-            std::string s;
-            for (int i = 0; i < 10000; ++i) s += "字";
-            return s;
-        }(),
-        "たろう😀👍🏽👨‍👩‍👧",
-        "\u202E" "abc\u200F\u061C\u200E" "def",
-        "a\tb\x01" "c\nd\re\x7F\x1B[31m",
-        "   ",
-        std::string("x\0y", 3),
-        "\xC3\x28 \xE2\x82 \xF0\x9F\x98 \xED\xA0\x80 \xFF\xFE",  // not UTF-8
-    };
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = PupilNames();
+        all.push_back(std::string("x\0y", 3));
+        all.push_back("\xC3\x28 \xE2\x82 \xF0\x9F\x98 \xED\xA0\x80 \xFF\xFE");  // not UTF-8
+        return all;
+    }();
     return names;
 }
-
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : engine_(seed) {}
-    int Below(int n) { return int(engine_() % std::uint64_t(n)); }
-    bool Chance(int percent) { return Below(100) < percent; }
-    double Real(double lo, double hi) {
-        return lo + (hi - lo) * double(engine_() >> 11) * (1.0 / 9007199254740992.0);
-    }
-    // A whole number or, half the time, one with a fraction.
-    double Maybe(double lo, double hi) {
-        const double v = Real(lo, hi);
-        return Chance(50) ? std::floor(v) : v;
-    }
-
-private:
-    std::mt19937_64 engine_;
-};
-
-struct Point {
-    double x, y;
-};
 
 // The random pupil.
 class Pupil {
@@ -88,9 +57,7 @@ public:
     bool Step(std::string* failure);
 
 private:
-    enum class Place { NearTip, Surface, Edge, Far, Step };
-    double Coordinate(Place place, bool horizontal, double tipAt, double last);
-    Point Position();
+    PupilPoint Position() { return random_.Position(form_, last_); }
     int AnyButton();
     void Press();
     void Release(int button);
@@ -98,76 +65,25 @@ private:
     void ClickControl();
     void Key();
 
-    Random random_;
+    RandomPupil random_;
     Session& session_;
     Form1& form_;
     std::vector<Control*> clickable_;
-    Point last_{400, 300};
+    PupilPoint last_{400, 300};
     bool lostPending_ = false;  // a release was lost; the surface has not seen the pointer since
 };
 
-double Pupil::Coordinate(Place place, bool horizontal, double tipAt, double last) {
-    const double size = horizontal ? SurfaceImage::kWidth : SurfaceImage::kHeight;
-    double v = 0;
-    switch (place) {
-        case Place::NearTip: v = tipAt + random_.Maybe(-60, 60); break;
-        case Place::Surface: v = random_.Maybe(0, size); break;
-        case Place::Edge: {
-            const double edges[] = {-1,   -0.5,       -0.001,   0,          0.25,
-                                    0.5,  1,          size - 1, size - 0.5, size - 0.001,
-                                    size, size + 0.5, size + 1};
-            v = random_.Chance(30) ? random_.Maybe(0, size)
-                                   : edges[random_.Below(int(std::size(edges)))];
-            break;
-        }
-        case Place::Far:
-            switch (random_.Below(4)) {
-                case 0: v = -kFar; break;
-                case 1: v = kFar; break;
-                case 2: v = random_.Maybe(-kFar, kFar); break;
-                default: v = (random_.Chance(50) ? -1 : 1) * random_.Maybe(size, 1e5); break;
-            }
-            break;
-        case Place::Step: v = last + random_.Maybe(-12, 12); break;
-    }
-    // A line that happens to end at the parking place is not told apart
-    // from a parked one, so no event lands exactly there.
-    if (v == kParkedX) v += 0.5;
-    return std::clamp(v, -kFar, kFar);
-}
-
-Point Pupil::Position() {
-    // While a tip is dragged: sometimes the move that puts it exactly onto
-    // another tip, or level with it or plumb below it.
-    const int k = form_.pointer.dragVertex;
-    if (k >= 1 && k <= 5 && random_.Chance(15)) {
-        const Vertex& dragged = form_.star.DragTip(k);
-        const Vertex& other = form_.star.Tip(random_.Below(5));
-        const double x = double(form_.pointer.lastX), y = double(form_.pointer.lastY);
-        const int axes = random_.Below(3);
-        return {axes == 2 ? x + random_.Maybe(-3, 3) : x + (other.x - dragged.x),
-                axes == 1 ? y + random_.Maybe(-3, 3) : y + (other.y - dragged.y)};
-    }
-    const int pick = random_.Below(20);
-    const Place place = pick < 6    ? Place::NearTip
-                        : pick < 10 ? Place::Surface
-                        : pick < 12 ? Place::Edge
-                        : pick < 14 ? Place::Far
-                                    : Place::Step;
-    const Vertex& tip = form_.star.Tip(random_.Below(5));
-    return {Coordinate(place, true, tip.x, last_.x), Coordinate(place, false, tip.y, last_.y)};
-}
-
 int Pupil::AnyButton() {
-    const int pick = random_.Below(20);
-    if (pick < 12) return HeadlessApplet::kLeft;
-    if (pick < 16) return HeadlessApplet::kRight;
-    if (pick < 18) return HeadlessApplet::kMiddle;
-    return HeadlessApplet::kOther;
+    switch (random_.Button()) {
+        case PupilButton::Left: return HeadlessApplet::kLeft;
+        case PupilButton::Right: return HeadlessApplet::kRight;
+        case PupilButton::Middle: return HeadlessApplet::kMiddle;
+        default: return HeadlessApplet::kOther;
+    }
 }
 
 void Pupil::Press() {
-    const Point at = Position();
+    const PupilPoint at = Position();
     session_.Press(AnyButton(), at.x, at.y);
     last_ = at;
     lostPending_ = false;
@@ -180,14 +96,14 @@ void Pupil::Release(int button) {
         lostPending_ = true;
         return;
     }
-    const Point at = random_.Chance(70) ? last_ : Position();
+    const PupilPoint at = random_.Chance(70) ? last_ : Position();
     session_.Release(button, at.x, at.y);
     last_ = at;
     lostPending_ = false;
 }
 
 void Pupil::Move() {
-    const Point at = Position();
+    const PupilPoint at = Position();
     session_.Move(at.x, at.y);
     last_ = at;
     lostPending_ = false;

@@ -5,54 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tests/support/pixel_scan.h"
+#include "tests/support/readout_number.h"
 #include "tools/line_tool.h"
 
 namespace {
 
 const char* const kNamePrefix = "名前：";
 constexpr long long kWholeImageEvery = 128;
-
-// ---- whole-image passes ----------------------------------------------------
-// These are the hot loops of a session, so they stay out of the
-// sanitizers' instrumentation and are optimised even in a debug build;
-// they only read the image's own pixel range and the session's copies.
-#if defined(__GNUC__) && !defined(__clang__)
-#define STAR_FAST_SCAN __attribute__((optimize("O3"), no_sanitize("address", "undefined")))
-#elif defined(__clang__)
-#define STAR_FAST_SCAN __attribute__((no_sanitize("address", "undefined", "coverage")))
-#else
-#define STAR_FAST_SCAN
-#endif
-
-// Index of the first pixel equal to `value`, or -1.
-STAR_FAST_SCAN long long FindPixel(const Rgb* pixels, long long count, Rgb value) {
-    long long i = 0;
-    for (; i + 64 <= count; i += 64) {
-        unsigned hit = 0;
-        for (int k = 0; k < 64; ++k) hit |= unsigned(pixels[i + k] == value);
-        if (hit)
-            for (int k = 0; k < 64; ++k)
-                if (pixels[i + k] == value) return i + k;
-    }
-    for (; i < count; ++i)
-        if (pixels[i] == value) return i;
-    return -1;
-}
-
-// Index of the first pixel where a and b differ, or -1.
-STAR_FAST_SCAN long long FirstDifference(const Rgb* a, const Rgb* b, long long count) {
-    long long i = 0;
-    for (; i + 64 <= count; i += 64) {
-        unsigned diff = 0;
-        for (int k = 0; k < 64; ++k) diff |= unsigned(a[i + k] != b[i + k]);
-        if (diff)
-            for (int k = 0; k < 64; ++k)
-                if (a[i + k] != b[i + k]) return i + k;
-    }
-    for (; i < count; ++i)
-        if (a[i] != b[i]) return i;
-    return -1;
-}
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
@@ -80,17 +40,6 @@ private:
 };
 
 bool Parked(const OverlayLine* l) { return l->x1() == kParkedX && l->x2() == kParkedX; }
-
-// One space, then decimal digits; the value, or -1 if the text is not so.
-long long ReadoutNumber(const std::string& text) {
-    if (text.size() < 2 || text.size() > 20 || text[0] != ' ') return -1;
-    long long v = 0;
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return -1;
-        v = v * 10 + (text[i] - '0');
-    }
-    return v;
-}
 
 bool RowShown(const Form1& f, int i) {
     return f.Label3(i)->isVisible() && f.Label5(i)->isVisible() && f.Label6(i)->isVisible();
@@ -504,7 +453,7 @@ bool Session::Check(std::string* failure) {
     if (wholeImage) {
         ++tally_.wholeImageChecks;
         const long long count = (long long)w * s.height();
-        const long long missed = FirstDifference(view.shownImage().data(), s.bits(), count);
+        const long long missed = FirstDifferentPixel(view.shownImage().data(), s.bits(), count);
         c.Expect(missed < 0, [&] {
             return Format("pixel (%lld, %lld) changed outside the repaint record", missed % w, missed / w);
         });
@@ -517,7 +466,7 @@ bool Session::Check(std::string* failure) {
         if (snapshotTaken_) {
             const std::vector<Rgb>& background = s.background();
             const bool changed = background_.size() != background.size() ||
-                                 FirstDifference(background.data(), background_.data(),
+                                 FirstDifferentPixel(background.data(), background_.data(),
                                                  (long long)background.size()) >= 0;
             c.Expect(backgroundMayChange_ || !changed,
                      [] { return std::string("the background changed without a print"); });

@@ -37,6 +37,9 @@
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
 #include "support/window_dump.h"
+#include "tests/support/pixel_scan.h"
+#include "tests/support/random_pupil.h"
+#include "tests/support/readout_number.h"
 #include "tools/line_tool.h"
 #include "window/main_window.h"
 
@@ -44,23 +47,16 @@ namespace {
 
 constexpr long long kDefaultEvents = 100000;
 constexpr std::uint64_t kDefaultSeed = 20240611;
-constexpr double kFar = 10000000;  // far outside the surface, both ways
 
 const QString kNamePrefix = QStringLiteral("名前：");
 
 // Names typed into the print dialog; the empty one prints nothing.
 const QStringList& Names() {
-    static const QStringList names = {
-        QString(),
-        QStringLiteral("やまだ たろう"),
-        QStringLiteral("<b>bold</b> &amp; <img src=\"x.png\">"),
-        QString(10000, QChar(u'字')),
-        QStringLiteral("たろう😀👍🏽👨‍👩‍👧"),
-        QStringLiteral("\u202Eabc\u200F\u061C\u200Edef"),
-        QStringLiteral("a\tb\x01"
-                       "c\nd\re\x7F\x1B[31m"),
-        QStringLiteral("   "),
-    };
+    static const QStringList names = [] {
+        QStringList all;
+        for (const std::string& name : PupilNames()) all << QString::fromStdString(name);
+        return all;
+    }();
     return names;
 }
 
@@ -70,31 +66,6 @@ const QStringList& Names() {
 // loops of the test, so they are kept out of the sanitizers' instrumentation
 // and optimised even in a debug build; they only read the image's own
 // pixel range and the test's copy of it.
-#if defined(__GNUC__) && !defined(__clang__)
-#define STAR_FAST_SCAN __attribute__((optimize("O3"), no_sanitize("address", "undefined")))
-#elif defined(__clang__)
-#define STAR_FAST_SCAN __attribute__((no_sanitize("address", "undefined")))
-#else
-#define STAR_FAST_SCAN
-#endif
-
-// Index of the first pixel equal to `value`, or -1.
-STAR_FAST_SCAN long long FindPixel(const Rgb* pixels, long long count, Rgb value) {
-    // Blocks of 64 are or-reduced first so that the common case is a
-    // branch-free pass the compiler vectorises.
-    long long i = 0;
-    for (; i + 64 <= count; i += 64) {
-        unsigned hit = 0;
-        for (int k = 0; k < 64; ++k) hit |= unsigned(pixels[i + k] == value);
-        if (hit)
-            for (int k = 0; k < 64; ++k)
-                if (pixels[i + k] == value) return i + k;
-    }
-    for (; i < count; ++i)
-        if (pixels[i] == value) return i;
-    return -1;
-}
-
 // Makes `kept` equal to `now`; true if they differed. The same pass
 // structure as FindPixel: blocks compared branch-free, copied only where
 // they differ.
@@ -113,28 +84,6 @@ STAR_FAST_SCAN bool Sync(const Rgb* now, Rgb* kept, long long count) {
         if (now[i] != kept[i]) changed = true, kept[i] = now[i];
     return changed;
 }
-
-// ---- random numbers -----------------------------------------------------------
-
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : engine_(seed) {}
-    // 0 .. n-1
-    int Below(int n) { return int(engine_() % std::uint64_t(n)); }
-    bool Chance(int percent) { return Below(100) < percent; }
-    // [lo, hi)
-    double Real(double lo, double hi) {
-        return lo + (hi - lo) * double(engine_() >> 11) * (1.0 / 9007199254740992.0);
-    }
-    // A whole number or, half the time, one with a fraction.
-    double Maybe(double lo, double hi) {
-        const double v = Real(lo, hi);
-        return Chance(50) ? std::floor(v) : v;
-    }
-
-private:
-    std::mt19937_64 engine_;
-};
 
 // ---- what the test keeps track of -------------------------------------------
 
@@ -175,14 +124,6 @@ bool Parked(const OverlayLine* l) {
     return l->x1() == kParkedX && l->x2() == kParkedX;
 }
 
-// One space, then decimal digits; the value, or -1 if the text is not so.
-long long ReadoutNumber(const QString& text) {
-    if (text.size() < 2 || text.size() > 20 || text[0] != QLatin1Char(' ')) return -1;
-    for (int i = 1; i < text.size(); ++i)
-        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) return -1;
-    return text.mid(1).toLongLong();
-}
-
 bool RowShown(const Form1& f, int i) {
     return !f.Label3(i)->isHidden() && !f.Label5(i)->isHidden() && !f.Label6(i)->isHidden();
 }
@@ -197,7 +138,7 @@ void CheckWindow(const FormWindow& w, const Model& m, Checker& c) {
     // multiple of 180.
     for (int i = 0; i < 6; ++i) {
         const QString text = QString::fromStdString(f.Label5(i)->caption());
-        const long long v = ReadoutNumber(text);
+        const long long v = ReadoutNumber(f.Label5(i)->caption());
         const bool ok =
             i < 5 ? v >= 0 && v <= 360 : v == 180 || v == 540 || v == 900 || v == 1260 || v == 1620;
         c.Expect(ok, [&] { return QStringLiteral("readout %1 reads \"%2\"").arg(i).arg(text); });
@@ -359,9 +300,10 @@ private:
         recent_.push_back(QStringLiteral("#%1 %2").arg(tally_.events).arg(what));
         if (recent_.size() > 12) recent_.pop_front();
     }
-    enum class Place { NearTip, Surface, Edge, Far, Step };
-    double Coordinate(Place place, bool horizontal, double tipAt, double last);
-    QPointF Position();
+    QPointF Position() {
+        const PupilPoint at = random_.Position(form_, {last_.x(), last_.y()});
+        return {at.x, at.y};
+    }
     void SendMouse(QEvent::Type type, Qt::MouseButton button, QPointF at);
     void Press();
     void Release(Qt::MouseButton button);
@@ -370,7 +312,7 @@ private:
     void Use(const Control* control, bool keyboard);
     void Print(bool keyboard);
 
-    Random random_;
+    RandomPupil random_;
     FakePrintServices* services_;
     FormWindow& window_;
     Form1& form_;
@@ -402,62 +344,6 @@ private:
     std::array<std::array<double, 4>, 6> lineEnds_{};
 };
 
-// One coordinate of a point of the given kind.
-double Session::Coordinate(Place place, bool horizontal, double tipAt, double last) {
-    const double size = horizontal ? SurfaceImage::kWidth : SurfaceImage::kHeight;
-    double v = 0;
-    switch (place) {
-        case Place::NearTip:  // within reach of a tip, wherever it is
-            v = tipAt + random_.Maybe(-60, 60);
-            break;
-        case Place::Surface: v = random_.Maybe(0, size); break;
-        case Place::Edge: {  // on or just beyond the surface's edges
-            const double edges[] = {-1,   -0.5,       -0.001,   0,          0.25,
-                                    0.5,  1,          size - 1, size - 0.5, size - 0.001,
-                                    size, size + 0.5, size + 1};
-            v = random_.Chance(30) ? random_.Maybe(0, size)
-                                   : edges[random_.Below(int(std::size(edges)))];
-            break;
-        }
-        case Place::Far:
-            switch (random_.Below(4)) {
-                case 0: v = -kFar; break;
-                case 1: v = kFar; break;
-                case 2: v = random_.Maybe(-kFar, kFar); break;
-                default: v = (random_.Chance(50) ? -1 : 1) * random_.Maybe(size, 1e5); break;
-            }
-            break;
-        case Place::Step: v = last + random_.Maybe(-12, 12); break;
-    }
-    // A line that happens to end at the parking place is not told apart
-    // from a parked one, so no event lands exactly there.
-    if (v == kParkedX) v += 0.5;
-    return std::clamp(v, -kFar, kFar);
-}
-
-QPointF Session::Position() {
-    // While a tip is dragged: sometimes the move that puts it exactly onto
-    // another tip, or level with it or plumb below it (a coincident, a
-    // horizontal or a vertical edge).
-    const int k = form_.pointer.dragVertex;
-    if (k >= 1 && k <= 5 && random_.Chance(15)) {
-        const Vertex& dragged = form_.star.DragTip(k);
-        const Vertex& other = form_.star.Tip(random_.Below(5));
-        const double x = double(form_.pointer.lastX), y = double(form_.pointer.lastY);
-        const int axes = random_.Below(3);  // 0 both, 1 x only, 2 y only
-        return {axes == 2 ? x + random_.Maybe(-3, 3) : x + (other.x - dragged.x),
-                axes == 1 ? y + random_.Maybe(-3, 3) : y + (other.y - dragged.y)};
-    }
-    const int pick = random_.Below(20);
-    const Place place = pick < 6    ? Place::NearTip
-                        : pick < 10 ? Place::Surface
-                        : pick < 12 ? Place::Edge
-                        : pick < 14 ? Place::Far
-                                    : Place::Step;
-    const Vertex& tip = form_.star.Tip(random_.Below(5));
-    return {Coordinate(place, true, tip.x, last_.x()), Coordinate(place, false, tip.y, last_.y())};
-}
-
 void Session::SendMouse(QEvent::Type type, Qt::MouseButton button, QPointF at) {
     QWidget* g = window_.gamenWidget();
     const QPointF local = at + QPointF(g->contentsRect().topLeft());
@@ -478,12 +364,14 @@ const char* ButtonName(Qt::MouseButton b) {
     }
 }
 
-Qt::MouseButton AnyButton(Random& r) {
-    const int pick = r.Below(20);
-    if (pick < 12) return Qt::LeftButton;
-    if (pick < 16) return Qt::RightButton;
-    if (pick < 18) return Qt::MiddleButton;
-    return pick == 18 ? Qt::BackButton : Qt::ForwardButton;
+Qt::MouseButton AnyButton(RandomPupil& r) {
+    switch (r.Button()) {
+        case PupilButton::Left: return Qt::LeftButton;
+        case PupilButton::Right: return Qt::RightButton;
+        case PupilButton::Middle: return Qt::MiddleButton;
+        case PupilButton::Back: return Qt::BackButton;
+        default: return Qt::ForwardButton;
+    }
 }
 
 void Session::Press() {
