@@ -1,159 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "tests/support/pixel_scan.h"
-#include "tests/support/readout_number.h"
+#include "tests/support/window_invariants.h"
 #include "tools/line_tool.h"
 
 namespace {
 
-const char* const kNamePrefix = "名前：";
 constexpr long long kWholeImageEvery = 128;
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
-// Failure messages of one check pass.
-class Checker {
-public:
-    explicit Checker(long long* count) : count_(count) {}
-    template <class Message>
-    void Expect(bool ok, Message&& what) {
-        if (count_) ++*count_;
-        if (!ok && failures.size() < 8) failures.push_back(what());
-    }
-    std::vector<std::string> failures;
-
-private:
-    long long* count_;
-};
-
-bool Parked(const OverlayLine* l) { return l->x1() == kParkedX && l->x2() == kParkedX; }
-
-bool RowShown(const Form1& f, int i) {
-    return f.Label3(i)->isVisible() && f.Label5(i)->isVisible() && f.Label6(i)->isVisible();
-}
-bool RowHidden(const Form1& f, int i) {
-    return f.Label3(i)->isHidden() && f.Label5(i)->isHidden() && f.Label6(i)->isHidden();
-}
-
-std::array<double, 10> Tips(const Form1& f) {
-    std::array<double, 10> t{};
-    for (int i = 0; i < 5; ++i) {
-        t[std::size_t(2 * i)] = f.star.Tip(i).x;
-        t[std::size_t(2 * i + 1)] = f.star.Tip(i).y;
-    }
-    return t;
-}
-
-std::array<double, 4> Ends(const OverlayLine* l) { return {l->x1(), l->y1(), l->x2(), l->y2()}; }
-
-void CheckWindow(const Form1& f, const SessionModel& m, Checker& c) {
-    // Readouts: one space and digits; tips 0..360, the total an odd
-    // multiple of 180.
-    for (int i = 0; i < 6; ++i) {
-        const std::string& text = f.Label5(i)->caption();
-        const long long v = ReadoutNumber(text);
-        const bool ok =
-            i < 5 ? v >= 0 && v <= 360 : v == 180 || v == 540 || v == 900 || v == 1260 || v == 1620;
-        c.Expect(ok, [&] { return Format("readout %d reads \"%s\"", i, text.c_str()); });
-    }
-
-    // Modes.
-    const int memoMode = f.memo.memoMode, lineMode = f.line.lineMode;
-    c.Expect((memoMode == 0 || memoMode == 1) && (lineMode == 0 || lineMode == 1), [&] {
-        return Format("memoMode %d, lineMode %d are not flags", memoMode, lineMode);
-    });
-    c.Expect(!(memoMode == 1 && lineMode == 1), [] { return std::string("memoMode and lineMode both 1"); });
-    c.Expect(lineMode == 0 || (f.line.lineSlot >= 1 && f.line.lineSlot <= 6),
-             [&] { return Format("lineSlot %d in line mode", f.line.lineSlot); });
-    c.Expect(f.pointer.dragVertex >= 0 && f.pointer.dragVertex <= 5,
-             [&] { return Format("dragVertex %d", int(f.pointer.dragVertex)); });
-    c.Expect(f.keyboard.keyTip >= 0 && f.keyboard.keyTip <= 5,
-             [&] { return Format("keyTip %d", f.keyboard.keyTip); });
-
-    // Slots: a line is parked exactly when it was not drawn since its slot
-    // was last freed.
-    for (int k = 0; k < 6; ++k) {
-        const OverlayLine* l = f.gamen->Line4(k);
-        c.Expect(Parked(l) == !m.drawn[std::size_t(k)], [&] {
-            return Format("slot %d: box %d, drawn since freed %d, line (%g, %g)-(%g, %g)", k + 1,
-                          f.Check1(k)->value(), int(m.drawn[std::size_t(k)]), l->x1(), l->y1(),
-                          l->x2(), l->y2());
-        });
-    }
-
-    // Only the active tool's options are enabled; its button is bold; at
-    // most one of the seventeen options is selected.
-    int selected = 0;
-    for (int i = 0; i < f.Option1.count(); ++i) {
-        const OptionButton* o = f.Option1(i);
-        c.Expect(o->isEnabled() == (memoMode == 1), [&] {
-            return Format("pen option %d enabled %d with memoMode %d", i, int(o->isEnabled()), memoMode);
-        });
-        selected += o->isChecked();
-    }
-    for (int i = 0; i < f.Option2.count(); ++i) {
-        const OptionButton* o = f.Option2(i);
-        c.Expect(o->isEnabled() == (lineMode == 1), [&] {
-            return Format("line colour %d enabled %d with lineMode %d", i, int(o->isEnabled()), lineMode);
-        });
-        selected += o->isChecked();
-    }
-    c.Expect(selected <= 1, [&] { return Format("%d options selected", selected); });
-    c.Expect(f.Command3->bold() == (memoMode == 1),
-             [&] { return Format("メモ bold %d", int(f.Command3->bold())); });
-    c.Expect(f.Command5->bold() == (lineMode == 1),
-             [&] { return Format("直線 bold %d", int(f.Command5->bold())); });
-
-    // Readout toggles: the ticks, the flags and the rows agree.
-    const bool angles = f.Check2(0)->isChecked(), total = f.Check2(1)->isChecked();
-    c.Expect(f.readout.anglesShown == int(angles), [&] {
-        return Format("angle ticked %d, anglesShown %d", int(angles), f.readout.anglesShown);
-    });
-    c.Expect(f.readout.totalShown == int(total), [&] {
-        return Format("ANGLE ticked %d, totalShown %d", int(total), f.readout.totalShown);
-    });
-    for (int i = 0; i < 5; ++i)
-        c.Expect(angles ? RowShown(f, i) : RowHidden(f, i),
-                 [&] { return Format("row %d visibility with angle ticked %d", i, int(angles)); });
-    c.Expect(total ? RowShown(f, 5) : RowHidden(f, 5),
-             [&] { return Format("total row visibility with ANGLE ticked %d", int(total)); });
-
-    // Grid: the flag, every grid line and the bold face of 方眼 agree.
-    const int gridShown = f.grid.gridShown;
-    c.Expect(gridShown == 0 || gridShown == 1, [&] { return Format("gridShown %d", gridShown); });
-    c.Expect(f.gamen->Line2.count() == 26 && f.gamen->Line3.count() == 36, [&] {
-        return Format("grid of %d + %d lines", f.gamen->Line2.count(), f.gamen->Line3.count());
-    });
-    int wrong = 0;
-    for (int i = 0; i < f.gamen->Line2.count(); ++i)
-        wrong += f.gamen->Line2(i)->isVisible() != (gridShown == 1);
-    for (int i = 0; i < f.gamen->Line3.count(); ++i)
-        wrong += f.gamen->Line3(i)->isVisible() != (gridShown == 1);
-    c.Expect(wrong == 0,
-             [&] { return Format("%d grid lines disagree with gridShown %d", wrong, gridShown); });
-    c.Expect(f.Command4->bold() == (gridShown == 1), [&] {
-        return Format("方眼 bold %d with gridShown %d", int(f.Command4->bold()), gridShown);
-    });
-
-    // The name of the last print, literally; none before the first.
-    const std::string label = m.name ? kNamePrefix + *m.name : std::string();
-    c.Expect(f.Label7->caption() == label, [&] {
-        return Format("name label reads \"%.40s\"", f.Label7->caption().c_str());
-    });
-}
 
 // Every change reached the binding: what it was told of each control is
 // the control's state.
@@ -222,14 +79,14 @@ std::vector<std::string> ViewProblems(HeadlessApplet& applet) {
 
 Session::Session(HeadlessApplet& applet) : applet_(applet), form_(applet.form()) {
     for (const auto& [control, name] : NamedControls(form_)) controls_.push_back({Typed(*control), name});
-    tips_ = Tips(form_);
+    tips_ = TipCoordinates(form_);
     for (int k = 0; k < 6; ++k) {
         ticked_[std::size_t(k)] = form_.Check1(k)->isChecked();
-        lineEnds_[std::size_t(k)] = Ends(form_.gamen->Line4(k));
+        lineEnds_[std::size_t(k)] = LineEnds(form_.gamen->Line4(k));
         model_.drawn[std::size_t(k)] = !Parked(form_.gamen->Line4(k));
     }
     if (!form_.Label7->caption().empty())
-        model_.name = form_.Label7->caption().substr(std::strlen(kNamePrefix));
+        model_.name = form_.Label7->caption().substr(std::strlen(kNameLabelPrefix));
     exitsExpected_ = applet_.host().exits.size();
     imageMayChange_ = true;  // the first check follows start-up
 }
@@ -390,7 +247,7 @@ void Session::Print(const std::optional<std::string>& name) {
             printProblem_ = "the page was printed under another name";
         else if (!page.inPrintStep)
             printProblem_ = "the page was printed outside a print step";
-        else if (!label || label->caption != kNamePrefix + *name)
+        else if (!label || label->caption != kNameLabelPrefix + *name)
             printProblem_ = "the page does not show the name on Label7";
         else if (page.pixels != form_.surface.Pixels())
             printProblem_ = "the page's surface is not the surface of print time";
@@ -477,7 +334,7 @@ bool Session::Check(std::string* failure) {
 
     // A move with no press held changes nothing of the figure, the image or
     // the lines.
-    const std::array<double, 10> tips = Tips(form_);
+    const std::array<double, 10> tips = TipCoordinates(form_);
     if (bareMove_) {
         for (int i = 0; i < 5; ++i)
             c.Expect(tips[std::size_t(2 * i)] == tips_[std::size_t(2 * i)] &&
@@ -487,7 +344,7 @@ bool Session::Check(std::string* failure) {
     }
     tips_ = tips;
     for (int k = 0; k < 6; ++k) {
-        const std::array<double, 4> ends = Ends(form_.gamen->Line4(k));
+        const std::array<double, 4> ends = LineEnds(form_.gamen->Line4(k));
         const bool moved = ends != lineEnds_[std::size_t(k)];
         const bool parked = Parked(form_.gamen->Line4(k));
         if (bareMove_)
@@ -510,9 +367,7 @@ bool Session::Check(std::string* failure) {
     disabledTookClick_ = enabledMissedClick_ = false;
     lineMayMove_ = -1;
     printProblem_.clear();
-    if (c.failures.empty()) return true;
-    std::string text;
-    for (const std::string& f : c.failures) text += (text.empty() ? "" : "\n  ") + f;
-    *failure = text;
+    if (c.ok()) return true;
+    *failure = c.text();
     return false;
 }

@@ -27,12 +27,9 @@
 #include <vector>
 
 #include "headless/headless_applet.h"
+#include "tests/support/window_invariants.h"
 
-// What the window cannot tell by itself.
-struct SessionModel {
-    std::array<bool, 6> drawn{};      // slot's line drawn since the slot was last freed
-    std::optional<std::string> name;  // last name printed
-};
+using SessionModel = WindowModel;
 
 struct SessionTally {
     long long events = 0, presses = 0, moves = 0, releases = 0, lostReleases = 0, clicks = 0,

@@ -39,7 +39,7 @@
 #include "support/window_dump.h"
 #include "tests/support/pixel_scan.h"
 #include "tests/support/random_pupil.h"
-#include "tests/support/readout_number.h"
+#include "tests/support/window_invariants.h"
 #include "tools/line_tool.h"
 #include "window/main_window.h"
 
@@ -47,8 +47,6 @@ namespace {
 
 constexpr long long kDefaultEvents = 100000;
 constexpr std::uint64_t kDefaultSeed = 20240611;
-
-const QString kNamePrefix = QStringLiteral("名前：");
 
 // Names typed into the print dialog; the empty one prints nothing.
 const QStringList& Names() {
@@ -88,11 +86,9 @@ STAR_FAST_SCAN bool Sync(const Rgb* now, Rgb* kept, long long count) {
 // ---- what the test keeps track of -------------------------------------------
 
 // What the window cannot tell by itself: whether a slot's line was drawn
-// since the slot was last freed (its box unticked, or a reset).
-struct Model {
-    std::array<bool, 6> drawn{};
-    QString name;  // last name printed, null before the first print
-};
+// since the slot was last freed (its box unticked, or a reset), and the
+// last name printed.
+using Model = WindowModel;
 
 struct Tally {
     long long events = 0, presses = 0, moves = 0, releases = 0, clicks = 0, disabledClicks = 0,
@@ -102,171 +98,23 @@ struct Tally {
     long long dragSteps = 0, lines = 0, strokeSegments = 0;  // what the moves and presses did
 };
 
-// Failure messages of one check pass; empty when all hold.
-class Checker {
-public:
-    explicit Checker(Tally& tally) : tally_(tally) {}
-    // `what` makes the message, only when the check fails.
-    template <class Message>
-    void Expect(bool ok, Message&& what) {
-        ++tally_.checks;
-        if (!ok && failures_.size() < 8) failures_ << what();
-    }
-    bool ok() const { return failures_.isEmpty(); }
-    QString text() const { return failures_.join(QStringLiteral("\n  ")); }
-
-private:
-    Tally& tally_;
-    QStringList failures_;
-};
-
-bool Parked(const OverlayLine* l) {
-    return l->x1() == kParkedX && l->x2() == kParkedX;
-}
-
-bool RowShown(const Form1& f, int i) {
-    return !f.Label3(i)->isHidden() && !f.Label5(i)->isHidden() && !f.Label6(i)->isHidden();
-}
-bool RowHidden(const Form1& f, int i) {
-    return f.Label3(i)->isHidden() && f.Label5(i)->isHidden() && f.Label6(i)->isHidden();
-}
-
-// The invariants that hold whenever a handler has returned.
+// The invariants that hold whenever a handler has returned: the window's
+// own, the name label shown as plain text, and no black pixel on the
+// image.
 void CheckWindow(const FormWindow& w, const Model& m, Checker& c) {
     const Form1& f = w.form;
-    // Readouts: one space and digits; tips 0..360, the total an odd
-    // multiple of 180.
-    for (int i = 0; i < 6; ++i) {
-        const QString text = QString::fromStdString(f.Label5(i)->caption());
-        const long long v = ReadoutNumber(f.Label5(i)->caption());
-        const bool ok =
-            i < 5 ? v >= 0 && v <= 360 : v == 180 || v == 540 || v == 900 || v == 1260 || v == 1620;
-        c.Expect(ok, [&] { return QStringLiteral("readout %1 reads \"%2\"").arg(i).arg(text); });
-    }
-
-    // Modes.
-    const int memoMode = f.memo.memoMode, lineMode = f.line.lineMode;
-    c.Expect((memoMode == 0 || memoMode == 1) && (lineMode == 0 || lineMode == 1), [&] {
-        return QStringLiteral("memoMode %1, lineMode %2 are not flags").arg(memoMode).arg(lineMode);
-    });
-    c.Expect(!(memoMode == 1 && lineMode == 1),
-             [&] { return QStringLiteral("memoMode and lineMode both 1"); });
-    c.Expect(lineMode == 0 || (f.line.lineSlot >= 1 && f.line.lineSlot <= 6),
-             [&] { return QStringLiteral("lineSlot %1 in line mode").arg(f.line.lineSlot); });
-    c.Expect(f.pointer.dragVertex >= 0 && f.pointer.dragVertex <= 5,
-             [&] { return QStringLiteral("dragVertex %1").arg(f.pointer.dragVertex); });
-
-    // Slots: a line is parked exactly when it was not drawn since its slot
-    // was last freed.
-    for (int k = 0; k < 6; ++k) {
-        const OverlayLine* l = f.gamen->Line4(k);
-        c.Expect(Parked(l) == !m.drawn[std::size_t(k)], [&] {
-            return QStringLiteral("slot %1: box %2, drawn since freed %3, line (%4, %5)-(%6, %7)")
-                .arg(k + 1)
-                .arg(f.Check1(k)->value())
-                .arg(m.drawn[std::size_t(k)])
-                .arg(l->x1())
-                .arg(l->y1())
-                .arg(l->x2())
-                .arg(l->y2());
-        });
-    }
-
-    // Only the active tool's options are enabled; its button is bold; at
-    // most one of the seventeen options is selected.
-    int selected = 0;
-    for (const OptionButton* o : f.Option1) {
-        c.Expect(o->isEnabled() == (memoMode == 1), [&] {
-            return QStringLiteral("pen option enabled %1 with memoMode %2")
-                .arg(o->isEnabled())
-                .arg(memoMode);
-        });
-        selected += o->isChecked();
-    }
-    for (const OptionButton* o : f.Option2) {
-        c.Expect(o->isEnabled() == (lineMode == 1), [&] {
-            return QStringLiteral("line colour enabled %1 with lineMode %2")
-                .arg(o->isEnabled())
-                .arg(lineMode);
-        });
-        selected += o->isChecked();
-    }
-    c.Expect(selected <= 1, [&] { return QStringLiteral("%1 options selected").arg(selected); });
-    c.Expect(f.Command3->bold() == (memoMode == 1),
-             [&] { return QStringLiteral("メモ bold %1").arg(f.Command3->bold()); });
-    c.Expect(f.Command5->bold() == (lineMode == 1),
-             [&] { return QStringLiteral("直線 bold %1").arg(f.Command5->bold()); });
-
-    // Readout toggles: the ticks, the flags and the rows agree.
-    const bool angles = f.Check2(0)->isChecked(), total = f.Check2(1)->isChecked();
-    c.Expect(f.readout.anglesShown == int(angles), [&] {
-        return QStringLiteral("angle ticked %1, anglesShown %2")
-            .arg(angles)
-            .arg(f.readout.anglesShown);
-    });
-    c.Expect(f.readout.totalShown == int(total), [&] {
-        return QStringLiteral("ANGLE ticked %1, totalShown %2")
-            .arg(total)
-            .arg(f.readout.totalShown);
-    });
-    for (int i = 0; i < 5; ++i)
-        c.Expect(angles ? RowShown(f, i) : RowHidden(f, i), [&] {
-            return QStringLiteral("row %1 visibility with angle ticked %2").arg(i).arg(angles);
-        });
-    c.Expect(total ? RowShown(f, 5) : RowHidden(f, 5), [&] {
-        return QStringLiteral("total row visibility with ANGLE ticked %1").arg(total);
-    });
-
-    // Grid: the flag, every grid line and the bold face of 方眼 agree.
-    const int gridShown = f.grid.gridShown;
-    c.Expect(gridShown == 0 || gridShown == 1,
-             [&] { return QStringLiteral("gridShown %1").arg(gridShown); });
-    c.Expect(f.gamen->Line2.count() == 26 && f.gamen->Line3.count() == 36, [&] {
-        return QStringLiteral("grid of %1 + %2 lines")
-            .arg(f.gamen->Line2.count())
-            .arg(f.gamen->Line3.count());
-    });
-    int wrong = 0;
-    for (int i = 0; i < f.gamen->Line2.count(); ++i)
-        wrong += f.gamen->Line2(i)->isVisible() != (gridShown == 1);
-    for (int i = 0; i < f.gamen->Line3.count(); ++i)
-        wrong += f.gamen->Line3(i)->isVisible() != (gridShown == 1);
-    c.Expect(wrong == 0, [&] {
-        return QStringLiteral("%1 grid lines disagree with gridShown %2").arg(wrong).arg(gridShown);
-    });
-    c.Expect(f.Command4->bold() == (gridShown == 1), [&] {
-        return QStringLiteral("方眼 bold %1 with gridShown %2")
-            .arg(f.Command4->bold())
-            .arg(gridShown);
-    });
-
-    // The name of the last print, literally; none before the first.
-    const QString label = m.name.isNull() ? QString() : kNamePrefix + m.name;
-    const QString caption = QString::fromStdString(f.Label7->caption());
+    CheckWindow(f, m, c);
     const auto* shown = qobject_cast<const QLabel*>(w.widget(f.Label7.get()));
-    c.Expect(caption == label && shown && shown->textFormat() == Qt::PlainText, [&] {
-        return QStringLiteral("name label reads \"%1\"").arg(caption.left(40));
-    });
+    c.Expect(shown && shown->textFormat() == Qt::PlainText,
+             [] { return std::string("the name label is not shown as plain text"); });
 
-    // No black pixel on the image: black is only ever the tip marks'
-    // temporary outline. (A print's snapshot is the image of that moment,
-    // so it has none either.)
+    // Black is only ever the tip marks' temporary outline. (A print's
+    // snapshot is the image of that moment, so it has none either.)
     const SurfaceImage& s = f.surface;
     const long long count = (long long)s.width() * s.height();
     const long long at = FindPixel(s.bits(), count, PaletteColor(0));
-    c.Expect(at < 0, [&] {
-        return QStringLiteral("black pixel at (%1, %2)").arg(at % s.width()).arg(at / s.width());
-    });
-}
-
-// The five tips, x and y.
-std::array<double, 10> Tips(const Form1& f) {
-    std::array<double, 10> t{};
-    for (int i = 0; i < 5; ++i) {
-        t[std::size_t(2 * i)] = f.star.Tip(i).x;
-        t[std::size_t(2 * i + 1)] = f.star.Tip(i).y;
-    }
-    return t;
+    c.Expect(at < 0,
+             [&] { return Format("black pixel at (%lld, %lld)", at % s.width(), at / s.width()); });
 }
 
 // ---- the session ------------------------------------------------------------
@@ -280,7 +128,7 @@ public:
           window_(window),
           form_(window.form),
           pdfPath_(pdfPath),
-          tips_(Tips(window.form)) {}
+          tips_(TipCoordinates(window.form)) {}
 
     // Sends one random event (or a click's preceding releases); false with a
     // message when an invariant broke.
@@ -564,7 +412,7 @@ void Session::PrintWith(const QString& name, int printer, bool agree, bool keybo
     const int pdfsBefore = int(s.writtenPdfs.size());
     Use(form_.Command6.get(), keyboard);
     if (!name.isEmpty()) {
-        model_.name = name;
+        model_.name = name.toStdString();
         ++tally_.prints;
         backgroundMayChange_ = true;  // the snapshot
     }
@@ -581,10 +429,6 @@ void Session::PrintWith(const QString& name, int printer, bool agree, bool keybo
     s.suggestedPdfPaths.clear();
 }
 
-std::array<double, 4> Ends(const OverlayLine* l) {
-    return {l->x1(), l->y1(), l->x2(), l->y2()};
-}
-
 bool Session::Check(QString* failure) {
     // A box that went from ticked to unticked freed its slot.
     std::array<bool, 6> freed{};
@@ -594,7 +438,7 @@ bool Session::Check(QString* failure) {
         if (freed[std::size_t(k)]) model_.drawn[std::size_t(k)] = false;
         ticked_[std::size_t(k)] = now;
     }
-    Checker c(tally_);
+    Checker c(&tally_.checks);
     CheckWindow(window_, model_, c);
 
     // No lost work: the image (tip marks and memo writing) changes only in
@@ -605,11 +449,11 @@ bool Session::Check(QString* failure) {
     const std::size_t count = std::size_t(s.width()) * std::size_t(s.height());
     if (image_.size() != count) {
         image_.assign(s.bits(), s.bits() + count);
-        for (int k = 0; k < 6; ++k) lineEnds_[std::size_t(k)] = Ends(form_.gamen->Line4(k));
+        for (int k = 0; k < 6; ++k) lineEnds_[std::size_t(k)] = LineEnds(form_.gamen->Line4(k));
     }
     const bool imageChanged = Sync(s.bits(), image_.data(), (long long)count);
     c.Expect(imageMayChange_ || !imageChanged,
-             [&] { return QStringLiteral("the image changed in an event that does not paint"); });
+             [] { return std::string("the image changed in an event that does not paint"); });
     // The snapshot is compared from the first print on, after every print
     // and every 16th event. Before it, the background is plain white, which
     // the image keeps without a copy; asking for its pixels would make one,
@@ -623,49 +467,45 @@ bool Session::Check(QString* failure) {
         else
             background_ = background;
         c.Expect(backgroundMayChange_ || !changed, [&] {
-            return QStringLiteral("the background changed without a print (since event %1)")
-                .arg(backgroundComparedAt_);
+            return Format("the background changed without a print (since event %lld)",
+                          backgroundComparedAt_);
         });
         backgroundComparedAt_ = tally_.events;
     }
     // A move with no press held changes nothing of the figure, the image
     // or the lines.
-    const std::array<double, 10> tips = Tips(form_);
+    const std::array<double, 10> tips = TipCoordinates(form_);
     if (bareMove_) {
         for (int i = 0; i < 5; ++i)
             c.Expect(tips[std::size_t(2 * i)] == tips_[std::size_t(2 * i)] &&
                          tips[std::size_t(2 * i + 1)] == tips_[std::size_t(2 * i + 1)],
-                     [&] {
-                         return QStringLiteral("a move with no press held moved tip %1")
-                             .arg(QChar(u'A' + i));
-                     });
+                     [&] { return Format("a move with no press held moved tip %c", 'A' + i); });
         c.Expect(!imageChanged,
-                 [&] { return QStringLiteral("a move with no press held painted the image"); });
+                 [] { return std::string("a move with no press held painted the image"); });
     }
     tips_ = tips;
     for (int k = 0; k < 6; ++k) {
-        const std::array<double, 4> ends = Ends(form_.gamen->Line4(k));
+        const std::array<double, 4> ends = LineEnds(form_.gamen->Line4(k));
         const bool moved = ends != lineEnds_[std::size_t(k)];
         if (bareMove_)
             c.Expect(!moved, [&] {
-                return QStringLiteral("a move with no press held moved the line of slot %1")
-                    .arg(k + 1);
+                return Format("a move with no press held moved the line of slot %d", k + 1);
             });
         const bool mayMove = k == lineMayMove_ || (Parked(form_.gamen->Line4(k)) &&
                                                    (freed[std::size_t(k)] || resetDone_));
         c.Expect(!moved || mayMove,
-                 [&] { return QStringLiteral("the line of slot %1 moved").arg(k + 1); });
+                 [&] { return Format("the line of slot %d moved", k + 1); });
         lineEnds_[std::size_t(k)] = ends;
     }
     imageMayChange_ = backgroundMayChange_ = resetDone_ = bareMove_ = false;
     lineMayMove_ = -1;
     c.Expect(!disabledTookClick_,
-             [&] { return QStringLiteral("a disabled control took the click"); });
+             [] { return std::string("a disabled control took the click"); });
     c.Expect(!enabledMissedClick_,
-             [&] { return QStringLiteral("an enabled option was clicked but is not selected"); });
+             [] { return std::string("an enabled option was clicked but is not selected"); });
     disabledTookClick_ = enabledMissedClick_ = false;
     if (c.ok()) return true;
-    *failure = c.text();
+    *failure = QString::fromStdString(c.text());
     return false;
 }
 
@@ -849,8 +689,8 @@ void TestRandomSession::checksSeeEachFault_data() {
         "memoMode and lineMode both 1",
         "lineSlot 0 in line mode",
         "slot 4:",
-        "pen option enabled",
-        "line colour enabled",
+        "pen option 7 enabled",
+        "line colour 1 enabled",
         "メモ bold",
         "angle ticked 1",
         "row 3 visibility",
@@ -858,6 +698,7 @@ void TestRandomSession::checksSeeEachFault_data() {
         "方眼 bold",
         "black pixel at (845, 629)",
         "name label reads",
+        "the name label is not shown as plain text",
     };
     for (int i = 0; i < int(std::size(faults)); ++i)
         QTest::newRow(faults[i]) << i << QString::fromUtf8(faults[i]);
@@ -871,9 +712,9 @@ void TestRandomSession::checksSeeEachFault() {
     Model m;
     Tally t;
     {
-        Checker c(t);
+        Checker c(&t.checks);
         CheckWindow(w, m, c);
-        QVERIFY2(c.ok(), qPrintable(c.text()));
+        QVERIFY2(c.ok(), c.text().c_str());
     }
     switch (fault) {
         case 0: f.Label5(2)->setCaption(" 361"); break;
@@ -890,13 +731,16 @@ void TestRandomSession::checksSeeEachFault() {
         case 11: f.Command4->setBold(true); break;
         case 12: f.surface.SetPixel(845, 629, PaletteColor(0)); break;
         case 13:
-            m.name = QStringLiteral("<b>x</b>"), f.Label7->setCaption("名前：x");
+            m.name = "<b>x</b>", f.Label7->setCaption("名前：x");
+            break;
+        case 14:
+            qobject_cast<QLabel*>(w.widget(f.Label7.get()))->setTextFormat(Qt::RichText);
             break;
     }
-    Checker c(t);
+    Checker c(&t.checks);
     CheckWindow(w, m, c);
     QVERIFY(!c.ok());
-    QVERIFY2(c.text().contains(expected), qPrintable(c.text()));
+    QVERIFY2(QString::fromStdString(c.text()).contains(expected), c.text().c_str());
 }
 
 void TestRandomSession::randomSession() {
