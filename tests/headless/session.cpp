@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tests/support/lost_work.h"
 #include "tests/support/pixel_scan.h"
 #include "tests/support/window_invariants.h"
 #include "tools/line_tool.h"
@@ -77,18 +78,14 @@ std::vector<std::string> ViewProblems(HeadlessApplet& applet) {
 
 // ---- the session ------------------------------------------------------------
 
-Session::Session(HeadlessApplet& applet) : applet_(applet), form_(applet.form()) {
+Session::Session(HeadlessApplet& applet)
+    : applet_(applet), form_(applet.form()), watch_(applet.form()) {
     for (const auto& [control, name] : NamedControls(form_)) controls_.push_back({Typed(*control), name});
-    tips_ = TipCoordinates(form_);
-    for (int k = 0; k < 6; ++k) {
-        ticked_[std::size_t(k)] = form_.Check1(k)->isChecked();
-        lineEnds_[std::size_t(k)] = LineEnds(form_.gamen->Line4(k));
-        model_.drawn[std::size_t(k)] = !Parked(form_.gamen->Line4(k));
-    }
+    for (int k = 0; k < 6; ++k) model_.drawn[std::size_t(k)] = !Parked(form_.gamen->Line4(k));
     if (!form_.Label7->caption().empty())
         model_.name = form_.Label7->caption().substr(std::strlen(kNameLabelPrefix));
     exitsExpected_ = applet_.host().exits.size();
-    imageMayChange_ = true;  // the first check follows start-up
+    may_.imageMayChange = true;  // the first check follows start-up
 }
 
 void Session::Note(std::string what) {
@@ -122,7 +119,7 @@ void Session::Press(int button, double x, double y) {
         return;
     }
     // Only a right press repaints the image (clear and marks).
-    imageMayChange_ = button == HeadlessApplet::kRight;
+    may_.imageMayChange = button == HeadlessApplet::kRight;
     applet_.Press(button, x, y);
     // A left press in line mode starts the line of the slot that is due,
     // once a press whose release was lost has been let go of (which fixes
@@ -131,7 +128,7 @@ void Session::Press(int button, double x, double y) {
                              form_.line.lineDragging == 1
                          ? form_.line.lineSlot
                          : 0;
-    lineMayMove_ = slot - 1;
+    may_.lineMayMove = slot - 1;
     if (button == HeadlessApplet::kLeft) pressHeld_ = true;
     if (slot >= 1 && slot <= 6) {
         model_.drawn[std::size_t(slot - 1)] = true;
@@ -144,7 +141,7 @@ void Session::Press(int button, double x, double y) {
 void Session::Release(int button, double x, double y) {
     // Any release ends the press, whether the surface sees it or not.
     pressHeld_ = false;
-    if (form_.line.lineMode == 1 && form_.line.lineDragging == 1) lineMayMove_ = form_.line.lineSlot - 1;
+    if (form_.line.lineMode == 1 && form_.line.lineDragging == 1) may_.lineMayMove = form_.line.lineSlot - 1;
     applet_.Release(button, x, y);
     ++tally_.releases;
     Note(Format("release %d at (%.17g, %.17g)", button, x, y));
@@ -169,10 +166,10 @@ void Session::Move(double x, double y) {
     tally_.dragSteps += dragStep;
     tally_.strokeSegments += stroke;
     tally_.bareMoves += !held;
-    bareMove_ = !held;
-    imageMayChange_ = dragStep || stroke;
+    may_.bareMove = !held;
+    may_.imageMayChange = dragStep || stroke;
     // A lost release fixes the line being drawn where it stands.
-    if (f.line.lineMode == 1 && f.line.lineDragging == 1) lineMayMove_ = f.line.lineSlot - 1;
+    if (f.line.lineMode == 1 && f.line.lineDragging == 1) may_.lineMayMove = f.line.lineSlot - 1;
     applet_.Move(x, y);
     ++tally_.moves;
     Note(Format("move to (%.17g, %.17g)", x, y));
@@ -200,7 +197,7 @@ void Session::Use(Control* control) {
         // The reset repaints the image, parks every line and frees every
         // slot.
         model_.drawn.fill(false);
-        imageMayChange_ = resetDone_ = true;
+        may_.imageMayChange = may_.resetDone = true;
         ++tally_.presets;
     }
     if (control == f.Command2.get()) {
@@ -211,9 +208,9 @@ void Session::Use(Control* control) {
     const int after = box ? box->value() : option ? int(option->isChecked()) : 0;
     if (!enabled) {
         ++tally_.disabledClicks;
-        disabledTookClick_ = after != before;
+        may_.disabledTookClick = after != before;
     } else if (option) {
-        enabledMissedClick_ = after != 1;
+        may_.enabledMissedClick = after != 1;
     }
     Note("click " + name + (enabled ? "" : " (disabled)"));
 }
@@ -262,7 +259,7 @@ void Session::Key(int key, int modifiers) {
     const bool plain = !(modifiers & (kControlModifier | kAltModifier | kMetaModifier));
     const bool arrow = key == Key_Left || key == Key_Right || key == Key_Up || key == Key_Down;
     const bool tipDrag = f.memo.memoMode == 0 && f.line.lineMode == 0;
-    imageMayChange_ = plain && arrow && tipDrag && f.keyboard.keyTip != 0;
+    may_.imageMayChange = plain && arrow && tipDrag && f.keyboard.keyTip != 0;
     applet_.Key(key, modifiers);
     ++tally_.keys;
     Note(Format("key %#x with %d", unsigned(key), modifiers));
@@ -270,14 +267,7 @@ void Session::Key(int key, int modifiers) {
 
 bool Session::Check(std::string* failure) {
     Checker c(&tally_.checks);
-    // A box that went from ticked to unticked freed its slot.
-    std::array<bool, 6> freed{};
-    for (int k = 0; k < 6; ++k) {
-        const bool now = form_.Check1(k)->isChecked();
-        freed[std::size_t(k)] = ticked_[std::size_t(k)] && !now;
-        if (freed[std::size_t(k)]) model_.drawn[std::size_t(k)] = false;
-        ticked_[std::size_t(k)] = now;
-    }
+    watch_.FreeSlots(form_, model_);
     CheckWindow(form_, model_, c);
     CheckShadows(applet_.view(), controls_, c);
     CheckView(applet_, c);
@@ -290,8 +280,6 @@ bool Session::Check(std::string* failure) {
     // changed; that the record holds every change is checked on the whole
     // image below.
     const bool imageChanged = view.lastRepaintChanged();
-    c.Expect(imageMayChange_ || !imageChanged,
-             [] { return std::string("the image changed in an event that does not paint"); });
     // No black pixel on the image: black is only ever the tip marks'
     // temporary outline.
     for (const Rect& r : view.lastRepaint()) {
@@ -334,38 +322,14 @@ bool Session::Check(std::string* failure) {
 
     // A move with no press held changes nothing of the figure, the image or
     // the lines.
-    const std::array<double, 10> tips = TipCoordinates(form_);
-    if (bareMove_) {
-        for (int i = 0; i < 5; ++i)
-            c.Expect(tips[std::size_t(2 * i)] == tips_[std::size_t(2 * i)] &&
-                         tips[std::size_t(2 * i + 1)] == tips_[std::size_t(2 * i + 1)],
-                     [&] { return Format("a move with no press held moved tip %c", 'A' + i); });
-        c.Expect(!imageChanged, [] { return std::string("a move with no press held painted the image"); });
-    }
-    tips_ = tips;
-    for (int k = 0; k < 6; ++k) {
-        const std::array<double, 4> ends = LineEnds(form_.gamen->Line4(k));
-        const bool moved = ends != lineEnds_[std::size_t(k)];
-        const bool parked = Parked(form_.gamen->Line4(k));
-        if (bareMove_)
-            c.Expect(!moved,
-                     [&] { return Format("a move with no press held moved the line of slot %d", k + 1); });
-        const bool mayMove = k == lineMayMove_ || (parked && (freed[std::size_t(k)] || resetDone_));
-        c.Expect(!moved || mayMove, [&] { return Format("the line of slot %d moved", k + 1); });
-        lineEnds_[std::size_t(k)] = ends;
-    }
-    c.Expect(!disabledTookClick_, [] { return std::string("a disabled control took the click"); });
-    c.Expect(!enabledMissedClick_,
-             [] { return std::string("an enabled option was clicked but is not selected"); });
+    watch_.Check(form_, imageChanged, may_, c);
     c.Expect(applet_.host().exits.size() == exitsExpected_ &&
                  (exitsExpected_ == 0 || applet_.host().exits.back() == 0),
              [&] { return Format("%zu exits asked, %zu expected", applet_.host().exits.size(), exitsExpected_); });
     c.Expect(printProblem_.empty(), [&] { return printProblem_; });
 
     applet_.host().calls.clear();  // a long session keeps no record of the calls
-    imageMayChange_ = backgroundMayChange_ = resetDone_ = bareMove_ = false;
-    disabledTookClick_ = enabledMissedClick_ = false;
-    lineMayMove_ = -1;
+    backgroundMayChange_ = false;
     printProblem_.clear();
     if (c.ok()) return true;
     *failure = c.text();

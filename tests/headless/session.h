@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "headless/headless_applet.h"
+#include "tests/support/lost_work.h"
 #include "tests/support/window_invariants.h"
 
 using SessionModel = WindowModel;
@@ -83,18 +84,11 @@ private:
     SessionTally tally_;
     std::deque<std::string> recent_;
     bool pressHeld_ = false;
-    bool bareMove_ = false;
-    std::array<double, 10> tips_{};
-    std::array<bool, 6> ticked_{};
-    std::array<std::array<double, 4>, 6> lineEnds_{};
-    bool imageMayChange_ = false;
+    LostWorkWatch watch_;
+    WorkLicence may_;
     bool backgroundMayChange_ = false;
-    bool resetDone_ = false;
     bool snapshotTaken_ = false;
     bool wholeImageDue_ = true;
-    int lineMayMove_ = -1;
-    bool disabledTookClick_ = false;
-    bool enabledMissedClick_ = false;
     std::size_t exitsExpected_ = 0;
     std::string printProblem_;
     std::vector<Rgb> background_;

@@ -37,6 +37,7 @@
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
 #include "support/window_dump.h"
+#include "tests/support/lost_work.h"
 #include "tests/support/pixel_scan.h"
 #include "tests/support/random_pupil.h"
 #include "tests/support/window_invariants.h"
@@ -128,7 +129,7 @@ public:
           window_(window),
           form_(window.form),
           pdfPath_(pdfPath),
-          tips_(TipCoordinates(window.form)) {}
+          watch_(window.form) {}
 
     // Sends one random event (or a click's preceding releases); false with a
     // message when an invariant broke.
@@ -172,24 +173,17 @@ private:
     // mode, preset or print has ended since: only it drags, draws or moves
     // a line.
     bool pressHeld_ = false;
-    bool bareMove_ = false;  // the last event was a move with no press held
     bool lostPending_ = false;  // a release was lost; the surface has not seen the pointer since
-    std::array<double, 10> tips_{};  // as after the last event
     QPointF last_{400, 300};
     std::deque<QString> recent_;
-    std::array<bool, 6> ticked_{};
-    bool disabledTookClick_ = false;   // the last click went to a disabled control and took
-    bool enabledMissedClick_ = false;  // the last click on an enabled option did not select it
+    LostWorkWatch watch_;
     // What the last event may change of the pupil's work; the rest must
     // stay as it was.
-    bool imageMayChange_ = false;
+    WorkLicence may_;
     bool backgroundMayChange_ = false;
-    bool resetDone_ = false;      // a preset ran
     bool snapshotTaken_ = false;  // a print made the image the background
     long long backgroundComparedAt_ = 0;
-    int lineMayMove_ = -1;                 // slot index, -1 none
     std::vector<Rgb> image_, background_;  // as after the last event
-    std::array<std::array<double, 4>, 6> lineEnds_{};
 };
 
 void Session::SendMouse(QEvent::Type type, Qt::MouseButton button, QPointF at) {
@@ -232,8 +226,8 @@ void Session::Press() {
     // A left press in line mode starts the line of the slot that is due.
     const int slot = b == Qt::LeftButton && form_.line.lineMode == 1 ? form_.line.lineSlot : 0;
     // Only a right press repaints the image (clear and marks).
-    imageMayChange_ = b == Qt::RightButton;
-    lineMayMove_ = slot - 1;
+    may_.imageMayChange = b == Qt::RightButton;
+    may_.lineMayMove = slot - 1;
     held_ |= b;
     SendMouse(QEvent::MouseButtonPress, b, at);
     if (b == Qt::LeftButton) pressHeld_ = true;
@@ -263,7 +257,7 @@ void Session::Release(Qt::MouseButton b) {
     const QPointF at = random_.Chance(70) ? last_ : Position();
     // A release finishes the line being drawn, if any.
     if (form_.line.lineMode == 1 && form_.line.lineDragging == 1)
-        lineMayMove_ = form_.line.lineSlot - 1;
+        may_.lineMayMove = form_.line.lineSlot - 1;
     SendMouse(QEvent::MouseButtonRelease, b, at);
     ++tally_.releases;
     Note(QStringLiteral("release %1 at (%2, %3)")
@@ -284,10 +278,10 @@ void Session::MoveTo(QPointF at) {
     tally_.dragSteps += dragStep;
     tally_.strokeSegments += stroke;
     tally_.bareMoves += !pressHeld_;
-    bareMove_ = !pressHeld_;
-    imageMayChange_ = dragStep || stroke;
+    may_.bareMove = !pressHeld_;
+    may_.imageMayChange = dragStep || stroke;
     if (pressHeld_ && f.line.lineMode == 1 && f.line.lineDragging == 1)
-        lineMayMove_ = f.line.lineSlot - 1;
+        may_.lineMayMove = f.line.lineSlot - 1;
     SendMouse(QEvent::MouseMove, Qt::NoButton, at);
     ++tally_.moves;
     Note(QStringLiteral("move to (%1, %2)").arg(at.x(), 0, 'g', 17).arg(at.y(), 0, 'g', 17));
@@ -350,7 +344,7 @@ void Session::ClickControl() {
         // The reset repaints the image, parks every line and frees every
         // slot.
         model_.drawn.fill(false);
-        imageMayChange_ = resetDone_ = true;
+        may_.imageMayChange = may_.resetDone = true;
         ++tally_.presets;
     }
     Note(QStringLiteral("%1 %2%3%4")
@@ -360,9 +354,9 @@ void Session::ClickControl() {
              .arg(held_ != Qt::NoButton ? QStringLiteral(", buttons held") : QString()));
     if (!enabled) {
         ++tally_.disabledClicks;
-        disabledTookClick_ = Checked(control) != checkedBefore;
+        may_.disabledTookClick = Checked(control) != checkedBefore;
     } else if (dynamic_cast<const OptionButton*>(control)) {
-        enabledMissedClick_ = !Checked(control);
+        may_.enabledMissedClick = !Checked(control);
     }
 }
 
@@ -430,14 +424,7 @@ void Session::PrintWith(const QString& name, int printer, bool agree, bool keybo
 }
 
 bool Session::Check(QString* failure) {
-    // A box that went from ticked to unticked freed its slot.
-    std::array<bool, 6> freed{};
-    for (int k = 0; k < 6; ++k) {
-        const bool now = form_.Check1(k)->isChecked();
-        freed[std::size_t(k)] = ticked_[std::size_t(k)] && !now;
-        if (freed[std::size_t(k)]) model_.drawn[std::size_t(k)] = false;
-        ticked_[std::size_t(k)] = now;
-    }
+    watch_.FreeSlots(form_, model_);
     Checker c(&tally_.checks);
     CheckWindow(window_, model_, c);
 
@@ -449,11 +436,9 @@ bool Session::Check(QString* failure) {
     const std::size_t count = std::size_t(s.width()) * std::size_t(s.height());
     if (image_.size() != count) {
         image_.assign(s.bits(), s.bits() + count);
-        for (int k = 0; k < 6; ++k) lineEnds_[std::size_t(k)] = LineEnds(form_.gamen->Line4(k));
+        watch_.TakeLines(form_);
     }
     const bool imageChanged = Sync(s.bits(), image_.data(), (long long)count);
-    c.Expect(imageMayChange_ || !imageChanged,
-             [] { return std::string("the image changed in an event that does not paint"); });
     // The snapshot is compared from the first print on, after every print
     // and every 16th event. Before it, the background is plain white, which
     // the image keeps without a copy; asking for its pixels would make one,
@@ -474,36 +459,8 @@ bool Session::Check(QString* failure) {
     }
     // A move with no press held changes nothing of the figure, the image
     // or the lines.
-    const std::array<double, 10> tips = TipCoordinates(form_);
-    if (bareMove_) {
-        for (int i = 0; i < 5; ++i)
-            c.Expect(tips[std::size_t(2 * i)] == tips_[std::size_t(2 * i)] &&
-                         tips[std::size_t(2 * i + 1)] == tips_[std::size_t(2 * i + 1)],
-                     [&] { return Format("a move with no press held moved tip %c", 'A' + i); });
-        c.Expect(!imageChanged,
-                 [] { return std::string("a move with no press held painted the image"); });
-    }
-    tips_ = tips;
-    for (int k = 0; k < 6; ++k) {
-        const std::array<double, 4> ends = LineEnds(form_.gamen->Line4(k));
-        const bool moved = ends != lineEnds_[std::size_t(k)];
-        if (bareMove_)
-            c.Expect(!moved, [&] {
-                return Format("a move with no press held moved the line of slot %d", k + 1);
-            });
-        const bool mayMove = k == lineMayMove_ || (Parked(form_.gamen->Line4(k)) &&
-                                                   (freed[std::size_t(k)] || resetDone_));
-        c.Expect(!moved || mayMove,
-                 [&] { return Format("the line of slot %d moved", k + 1); });
-        lineEnds_[std::size_t(k)] = ends;
-    }
-    imageMayChange_ = backgroundMayChange_ = resetDone_ = bareMove_ = false;
-    lineMayMove_ = -1;
-    c.Expect(!disabledTookClick_,
-             [] { return std::string("a disabled control took the click"); });
-    c.Expect(!enabledMissedClick_,
-             [] { return std::string("an enabled option was clicked but is not selected"); });
-    disabledTookClick_ = enabledMissedClick_ = false;
+    watch_.Check(form_, imageChanged, may_, c);
+    backgroundMayChange_ = false;
     if (c.ok()) return true;
     *failure = QString::fromStdString(c.text());
     return false;
