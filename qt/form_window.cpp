@@ -51,15 +51,32 @@ QtSetUp::QtSetUp() {
     InstallAccessibleInterfaces();
 }
 
-// The metrics of each layout font, made once: the readouts are measured on
-// every drag step.
+// The metrics of each layout font, made once, and the extent of each line
+// measured in it: the readouts are measured on every drag step, and show
+// few different texts.
 struct FormWindow::FontCache {
-    std::map<std::tuple<std::string, int, bool, int, bool>, QFontMetrics> metrics;
+    using Key = std::tuple<std::string, int, bool, int, bool>;
+    std::map<Key, QFontMetrics> metrics;
+    std::map<std::pair<Key, std::u16string>, LineExtent> extents;
+    // Enough for every value of every readout; past it the extents are
+    // measured afresh, so that no text typed keeps memory.
+    static constexpr std::size_t kExtentsKept = 8192;
+
+    static Key KeyOf(const Font& f) { return std::make_tuple(f.family, f.pixelSize, f.bold, f.stretch, f.fallback); }
     const QFontMetrics& Of(const Font& f) {
-        const auto key = std::make_tuple(f.family, f.pixelSize, f.bold, f.stretch, f.fallback);
+        const Key key = KeyOf(f);
         auto it = metrics.find(key);
         if (it == metrics.end()) it = metrics.emplace(key, QFontMetrics(ToQFont(f))).first;
         return it->second;
+    }
+    LineExtent ExtentOf(const Font& f, const std::u16string& line) {
+        auto key = std::make_pair(KeyOf(f), line);
+        const auto it = extents.find(key);
+        if (it != extents.end()) return it->second;
+        const LineExtent e = Extent(Of(f), QString::fromStdU16String(line));
+        if (extents.size() >= kExtentsKept) extents.clear();
+        extents.emplace(std::move(key), e);
+        return e;
     }
 };
 
@@ -252,7 +269,7 @@ TextMetrics FormWindow::Measure(const Font& font, const std::vector<std::u16stri
     m.lineHeight = fm.height();
     m.leading = fm.leading();
     m.lines.reserve(lines.size());
-    for (const std::u16string& line : lines) m.lines.push_back(Extent(fm, QString::fromStdU16String(line)));
+    for (const std::u16string& line : lines) m.lines.push_back(fonts_->ExtentOf(font, line));
     return m;
 }
 
