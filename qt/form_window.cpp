@@ -151,10 +151,18 @@ QWidget* FormWindow::widget(const Control* control) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
-// Brings the widget of `control` up to what changed.
+// Brings the widget of `control` up to what changed. While a repaint is
+// held back, a new caption or place waits for it: a label's text is laid
+// out, and a moved widget's old and new places are worked out, once per
+// frame instead of once per move.
 void FormWindow::Changed(Control& control, unsigned what) {
     QWidget* w = widget(&control);
     if (!w) return;
+    constexpr unsigned kHeldBack = kCaptionChanged | kGeometryChanged;
+    if (frameHeld() && (what & kHeldBack)) {
+        held_[&control] |= what & kHeldBack;
+        what &= ~kHeldBack;
+    }
     if (what & kSurfaceChanged) gamenWidget_->ScheduleFlush();
     if (what & kCaptionChanged) {
         if (auto* l = dynamic_cast<LabelWidget*>(w)) l->Sync();
@@ -232,6 +240,9 @@ bool FormWindow::HoldFrame() {
 
 void FormWindow::PaintFrame() {
     frameTimer_.stop();
+    std::unordered_map<Control*, unsigned> held;
+    held.swap(held_);
+    for (const auto& [control, what] : held) Changed(*control, what);
     QEvent request(QEvent::UpdateRequest);
     QWidget::event(&request);
     lastFrame_.start();

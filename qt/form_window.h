@@ -104,4 +104,5 @@ private:
     bool framePacing_ = true;
     QElapsedTimer lastFrame_;  // since the last repaint of the window
     QTimer frameTimer_;        // runs while a frame is held back
+    std::unordered_map<Control*, unsigned> held_;  // changes waiting for it
 };

@@ -3,6 +3,7 @@
 // store holds after a drag (many small repaints) must be what one full
 // repaint of the surface gives: nothing left over from an earlier step,
 // nothing missing, in every tool state the drag can meet.
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -41,6 +42,29 @@ QString FirstDifference(const QImage& got, const QImage& want) {
                     .arg(y)
                     .arg(window_support::Describe(got.pixel(x, y)),
                          window_support::Describe(want.pixel(x, y)));
+    return {};
+}
+
+// The first control whose widget is not where the control is or, for a
+// label, does not show its text; an empty text when every one is.
+QString FirstWidgetBehind(const FormWindow& window) {
+    for (Control* c : window.form.controls()) {
+        const QWidget* w = window.widget(c);
+        if (!w) continue;
+        const QRect place(c->x(), c->y(), c->width(), c->height());
+        if (w->geometry() != place)
+            return QStringLiteral("%1 at (%2, %3), its control at (%4, %5)")
+                .arg(w->objectName())
+                .arg(w->x())
+                .arg(w->y())
+                .arg(place.x())
+                .arg(place.y());
+        const auto* l = dynamic_cast<const Label*>(c);
+        const auto* shown = qobject_cast<const QLabel*>(w);
+        if (l && shown && shown->text() != QString::fromStdU16String(l->shownText()))
+            return QStringLiteral("a label shows \"%1\", its control \"%2\"")
+                .arg(shown->text(), QString::fromStdU16String(l->shownText()));
+    }
     return {};
 }
 
@@ -145,9 +169,10 @@ void RepaintTest::lastStepOfADragShown_data() {
 }
 
 // Moves come faster than the screen's frames, so most of their repaints
-// wait for the next frame; the last step still reaches the screen: at once
-// when the button is let go (only the events already posted are delivered,
-// no timer runs), and by the end of the frame while it is held still.
+// wait for the next frame, and so do the tip letters' moves and the
+// readouts' texts; the last step still reaches the screen: at once when the
+// button is let go (only the events already posted are delivered, no timer
+// runs), and by the end of the frame while it is held still.
 void RepaintTest::lastStepOfADragShown() {
     QFETCH(bool, release);
     FormWindow window(std::make_unique<FakePrintServices>());
@@ -175,6 +200,8 @@ void RepaintTest::lastStepOfADragShown() {
     QVERIFY2(Tip(form, 3) != start, "the tip did not move");
 
     const QImage shown = StoredSurface(window);
+    const QString behind = FirstWidgetBehind(window);
+    QVERIFY2(behind.isEmpty(), qPrintable(behind));
     const QImage rendered = window.gamenWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     window_support::SaveIfAsked(shown, QStringLiteral("last-step-shown"));
     const QString difference = FirstDifference(shown, rendered);
