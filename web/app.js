@@ -3,7 +3,8 @@
 // (compiled to WebAssembly, web/web_binding.cpp), made in the order the
 // controls lie on each other, each following its control's changes; the
 // drawing surface as three canvases (the persistent image, copied from
-// WebAssembly memory one repaint run at a time; the overlay lines; and what
+// WebAssembly memory one repaint run at a time; the overlay lines, drawn
+// in WebAssembly as the desktop draws them; and what
 // only the screen shows, the eraser cursor and the focus frame); pointer
 // and key input handed to the handlers; the name dialog, printing and exit.
 // Nothing of the applet's own rules is here: the page only shows and
@@ -51,69 +52,6 @@ window.StarAnglesBoot = true;
 
   function colour(rgb) {
     return '#' + (rgb & 0xffffff).toString(16).padStart(6, '0');
-  }
-
-  // The box [left, top, right, bottom] that an overlay primitive covers.
-  function primitiveBox(d, i) {
-    switch (d[i]) {
-      case 1:
-        return [Math.min(d[i + 1], d[i + 3]) - 1, Math.min(d[i + 2], d[i + 4]) - 1,
-          Math.max(d[i + 1], d[i + 3]) + 2, Math.max(d[i + 2], d[i + 4]) + 2];
-      case 2: {
-        const xs = [d[i + 1], d[i + 3], d[i + 5], d[i + 7]], ys = [d[i + 2], d[i + 4], d[i + 6], d[i + 8]];
-        return [Math.min(...xs) - 1, Math.min(...ys) - 1, Math.max(...xs) + 1, Math.max(...ys) + 1];
-      }
-      default:
-        return [d[i + 1] - 1, d[i + 2] - 1, d[i + 1] + d[i + 3] + 1, d[i + 2] + d[i + 3] + 1];
-    }
-  }
-
-  function samePrimitive(a, i, b, j, size) {
-    for (let k = 0; k < size; ++k) if (a[i + k] !== b[j + k]) return false;
-    return true;
-  }
-
-  // One overlay primitive of web_overlay: a one-pixel line, a band (four
-  // corners) or a disc in a square.
-  function drawPrimitive(ctx, d, i) {
-    switch (d[i]) {
-      case 1: {
-        const x1 = d[i + 1], y1 = d[i + 2], x2 = d[i + 3], y2 = d[i + 4];
-        ctx.fillStyle = colour(d[i + 5]);
-        if (y1 === y2 && Number.isInteger(y1)) {
-          ctx.fillRect(Math.round(Math.min(x1, x2)), y1, Math.round(Math.abs(x2 - x1)) + 1, 1);
-        } else if (x1 === x2 && Number.isInteger(x1)) {
-          ctx.fillRect(x1, Math.round(Math.min(y1, y2)), 1, Math.round(Math.abs(y2 - y1)) + 1);
-        } else {
-          ctx.strokeStyle = ctx.fillStyle;
-          ctx.lineWidth = 1;
-          ctx.beginPath();
-          ctx.moveTo(x1 + 0.5, y1 + 0.5);
-          ctx.lineTo(x2 + 0.5, y2 + 0.5);
-          ctx.stroke();
-        }
-        break;
-      }
-      case 2:
-        ctx.fillStyle = colour(d[i + 9]);
-        ctx.beginPath();
-        ctx.moveTo(d[i + 1], d[i + 2]);
-        ctx.lineTo(d[i + 3], d[i + 4]);
-        ctx.lineTo(d[i + 5], d[i + 6]);
-        ctx.lineTo(d[i + 7], d[i + 8]);
-        ctx.closePath();
-        ctx.fill();
-        break;
-      case 3: {
-        const r = d[i + 3] / 2;
-        ctx.fillStyle = colour(d[i + 4]);
-        ctx.beginPath();
-        ctx.arc(d[i + 1] + r, d[i + 2] + r, r, 0, 2 * Math.PI);
-        ctx.fill();
-        break;
-      }
-      default:
-    }
   }
 
   class Page {
@@ -326,7 +264,7 @@ window.StarAnglesBoot = true;
       this.linesCtx = this.linesCanvas.getContext('2d');
       this.screenCtx = this.screenCanvas.getContext('2d');
       this.image = null;
-      this.linesShown = null;
+      this.linesImage = null;
       this.screenShown = null;
     }
 
@@ -390,45 +328,20 @@ window.StarAnglesBoot = true;
       return true;
     }
 
-    // The overlay lines, drawn again only where they changed: inside the
-    // box around every primitive that differs from the last drawing.
+    // The overlay lines, drawn in WebAssembly as the desktop draws them:
+    // only the box in which they changed is copied onto their canvas.
     drawLines() {
-      const ctx = this.linesCtx, E = this.E, app = this.app, M = this.M;
-      const count = E.overlay(app);
-      const base = E.overlay_data(app) >> 3;
-      const d = M.HEAPF64.slice(base, base + count);
-      const prims = [];
-      for (let i = 0; i < count;) {
-        const size = { 1: 6, 2: 10, 3: 5 }[d[i]];
-        if (!size) break;
-        prims.push({ at: i, size, box: primitiveBox(d, i) });
-        i += size;
+      const E = this.E, app = this.app, M = this.M;
+      const n = E.draw_overlay(app, this.linesImage ? 0 : 1);
+      const rgba = E.overlay_rgba(app);
+      const w = this.linesCanvas.width, h = this.linesCanvas.height;
+      if (!this.linesImage || this.linesImage.data.buffer !== M.HEAPU8.buffer || this.linesPtr !== rgba) {
+        this.linesImage = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, rgba, w * h * 4), w, h);
+        this.linesPtr = rgba;
       }
-      const before = this.linesShown || { d: new Float64Array(0), prims: [] };
-      let dirty = null;
-      const grow = (b) => {
-        dirty = dirty ? [Math.min(dirty[0], b[0]), Math.min(dirty[1], b[1]), Math.max(dirty[2], b[2]), Math.max(dirty[3], b[3])] : b.slice();
-      };
-      for (let k = 0; k < Math.max(prims.length, before.prims.length); ++k) {
-        const p = prims[k], q = before.prims[k];
-        if (p && q && p.size === q.size && samePrimitive(d, p.at, before.d, q.at, p.size)) continue;
-        if (p) grow(p.box);
-        if (q) grow(q.box);
-      }
-      this.linesShown = { d, prims };
-      if (!dirty) return;
-      const [x0, y0, x1, y1] = [Math.floor(dirty[0]) - 1, Math.floor(dirty[1]) - 1, Math.ceil(dirty[2]) + 1, Math.ceil(dirty[3]) + 1];
-      ctx.save();
-      ctx.beginPath();
-      ctx.rect(x0, y0, x1 - x0, y1 - y0);
-      ctx.clip();
-      ctx.clearRect(x0, y0, x1 - x0, y1 - y0);
-      for (const p of prims) {
-        const b = p.box;
-        if (b[2] < x0 || b[0] > x1 || b[3] < y0 || b[1] > y1) continue;
-        drawPrimitive(ctx, d, p.at);
-      }
-      ctx.restore();
+      if (n < 4) return;
+      const box = E.overlay_boxes(app) >> 2, b = M.HEAP32;
+      this.linesCtx.putImageData(this.linesImage, 0, 0, b[box], b[box + 1], b[box + 2], b[box + 3]);
     }
 
     drawScreenOnly() {
