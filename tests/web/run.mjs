@@ -4,7 +4,9 @@
 // input whose surface pixels and controls must equal those of the same
 // session run on the headless binding (web_session_dump), printing, offline use of the
 // single file and of the site, exit, and the pages that cannot start.
-//   node run.mjs WEB_BUILD_DIR SESSION_DUMP_TOOL [TEST_NAME_FILTER]
+// Sessions of tests/web/overlay-sessions run on the desktop's window too
+// (web_desktop_grab), whose surface with its overlays the page must equal.
+//   node run.mjs WEB_BUILD_DIR SESSION_DUMP_TOOL DESKTOP_GRAB_TOOL [TEST_NAME_FILTER]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -16,9 +18,9 @@ import { chromium } from 'playwright-core';
 import { LAYOUT } from './layout.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [webDir, dumpTool, filter] = process.argv.slice(2);
-if (!webDir || !dumpTool) {
-  console.error('usage: node run.mjs WEB_BUILD_DIR SESSION_DUMP_TOOL [FILTER]');
+const [webDir, dumpTool, grabTool, filter] = process.argv.slice(2);
+if (!webDir || !dumpTool || !grabTool) {
+  console.error('usage: node run.mjs WEB_BUILD_DIR SESSION_DUMP_TOOL DESKTOP_GRAB_TOOL [FILTER]');
   process.exit(2);
 }
 const singleFile = path.resolve(webDir, 'star-angles.html');
@@ -336,6 +338,62 @@ move 0 400 300`));
   equal(await page.evaluate(() => getComputedStyle(document.querySelector('[data-name="gamen"] canvas.screen-only')).display),
     'none', 'ring layer on a printed page');
 });
+
+// The surface as the page shows it, its image with the overlay lines and
+// the eraser's ring above (not the focus frame), as 0xFFRRGGBB
+// little-endian bytes.
+async function shownSurfaceWithOverlays(page) {
+  const b64 = await page.evaluate(() => {
+    if (document.activeElement) document.activeElement.blur();
+    window.starAngles.flush();
+    const g = document.querySelector('[data-name="gamen"]');
+    const layers = ['surface', 'lines', 'screen-only'].map((cls) => g.querySelector('canvas.' + cls));
+    const c = document.createElement('canvas');
+    c.width = layers[0].width;
+    c.height = layers[0].height;
+    const ctx = c.getContext('2d');
+    for (const layer of layers) ctx.drawImage(layer, 0, 0);
+    const d = ctx.getImageData(0, 0, c.width, c.height).data;
+    const out = new Uint8Array(d.length);
+    for (let i = 0; i < d.length; i += 4) {
+      out[i] = d[i + 2];
+      out[i + 1] = d[i + 1];
+      out[i + 2] = d[i];
+      out[i + 3] = d[i + 3];
+    }
+    let s = '';
+    for (let i = 0; i < out.length; i += 0x8000) s += String.fromCharCode.apply(null, out.subarray(i, i + 0x8000));
+    return btoa(s);
+  });
+  return Buffer.from(b64, 'base64');
+}
+
+function runDesktop(steps, name) {
+  const sessionFile = path.join(tmp, name + '.desktop-session');
+  const pixelsFile = path.join(tmp, name + '.desktop-pixels');
+  fs.writeFileSync(sessionFile, steps.join('\n') + '\n');
+  execFileSync(grabTool, [sessionFile, pixelsFile], { stdio: ['ignore', 'ignore', 'inherit'] });
+  return fs.readFileSync(pixelsFile);
+}
+
+const overlayDir = path.join(here, 'overlay-sessions');
+for (const file of fs.readdirSync(overlayDir).filter((f) => f.endsWith('.txt')).sort()) {
+  const name = path.basename(file, '.txt');
+  test(`desktop ${name}: the surface with its overlays equals the desktop window's, pixel for pixel`, async () => {
+    const steps = expand(fs.readFileSync(path.join(overlayDir, file), 'utf8'));
+    const { page } = await openPage({ init: 'window.print = () => {};' });
+    await started(page);
+    const seen = await play(page, steps);
+    const desktop = runDesktop(seen, name);
+    const shown = await shownSurfaceWithOverlays(page);
+    check(shown.length === desktop.length, `surface size ${shown.length} against ${desktop.length}`);
+    let differing = 0;
+    for (let i = 0; i < shown.length; i += 4) if (shown.readUInt32LE(i) !== desktop.readUInt32LE(i)) differing += 1;
+    const diff = firstDifference(shown, desktop);
+    check(diff === null, `${differing} pixels differ, the first ${diff}`.replace('native', 'desktop'));
+    equal(page.errors, [], 'script errors');
+  });
+}
 
 // ---- assistive technology ----
 
