@@ -298,20 +298,25 @@ void WithoutClick(CheckBox* box, const std::function<void()>& change) {
     box->Click = std::move(click);
 }
 
-class WindowChecks : public testing::TestWithParam<FaultRow> {};
-
-// A started window, broken in one way: the checks that follow every event
-// report it.
-TEST_P(WindowChecks, SeeTheFault) {
+// A started window that passes the checks, then the row's fault: the next
+// check (with the whole image, if `wholeImage`) fails with the row's
+// message.
+void ExpectSeen(const FaultRow& row, bool wholeImage) {
     HeadlessApplet a;
     Session session(a);
     std::string failure;
     ASSERT_TRUE(session.Check(&failure)) << failure;
-    GetParam().fault(a.form(), session);
-    session.CheckWholeImageNext();
+    row.fault(a.form(), session);
+    if (wholeImage) session.CheckWholeImageNext();
     EXPECT_FALSE(session.Check(&failure));
-    EXPECT_NE(failure.find(GetParam().expected), std::string::npos) << failure;
+    EXPECT_NE(failure.find(row.expected), std::string::npos) << failure;
 }
+
+class WindowChecks : public testing::TestWithParam<FaultRow> {};
+
+// A started window, broken in one way: the checks that follow every event
+// report it.
+TEST_P(WindowChecks, SeeTheFault) { ExpectSeen(GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WindowChecks,
@@ -387,17 +392,9 @@ INSTANTIATE_TEST_SUITE_P(
 // that no event made.
 class LostWork : public testing::TestWithParam<FaultRow> {};
 
-TEST_P(LostWork, IsSeen) {
-    HeadlessApplet a;
-    Session session(a);
-    std::string failure;
-    ASSERT_TRUE(session.Check(&failure)) << failure;
-    GetParam().fault(a.form(), session);
-    // The fault's own events ran through the session; the loss is the
-    // last thing done.
-    EXPECT_FALSE(session.Check(&failure));
-    EXPECT_NE(failure.find(GetParam().expected), std::string::npos) << failure;
-}
+// The fault's own events ran through the session; the loss is the last
+// thing done.
+TEST_P(LostWork, IsSeen) { ExpectSeen(GetParam(), false); }
 
 INSTANTIATE_TEST_SUITE_P(
     Losses, LostWork,

@@ -158,17 +158,12 @@ void Session::Lose(int button) {
 
 void Session::Move(double x, double y) {
     const Form1& f = form_;
-    const bool held = pressHeld_;
-    // Only a drag step and a pen stroke paint; only the line being drawn
-    // follows the pointer; and none of them without a press held.
-    const bool dragStep = held && f.memo.memoMode == 0 && f.line.lineMode == 0 && f.pointer.dragVertex != 0;
-    const bool stroke = held && f.memo.memoMode == 1 && f.memo.penDown == 1;
-    tally_.dragSteps += dragStep;
-    tally_.strokeSegments += stroke;
-    tally_.bareMoves += !held;
-    may_.bareMove = !held;
-    may_.imageMayChange = dragStep || stroke;
-    // A lost release fixes the line being drawn where it stands.
+    const WorkLicence::Move move = may_.PointerMove(f, pressHeld_);
+    tally_.dragSteps += move.dragStep;
+    tally_.strokeSegments += move.stroke;
+    tally_.bareMoves += move.bare;
+    // Only the line being drawn follows the pointer; a lost release fixes
+    // it where it stands.
     if (f.line.lineMode == 1 && f.line.lineDragging == 1) may_.lineMayMove = f.line.lineSlot - 1;
     applet_.Move(x, y);
     ++tally_.moves;

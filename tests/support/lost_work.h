@@ -22,6 +22,21 @@ struct WorkLicence {
     int lineMayMove = -1;    // slot index of the line the event draws, -1 none
     bool disabledTookClick = false;   // a click went to a disabled control and took
     bool enabledMissedClick = false;  // a click on an enabled option did not select it
+
+    // What a pointer move is, told before it is sent.
+    struct Move {
+        bool dragStep, stroke, bare;
+    };
+    // A pointer move with a press held or not: only a drag step and a pen
+    // stroke paint, and neither without a press held.
+    Move PointerMove(const Form1& f, bool pressHeld) {
+        const Move m{pressHeld && f.memo.memoMode == 0 && f.line.lineMode == 0 &&
+                         f.pointer.dragVertex != 0,
+                     pressHeld && f.memo.memoMode == 1 && f.memo.penDown == 1, !pressHeld};
+        bareMove = m.bare;
+        imageMayChange = m.dragStep || m.stroke;
+        return m;
+    }
 };
 
 class LostWorkWatch {

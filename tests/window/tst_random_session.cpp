@@ -270,16 +270,12 @@ void Session::Move() { MoveTo(Position()); }
 
 void Session::MoveTo(QPointF at) {
     const Form1& f = form_;
-    // Only a drag step and a pen stroke paint; only the line being drawn
-    // follows the pointer; and none of them without a press held.
-    const bool dragStep = pressHeld_ && f.memo.memoMode == 0 && f.line.lineMode == 0 &&
-                          f.pointer.dragVertex != 0;
-    const bool stroke = pressHeld_ && f.memo.memoMode == 1 && f.memo.penDown == 1;
-    tally_.dragSteps += dragStep;
-    tally_.strokeSegments += stroke;
-    tally_.bareMoves += !pressHeld_;
-    may_.bareMove = !pressHeld_;
-    may_.imageMayChange = dragStep || stroke;
+    const WorkLicence::Move move = may_.PointerMove(f, pressHeld_);
+    tally_.dragSteps += move.dragStep;
+    tally_.strokeSegments += move.stroke;
+    tally_.bareMoves += move.bare;
+    // Only the line being drawn follows the pointer, and only with a press
+    // held.
     if (pressHeld_ && f.line.lineMode == 1 && f.line.lineDragging == 1)
         may_.lineMayMove = f.line.lineSlot - 1;
     SendMouse(QEvent::MouseMove, Qt::NoButton, at);
