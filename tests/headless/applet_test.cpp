@@ -102,36 +102,10 @@ void ExpectLine(const Form1& f, int k, const Ends& e) {
     EXPECT_EQ(f.Check1(k - 1)->value(), 1);
 }
 
-// Length of the vertical run of `colour` through (x, y) on the image.
-int RunThrough(const Form1& f, int x, int y, Rgb colour) {
-    if (f.surface.pixel(x, y) != colour) return 0;
-    int top = y, bottom = y;
-    while (top > 0 && f.surface.pixel(x, top - 1) == colour) --top;
-    while (bottom + 1 < f.surface.height() && f.surface.pixel(x, bottom + 1) == colour) ++bottom;
-    return bottom - top + 1;
-}
-
-int RowRunThrough(const Form1& f, int x, int y, Rgb colour) {
-    if (f.surface.pixel(x, y) != colour) return 0;
-    int left = x, right = x;
-    while (left > 0 && f.surface.pixel(left - 1, y) == colour) --left;
-    while (right + 1 < f.surface.width() && f.surface.pixel(right + 1, y) == colour) ++right;
-    return right - left + 1;
-}
-
 int Count(const std::vector<Rgb>& pixels, Rgb colour) {
     int n = 0;
     for (Rgb p : pixels) n += p == colour;
     return n;
-}
-
-// 1 when all 62 grid lines are shown, 0 when all are hidden, -1 otherwise.
-int GridLines(const Form1& f) {
-    int shown = 0, total = 0;
-    for (const auto* lines : {&f.gamen->Line2, &f.gamen->Line3})
-        for (int i = 0; i < lines->count(); ++i, ++total) shown += (*lines)(i)->isVisible() ? 1 : 0;
-    if (total != 26 + 36) return -1;
-    return shown == total ? 1 : shown == 0 ? 0 : -1;
 }
 
 void ExpectGrid(const Form1& f, bool shown) {
@@ -1145,8 +1119,8 @@ TEST_P(PenStrokes, ColourWidthAndCursor) {
     a.Drag(250, 330, 350, 330, 5);
     a.Drag(215, 305, 215, 355, 5);
     const Rgb colour = PaletteColor(expected.memoColor);
-    EXPECT_EQ(RunThrough(f, 300, 330, colour), expected.penWidth);
-    EXPECT_EQ(RowRunThrough(f, 215, 330, colour), expected.penWidth);
+    EXPECT_EQ(RunThrough(f.surface, 300, 330, colour), expected.penWidth);
+    EXPECT_EQ(RowRunThrough(f.surface, 215, 330, colour), expected.penWidth);
     ExpectViewAgrees(a);
 }
 
@@ -1239,7 +1213,7 @@ TEST_F(Applet, ThickEraserLeavesTheOverlays) {
     EXPECT_EQ(cursor.top(), 283.5);
     a.Drag(200, 300, 360, 300, 8);
     a.Drag(560, 203, 620, 203, 3);  // across C's mark, seed (591, 203)
-    EXPECT_EQ(RunThrough(f, 300, 300, kWhite), 25);
+    EXPECT_EQ(RunThrough(f.surface, 300, 300, kWhite), 25);
     EXPECT_EQ(f.surface.pixel(300, 300 - 13), PaletteColor(12));
     EXPECT_EQ(f.surface.pixel(591, 203), kWhite);
     EXPECT_EQ(f.gamen->Line4(0)->x2(), 360.0);

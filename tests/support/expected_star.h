@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a window should hold and show for a star, and how the tests read
-// what it does hold: the readouts, the tips, a mark's seed pixel. Shared
-// by the window tests and the headless binding's tests.
+// what it does hold: the readouts, the tips, a mark's seed pixel, the grid.
+// Shared by the window tests and the headless binding's tests.
 #pragma once
 
 #include <array>
@@ -50,4 +50,13 @@ inline bool SameTips(const std::array<Vertex, 5>& a, const std::array<Vertex, 5>
     for (std::size_t i = 0; i < 5; ++i)
         if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
     return true;
+}
+
+// 1 when all 62 grid lines are shown, 0 when all are hidden, -1 otherwise.
+inline int GridLines(const Form1& form) {
+    int shown = 0, total = 0;
+    for (const ControlArray<OverlayLine>* lines : {&form.gamen->Line2, &form.gamen->Line3})
+        for (int i = 0; i < lines->count(); ++i, ++total) shown += (*lines)(i)->isVisible() ? 1 : 0;
+    if (total != 26 + 36) return -1;
+    return shown == total ? 1 : shown == 0 ? 0 : -1;
 }

@@ -37,3 +37,21 @@ inline std::string FirstDifference(const SurfaceImage& a, const SurfaceImage& b)
                    std::to_string(i / std::size_t(a.width())) + ")";
     return pa.size() == pb.size() ? "" : "(sizes differ)";
 }
+
+// Length of the vertical run of `c` through (x, y), 0 if (x, y) is not `c`.
+inline int RunThrough(const SurfaceImage& image, int x, int y, Rgb c) {
+    if (image.pixel(x, y) != c) return 0;
+    int top = y, bottom = y;
+    while (top > 0 && image.pixel(x, top - 1) == c) --top;
+    while (bottom + 1 < image.height() && image.pixel(x, bottom + 1) == c) ++bottom;
+    return bottom - top + 1;
+}
+
+// The same along row y.
+inline int RowRunThrough(const SurfaceImage& image, int x, int y, Rgb c) {
+    if (image.pixel(x, y) != c) return 0;
+    int left = x, right = x;
+    while (left > 0 && image.pixel(left - 1, y) == c) --left;
+    while (right + 1 < image.width() && image.pixel(right + 1, y) == c) ++right;
+    return right - left + 1;
+}

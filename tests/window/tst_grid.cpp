@@ -7,20 +7,12 @@
 #include "support/window_support.h"
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
+#include "tests/support/expected_star.h"
 
 using pointer_support::Click;
 using pointer_support::Mouse;
 
 namespace {
-
-// 1 when all 62 grid lines are shown, 0 when all are hidden, -1 otherwise.
-int GridLines(const Form1& form) {
-    int shown = 0, total = 0;
-    for (const ControlArray<OverlayLine>* a : {&form.gamen->Line2, &form.gamen->Line3})
-        for (int i = 0; i < a->count(); ++i, ++total) shown += (*a)(i)->isVisible() ? 1 : 0;
-    if (total != 26 + 36) return -1;
-    return shown == total ? 1 : shown == 0 ? 0 : -1;
-}
 
 void VerifyGrid(const Form1& form, bool shown) {
     QCOMPARE(GridLines(form), shown ? 1 : 0);

@@ -7,29 +7,12 @@
 #include "support/window_support.h"
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
+#include "tests/support/pixels.h"
 
 using pointer_support::Click;
 using pointer_support::Mouse;
 
 namespace {
-
-// Length of the vertical run of `colour` through (x, y) on the image.
-int RunThrough(const Form1& form, int x, int y, Rgb colour) {
-    if (form.surface.pixel(x, y) != colour) return 0;
-    int top = y, bottom = y;
-    while (top > 0 && form.surface.pixel(x, top - 1) == colour) --top;
-    while (bottom + 1 < form.surface.height() && form.surface.pixel(x, bottom + 1) == colour) ++bottom;
-    return bottom - top + 1;
-}
-
-// The same along row y.
-int RowRunThrough(const Form1& form, int x, int y, Rgb colour) {
-    if (form.surface.pixel(x, y) != colour) return 0;
-    int left = x, right = x;
-    while (left > 0 && form.surface.pixel(left - 1, y) == colour) --left;
-    while (right + 1 < form.surface.width() && form.surface.pixel(right + 1, y) == colour) ++right;
-    return right - left + 1;
-}
 
 // The bounding box, on the screen, of what shows in `colour` within `box`
 // of the surface: its extent edge to edge.
@@ -144,8 +127,8 @@ void TestMemoPen::penStrokes() {
     // A stroke across and one down the band: each covers exactly its width.
     mouse.Drag(QPointF(250, 330), QPointF(350, 330), 5);
     mouse.Drag(QPointF(215, 305), QPointF(215, 355), 5);
-    QCOMPARE(RunThrough(*form, 300, 330, PaletteColor(palette)), width);
-    QCOMPARE(RowRunThrough(*form, 215, 330, PaletteColor(palette)), width);
+    QCOMPARE(RunThrough(form->surface, 300, 330, PaletteColor(palette)), width);
+    QCOMPARE(RowRunThrough(form->surface, 215, 330, PaletteColor(palette)), width);
 
     // The eraser circle, moved onto plain white right of the star, is as
     // many pixels across as the eraser is wide, both ways, around the
@@ -230,7 +213,7 @@ void TestMemoPen::thickEraserUnderUntouchedOverlays() {
     mouse.Drag(QPointF(200, 300), QPointF(360, 300), 8);
     mouse.Drag(QPointF(560, 203), QPointF(620, 203), 3);  // across C's mark, seed (591, 203)
 
-    const int run = RunThrough(*form, 300, 300, PaletteColor(15));
+    const int run = RunThrough(form->surface, 300, 300, PaletteColor(15));
     QCOMPARE(run, 25);
     QCOMPARE(form->surface.pixel(300, 300 - 13), PaletteColor(12));
     QCOMPARE(form->surface.pixel(591, 203), PaletteColor(15));
