@@ -128,12 +128,8 @@ void Session::Press(int button, double x, double y) {
                              form_.line.lineDragging == 1
                          ? form_.line.lineSlot
                          : 0;
-    may_.lineMayMove = slot - 1;
+    tally_.lines += may_.LineStarted(slot, model_);
     if (button == HeadlessApplet::kLeft) pressHeld_ = true;
-    if (slot >= 1 && slot <= 6) {
-        model_.drawn[std::size_t(slot - 1)] = true;
-        ++tally_.lines;
-    }
     ++tally_.presses;
     Note(Format("press %d at (%.17g, %.17g)", button, x, y));
 }

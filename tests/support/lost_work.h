@@ -23,6 +23,15 @@ struct WorkLicence {
     bool disabledTookClick = false;   // a click went to a disabled control and took
     bool enabledMissedClick = false;  // a click on an enabled option did not select it
 
+    // A press that starts the line of `slot` (1 to 6; 0 none): that line
+    // may move, and it is drawn. Whether a line started.
+    bool LineStarted(int slot, WindowModel& m) {
+        lineMayMove = slot - 1;
+        if (slot < 1 || slot > 6) return false;
+        m.drawn[std::size_t(slot - 1)] = true;
+        return true;
+    }
+
     // What a pointer move is, told before it is sent.
     struct Move {
         bool dragStep, stroke, bare;

@@ -227,14 +227,10 @@ void Session::Press() {
     const int slot = b == Qt::LeftButton && form_.line.lineMode == 1 ? form_.line.lineSlot : 0;
     // Only a right press repaints the image (clear and marks).
     may_.imageMayChange = b == Qt::RightButton;
-    may_.lineMayMove = slot - 1;
+    tally_.lines += may_.LineStarted(slot, model_);
     held_ |= b;
     SendMouse(QEvent::MouseButtonPress, b, at);
     if (b == Qt::LeftButton) pressHeld_ = true;
-    if (slot >= 1 && slot <= 6) {
-        model_.drawn[std::size_t(slot - 1)] = true;
-        ++tally_.lines;
-    }
     ++tally_.presses;
     Note(QStringLiteral("press %1 at (%2, %3)")
              .arg(ButtonName(b))
