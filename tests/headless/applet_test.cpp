@@ -19,6 +19,7 @@
 #include "headless/headless_applet.h"
 #include "tests/support/case_name.h"
 #include "tests/support/expected_star.h"
+#include "tests/support/name_cases.h"
 #include "tests/support/pixels.h"
 #include "tests/support/star_fixtures.h"
 #include "tools/line_tool.h"
@@ -1621,19 +1622,23 @@ TEST_F(Applet, PrintRunsInsideOnePrintStep) {
     EXPECT_TRUE(a.host().pages[0].inPrintStep);
 }
 
-struct NameRow {
-    std::string name;
-    std::string typed;
-    std::u16string shown;  // what Label7 shows after "名前："
-};
+// The names every binding prints, then what only this one can be typed:
+// bytes that are not UTF-8.
+std::vector<NameCase> NameCases() {
+    std::vector<NameCase> all = PlainTextNameCases();
+    all.push_back({"malformed UTF-8", "a\xC3\x28" "b\xFF", u"a\uFFFD(b\uFFFD", true});
+    // A lone surrogate written as three bytes is kept as typed.
+    all.push_back({"lone surrogate in UTF-8", "\xED\xA0\x80x", std::u16string{char16_t(0xD800), u'x'}, false});
+    return all;
+}
 
-class PlainTextNames : public Applet, public testing::WithParamInterface<NameRow> {};
+class PlainTextNames : public Applet, public testing::WithParamInterface<NameCase> {};
 
 // The name is shown as the plain text it is, on the surface and on the
 // printed page; control characters show as their pictures, malformed
 // UTF-8 as U+FFFD.
 TEST_P(PlainTextNames, OnLabel7AndThePage) {
-    const NameRow& r = GetParam();
+    const NameCase& r = GetParam();
     a.host().answers = {r.typed};
     a.Click(f.Command6.get());
     const std::string caption = kNamePrefix + r.typed;
@@ -1664,21 +1669,7 @@ TEST_P(PlainTextNames, OnLabel7AndThePage) {
     EXPECT_EQ(f.Label7->caption(), kNamePrefix + "next");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, PlainTextNames,
-    testing::Values(NameRow{"Markup", "<b>x</b>", u"<b>x</b>"},
-                    NameRow{"Entity", "&amp;", u"&amp;"},
-                    NameRow{"EntityAndTags", "&amp; <img src=\"x\"> <br>", u"&amp; <img src=\"x\"> <br>"},
-                    NameRow{"BlanksOnly", "   ", u"   "},
-                    NameRow{"Emoji", "たろう😀👍🏽", u"たろう😀👍🏽"},
-                    NameRow{"RightToLeftMarks", "\u202E" "abc\u200F", u"\u202E" "abc\u200F"},
-                    NameRow{"ControlCharacters", "a\tb\x01" "c\nd\re\x7F", u"a\tb\u2401c\nd\ne\u2421"},
-                    NameRow{"CrLfAndAnEmptyLine", "山田\r\n\r\n花子", u"山田\n\n花子"},
-                    NameRow{"EscapeAndNull", std::string("x\x1B[31m\0", 7), u"x\u241B[31m\u2400"},
-                    NameRow{"MalformedUtf8", "a\xC3\x28" "b\xFF", u"a\uFFFD(b\uFFFD"},
-                    // A lone surrogate written as three bytes is kept as typed.
-                    NameRow{"LoneSurrogateInUtf8", "\xED\xA0\x80x", std::u16string{char16_t(0xD800), u'x'}}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Names, PlainTextNames, testing::ValuesIn(NameCases()), CaseName());
 
 TEST_F(Applet, PageHoldsTheSurfaceAndControlsOfPrintTime) {
     a.Click(f.Check2(0));

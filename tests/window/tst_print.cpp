@@ -19,6 +19,7 @@
 #include "support/fake_print_services.h"
 #include "support/pointer_support.h"
 #include "support/window_support.h"
+#include "tests/support/name_cases.h"
 
 namespace {
 
@@ -331,27 +332,11 @@ void TestPrint::nameIsPlainText_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");  // what the label shows after "名前："
     QTest::addColumn<bool>("allGlyphs");  // every shown character has a real glyph
-    const auto same = [](const char* row, const QString& name, bool glyphs) {
-        QTest::newRow(row) << name << name << glyphs;
-    };
-    same("markup", QStringLiteral("<b>x</b>"), true);
-    same("entity and tag", QStringLiteral("&amp; <img src=\"x\"> <br>"), true);
-    same("blanks only", QStringLiteral("   "), true);
-    same("emoji", QStringLiteral("たろう😀👍🏽"), false);
-    same("right-to-left marks", QStringLiteral("\u202Eabc\u200F\u061Cdef"), false);
-    QTest::newRow("control characters")
-        << QStringLiteral("a\tb\x01" "c\nd\re\x7F") << QStringLiteral("a\tb\u2401c\nd\ne\u2421")
-        << true;
-    QTest::newRow("line feeds") << QStringLiteral("山田\n花子\n三年") << QStringLiteral("山田\n花子\n三年")
-                                << true;
-    QTest::newRow("carriage return") << QStringLiteral("山田\r花子") << QStringLiteral("山田\n花子")
-                                     << true;
-    QTest::newRow("CR LF, and an empty line")
-        << QStringLiteral("山田\r\n\r\n花子") << QStringLiteral("山田\n\n花子") << true;
-    QTest::newRow("escape and null")
-        << QStringLiteral("x\x1B[31m") + QChar(0) << QStringLiteral("x\u241B[31m\u2400") << true;
-    same("10,000 characters", QString(10000, QChar(u'あ')), true);
-    same("lone surrogate", QString(QChar(0xD800)) + QStringLiteral("x"), false);
+    for (const NameCase& c : PlainTextNameCases())
+        QTest::newRow(c.name.c_str()) << QString::fromStdString(c.typed)
+                                      << QString::fromStdU16String(c.shown) << c.allGlyphs;
+    const QString loneSurrogate = QString(QChar(0xD800)) + QStringLiteral("x");
+    QTest::newRow("lone surrogate") << loneSurrogate << loneSurrogate << false;
 }
 
 // The name is shown as the plain text it is, every line of it, on the
