@@ -152,21 +152,16 @@ bool Pupil::Step(std::string* failure) {
     HeadlessApplet& a = session_.applet();
     const int pick = random_.Below(100);
     if (pick < 80) {
-        // With a button held, the pointer mostly moves on; with none, a
-        // press is likely. After a lost release the pointer comes back to
-        // the surface first, with a move.
-        const int kind = random_.Below(100);
-        const bool holding = a.held() != 0;
-        if (lostPending_ || (holding ? kind < 85 : kind < 50)) {
-            Move();
-        } else if (holding ? kind < 90 : kind < 95) {
-            Press();
-        } else if (holding) {
-            int b = 0;
-            while (!(a.held() & b)) b = 1 << random_.Below(4);
-            Release(b);
-        } else {
-            Release(AnyButton());  // a release whose press went elsewhere
+        switch (random_.NextPointerEvent(a.held() != 0, lostPending_)) {
+            case RandomPupil::PointerEvent::Move: Move(); break;
+            case RandomPupil::PointerEvent::Press: Press(); break;
+            case RandomPupil::PointerEvent::ReleaseHeld: {
+                int b = 0;
+                while (!(a.held() & b)) b = 1 << random_.Below(4);
+                Release(b);
+                break;
+            }
+            case RandomPupil::PointerEvent::ReleaseNotHeld: Release(AnyButton()); break;
         }
     } else if (pick < 85) {
         Key();

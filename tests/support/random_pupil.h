@@ -53,6 +53,18 @@ public:
         return pick == 18 ? PupilButton::Back : PupilButton::Forward;
     }
 
+    // The pupil's next pointer event. With a button held, the pointer
+    // mostly moves on; with none, a press is likely. After a lost release
+    // the pointer comes back to the surface first, with a move.
+    enum class PointerEvent { Move, Press, ReleaseHeld, ReleaseNotHeld };
+    PointerEvent NextPointerEvent(bool holding, bool lostPending) {
+        const int kind = Below(100);
+        if (lostPending || (holding ? kind < 85 : kind < 50)) return PointerEvent::Move;
+        if (holding ? kind < 90 : kind < 95) return PointerEvent::Press;
+        // Without a button held: a release whose press went elsewhere.
+        return holding ? PointerEvent::ReleaseHeld : PointerEvent::ReleaseNotHeld;
+    }
+
     // Where the pointer goes next, `last` being where it was.
     PupilPoint Position(const Form1& form, PupilPoint last) {
         // While a tip is dragged: sometimes the move that puts it exactly

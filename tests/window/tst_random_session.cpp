@@ -461,27 +461,22 @@ bool Session::Check(QString* failure) {
 bool Session::Step(QString* failure) {
     const int pick = random_.Below(100);
     if (pick < 85) {
-        // With a button held, the pointer mostly moves on; with none, a
-        // press is likely.
-        const int kind = random_.Below(100);
-        const bool holding = held_ != Qt::NoButton;
-        // After a lost release the pointer comes back to the surface
-        // first, with a move.
-        if (lostPending_ || (holding ? kind < 85 : kind < 50)) {
-            Move();
-        } else if (holding ? kind < 90 : kind < 95) {
-            Press();
-        } else if (holding) {
-            const Qt::MouseButton order[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
-                                             Qt::BackButton, Qt::ForwardButton};
-            Qt::MouseButton b = Qt::NoButton;
-            while (b == Qt::NoButton) {
-                const Qt::MouseButton candidate = order[random_.Below(5)];
-                if (held_ & candidate) b = candidate;
+        switch (random_.NextPointerEvent(held_ != Qt::NoButton, lostPending_)) {
+            case RandomPupil::PointerEvent::Move: Move(); break;
+            case RandomPupil::PointerEvent::Press: Press(); break;
+            case RandomPupil::PointerEvent::ReleaseHeld: {
+                const Qt::MouseButton order[] = {Qt::LeftButton, Qt::RightButton,
+                                                 Qt::MiddleButton, Qt::BackButton,
+                                                 Qt::ForwardButton};
+                Qt::MouseButton b = Qt::NoButton;
+                while (b == Qt::NoButton) {
+                    const Qt::MouseButton candidate = order[random_.Below(5)];
+                    if (held_ & candidate) b = candidate;
+                }
+                Release(b);
+                break;
             }
-            Release(b);
-        } else {
-            Release(AnyButton(random_));  // a release whose press went elsewhere
+            case RandomPupil::PointerEvent::ReleaseNotHeld: Release(AnyButton(random_)); break;
         }
     } else {
         // A pupil mostly lets go of the mouse before using a control; the
