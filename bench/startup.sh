@@ -13,9 +13,13 @@
 # SETTLE seconds to finish its first paint, then VmHWM (peak resident
 # memory) is read from /proc.
 #
+# The CPU time each program used up to its map is printed beside the
+# start-up ratio, for information: on a busy machine it stays put while the
+# times on the clock grow.
+#
 # Usage: bench/startup.sh APPLET BASELINE X_START [RUNS]
 # Prints
-#   start-up ratio=X target=1.3 applet=A ms baseline=B ms
+#   start-up ratio=X target=1.3 applet=A ms baseline=B ms cpu-ratio=R applet-cpu=C ms baseline-cpu=D ms
 #   memory ratio=X target=1.2 applet=A kB baseline=B kB
 set -euo pipefail
 
@@ -90,5 +94,9 @@ a_us=$(cut -d' ' -f1 "$work/applet" | median)
 b_us=$(cut -d' ' -f1 "$work/baseline" | median)
 a_kb=$(cut -d' ' -f2 "$work/applet" | median)
 b_kb=$(cut -d' ' -f2 "$work/baseline" | median)
-awk -v a="$a_us" -v b="$b_us" 'BEGIN {printf "start-up ratio=%.3f target=1.3 applet=%.1f ms baseline=%.1f ms\n", a / b, a / 1000, b / 1000}'
+a_cpu=$(cut -d' ' -f3 "$work/applet" | median)
+b_cpu=$(cut -d' ' -f3 "$work/baseline" | median)
+awk -v a="$a_us" -v b="$b_us" -v ac="$a_cpu" -v bc="$b_cpu" 'BEGIN {
+  printf "start-up ratio=%.3f target=1.3 applet=%.1f ms baseline=%.1f ms cpu-ratio=%.3f applet-cpu=%.1f ms baseline-cpu=%.1f ms\n",
+    a / b, a / 1000, b / 1000, ac / bc, ac / 1000, bc / 1000 }'
 awk -v a="$a_kb" -v b="$b_kb" 'BEGIN {printf "memory ratio=%.3f target=1.2 applet=%d kB baseline=%d kB\n", a / b, a, b}'

@@ -5,13 +5,17 @@
 // and the clock stops at the first MapNotify of a top-level window whose
 // _NET_WM_PID is the program's. Once mapped, the program is given SETTLE
 // milliseconds, its peak resident memory (VmHWM) is read, and it is ended.
+// The CPU time the program used up to the map (every thread, from
+// /proc/PID/task/*/schedstat) is read at the map too: unlike the time on
+// the clock, it hardly grows when other work keeps the machine busy.
 //
 // Usage: x_start SETTLE_MS PROGRAM [ARG...]
-// Prints "MICROSECONDS VMHWM_KB". Exits 1 when the program ends or shows
-// no window within 20 s.
+// Prints "MICROSECONDS VMHWM_KB CPU_MICROSECONDS". Exits 1 when the program
+// ends or shows no window within 20 s.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -60,6 +64,22 @@ long PeakKb(pid_t pid) {
     return value;
 }
 
+// The CPU time of every thread of a process, in microseconds.
+long long CpuUs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    long long ns = 0;
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return -1;
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
+        long long t = 0;
+        if (in >> t) ns += t;
+    }
+    closedir(dir);
+    return ns / 1000;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +110,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    long long mapped = -1;
+    long long mapped = -1, cpu = -1;
     const long long deadline = start + 20000000LL;
     while (mapped < 0 && NowUs() < deadline) {
         while (XPending(d)) {
@@ -99,6 +119,7 @@ int main(int argc, char** argv) {
             if (e.type == MapNotify && !e.xmap.override_redirect &&
                 WindowPid(d, e.xmap.window, netWmPid) == pid) {
                 mapped = NowUs();
+                cpu = CpuUs(pid);
                 break;
             }
         }
@@ -122,6 +143,6 @@ int main(int argc, char** argv) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     XCloseDisplay(d);
-    std::printf("%lld %ld\n", mapped - start, hwm);
+    std::printf("%lld %ld %lld\n", mapped - start, hwm, cpu);
     return 0;
 }
