@@ -329,7 +329,8 @@ window.StarAnglesBoot = true;
     }
 
     // The overlay lines, drawn in WebAssembly as the desktop draws them:
-    // only the box in which they changed is copied onto their canvas.
+    // only the rectangles in which they changed are copied onto their
+    // canvas.
     drawLines() {
       const E = this.E, app = this.app, M = this.M;
       const n = E.draw_overlay(app, this.linesImage ? 0 : 1);
@@ -339,9 +340,8 @@ window.StarAnglesBoot = true;
         this.linesImage = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, rgba, w * h * 4), w, h);
         this.linesPtr = rgba;
       }
-      if (n < 4) return;
       const box = E.overlay_boxes(app) >> 2, b = M.HEAP32;
-      this.linesCtx.putImageData(this.linesImage, 0, 0, b[box], b[box + 1], b[box + 2], b[box + 3]);
+      for (let i = box; i < box + 4 * n; i += 4) this.linesCtx.putImageData(this.linesImage, 0, 0, b[i], b[i + 1], b[i + 2], b[i + 3]);
     }
 
     drawScreenOnly() {

@@ -15,7 +15,6 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -25,7 +24,7 @@
 
 #include "web/control_names.h"
 #include "window/canvas/circle_outline.h"
-#include "window/canvas/overlay_raster.h"
+#include "window/canvas/overlay_layer.h"
 #include "window/form_host.h"
 #include "window/keys.h"
 #include "window/main_window.h"
@@ -66,15 +65,6 @@ enum Flag {
 enum Primitive {
     kCursorRun = 4,  // left top width (one pixel high, grey)
     kFocusFrame = 5, // left top width height
-};
-
-// One overlay line as whole pixels: what it was drawn from, its pixels as
-// runs of rows, and the box around them.
-struct LinePixels {
-    std::array<double, 6> from;  // x1 y1 x2 y2 width colour
-    std::uint32_t rgba;
-    std::vector<std::array<int, 3>> runs;  // y, x0, x1 (x1 excluded)
-    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom excluded
 };
 
 }  // namespace
@@ -228,54 +218,22 @@ public:
     std::vector<std::uint32_t> rgba;
 
     // The overlay lines, grid lowest, then the straight lines, then the
-    // star's outline, drawn as the desktop draws them into `overlayRgba`
-    // (transparent where no line is): again only inside the box around the
-    // lines that changed since the last drawing. Returns the number of
-    // values in boxes(): 4 (left top width height) or 0 when nothing changed.
+    // star's outline, drawn on their layer as the desktop draws them; the
+    // number of rectangles whose pixels may have changed, each left, top,
+    // width, height in boxes().
     int DrawOverlay(bool all) {
         const SurfaceImage& image = *form.gamen->image();
-        const int w = image.width(), h = image.height();
-        if (overlayRgba.size() != std::size_t(w) * h) {
-            overlayRgba.assign(std::size_t(w) * h, 0u);
-            drawn_.clear();
-            all = true;
-        }
-        std::vector<LinePixels> now;
+        lines_.clear();
         for (auto* lines : {&form.gamen->Line2, &form.gamen->Line3, &form.gamen->Line4, &form.gamen->Line1})
             for (const OverlayLine* l : *lines)
-                if (l->isVisible()) AddLine(*l, w, h, now, drawn_);
-        int left = all ? 0 : w, top = all ? 0 : h, right = all ? w : 0, bottom = all ? h : 0;
-        const auto grow = [&](const LinePixels& p) {
-            if (p.runs.empty()) return;
-            left = std::min(left, p.left);
-            top = std::min(top, p.top);
-            right = std::max(right, p.right);
-            bottom = std::max(bottom, p.bottom);
-        };
-        for (std::size_t i = 0; i < std::max(now.size(), drawn_.size()); ++i) {
-            const bool same = i < now.size() && i < drawn_.size() && now[i].from == drawn_[i].from;
-            if (same) continue;
-            if (i < now.size()) grow(now[i]);
-            if (i < drawn_.size()) grow(drawn_[i]);
-        }
-        drawn_ = std::move(now);
+                if (l->isVisible()) lines_.push_back({l->x1(), l->y1(), l->x2(), l->y2(), l->width(), l->color() & 0xFFFFFFu});
         boxes_.clear();
-        if (right <= left || bottom <= top) return 0;
-        for (int y = top; y < bottom; ++y)
-            std::fill(overlayRgba.begin() + std::ptrdiff_t(y) * w + left, overlayRgba.begin() + std::ptrdiff_t(y) * w + right, 0u);
-        for (const LinePixels& p : drawn_) {
-            if (p.runs.empty() || p.right <= left || p.left >= right || p.bottom <= top || p.top >= bottom) continue;
-            for (const auto& [y, x0, x1] : p.runs) {
-                if (y < top || y >= bottom) continue;
-                const int a = std::max(x0, left), b = std::min(x1, right);
-                if (b > a) std::fill(overlayRgba.begin() + std::ptrdiff_t(y) * w + a, overlayRgba.begin() + std::ptrdiff_t(y) * w + b, p.rgba);
-            }
-        }
-        boxes_ = {left, top, right - left, bottom - top};
-        return int(boxes_.size());
+        for (const PixelRect& r : lineLayer.Draw(lines_, image.width(), image.height(), all))
+            boxes_.insert(boxes_.end(), {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        return int(boxes_.size() / 4);
     }
     const int* boxes() const { return boxes_.data(); }
-    std::vector<std::uint32_t> overlayRgba;
+    OverlayLayer lineLayer;
 
     // The eraser cursor and, while the surface has the focus, the focus
     // frame: what the screen shows and a page does not.
@@ -300,50 +258,6 @@ public:
     const double* overlay() const { return overlay_.data(); }
 
 private:
-    // A one-pixel line as the pen draws it; a wider one as the band around
-    // the segment with a disc of the pen's width at each end. A line drawn
-    // from the same numbers as before keeps its pixels.
-    static void AddLine(const OverlayLine& l, int w, int h, std::vector<LinePixels>& out,
-                        const std::vector<LinePixels>& before) {
-        const Rgb c = l.color();
-        LinePixels p;
-        p.from = {l.x1(), l.y1(), l.x2(), l.y2(), double(l.width()), double(c & 0xFFFFFFu)};
-        const std::size_t i = out.size();
-        if (i < before.size() && before[i].from == p.from) {
-            out.push_back(before[i]);
-            return;
-        }
-        // 0xRRGGBB to the bytes R, G, B, A of a little-endian word.
-        p.rgba = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-        p.left = w;
-        p.top = h;
-        const OverlayRun run = [&p](int y, int x0, int x1) {
-            p.runs.push_back({y, x0, x1});
-            p.left = std::min(p.left, x0);
-            p.right = std::max(p.right, x1);
-            p.top = std::min(p.top, y);
-            p.bottom = std::max(p.bottom, y + 1);
-        };
-        double x1 = l.x1(), y1 = l.y1(), x2 = l.x2(), y2 = l.y2();
-        if (ClipOverlaySegment(x1, y1, x2, y2)) {
-            const int width = l.width();
-            const double length = std::hypot(x2 - x1, y2 - y1);
-            if (width <= 1) {
-                RasterThinLine(x1, y1, x2, y2, w, h, run);
-            } else if (length != 0) {
-                const double nx = -(y2 - y1) / length * width / 2, ny = (x2 - x1) / length * width / 2;
-                const double band[8] = {x1 + nx, y1 + ny, x2 + nx, y2 + ny, x2 - nx, y2 - ny, x1 - nx, y1 - ny};
-                RasterConvexPolygon(band, 4, w, h, run);
-                for (const auto& end : {std::pair<double, double>(l.x1(), l.y1()), std::pair<double, double>(l.x2(), l.y2())}) {
-                    if (std::fabs(end.first) > kOverlayReach || std::fabs(end.second) > kOverlayReach) continue;
-                    RasterEllipse(int(std::lround(end.first)) - width / 2, int(std::lround(end.second)) - width / 2,
-                                  width, width, w, h, run);
-                }
-            }
-        }
-        out.push_back(std::move(p));
-    }
-
     void NameControls() {
         names_.assign(controls_.size(), std::string());
         for (const auto& [c, n] : ControlNames(form)) names_[std::size_t(Id(c))] = n;
@@ -359,7 +273,7 @@ private:
     std::string answer_;
     std::vector<int> runs_;
     std::vector<double> overlay_;
-    std::vector<LinePixels> drawn_;  // the lines as overlayRgba shows them
+    std::vector<OverlayLineSpec> lines_;
     std::vector<int> boxes_;
 };
 
@@ -473,7 +387,7 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* web_rgba(WebApplet* app) { return app->rgba.
 EMSCRIPTEN_KEEPALIVE const Rgb* web_pixels(WebApplet* app) { return app->form.gamen->image()->bits(); }
 EMSCRIPTEN_KEEPALIVE int web_draw_overlay(WebApplet* app, int all) { return app->DrawOverlay(all != 0); }
 EMSCRIPTEN_KEEPALIVE const int* web_overlay_boxes(WebApplet* app) { return app->boxes(); }
-EMSCRIPTEN_KEEPALIVE std::uint32_t* web_overlay_rgba(WebApplet* app) { return app->overlayRgba.data(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_overlay_rgba(WebApplet* app) { return app->lineLayer.pixels().data(); }
 EMSCRIPTEN_KEEPALIVE int web_screen_only(WebApplet* app, int focused) { return app->ScreenOnly(focused != 0); }
 EMSCRIPTEN_KEEPALIVE const double* web_overlay_data(WebApplet* app) { return app->overlay(); }
 

@@ -376,6 +376,18 @@ function runDesktop(steps, name) {
   return fs.readFileSync(pixelsFile);
 }
 
+test('overlay shapes: lines, bands and discs have the pixels of Qt\'s raster engine, for ends anywhere', async () => {
+  // web_raster_check, built beside web_desktop_grab, compares them itself.
+  const tool = path.join(path.dirname(grabTool), 'web_raster_check');
+  let out = '';
+  try {
+    out = execFileSync(tool, ['2000'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  } catch (e) {
+    check(false, 'shapes differ:\n' + (e.stdout || e.message));
+  }
+  check(/line: 0 of 2000 differ/.test(out) && /band: 0 of 2000 differ/.test(out) && /disc: 0 of 2000 differ/.test(out), out);
+});
+
 const overlayDir = path.join(here, 'overlay-sessions');
 for (const file of fs.readdirSync(overlayDir).filter((f) => f.endsWith('.txt')).sort()) {
   const name = path.basename(file, '.txt');

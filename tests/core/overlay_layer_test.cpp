@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The overlay lines' own layer of pixels, drawn again only where lines
+// changed: after every change it holds exactly the pixels of a whole new
+// drawing of the same lines, and every pixel that changed lies inside one of
+// the rectangles it reports (the only ones a page copies to the screen).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "window/canvas/overlay_layer.h"
+
+namespace {
+
+constexpr int kW = 846, kH = 630;
+constexpr std::uint32_t kBlack = 0x000000, kGrey = 0xC0C0C0, kRed = 0xFF0000, kBlue = 0x0000FF;
+
+using Lines = std::vector<OverlayLineSpec>;
+
+struct ChangeCase {
+    const char* name;
+    Lines start;
+    std::function<void(Lines&, int step)> change;  // one change of the lines
+    int steps;
+};
+
+std::ostream& operator<<(std::ostream& os, const ChangeCase& c) { return os << c.name; }
+
+Lines Star() {
+    const double x[5] = {425, 640, 560, 290, 210}, y[5] = {95, 250, 500, 500, 250};
+    Lines out;
+    for (int i = 0; i < 5; ++i) out.push_back({x[i], y[i], x[(i + 2) % 5], y[(i + 2) % 5], 4, kBlack});
+    return out;
+}
+
+Lines GridAndStar() {
+    Lines out;
+    for (int i = 1; i <= 25; ++i) out.push_back({0, 25.0 * i, 840, 25.0 * i, 1, kGrey});
+    for (int i = 1; i <= 35; ++i) out.push_back({25.0 * i, 0, 25.0 * i, 625, 1, kGrey});
+    for (const OverlayLineSpec& l : Star()) out.push_back(l);
+    return out;
+}
+
+// The tip shared by the first and the fourth edge walks about.
+void MoveTip(Lines& lines, int step, std::size_t first, std::size_t fourth) {
+    const double x = 400 + (step * 37) % 230 - 115 + 0.5 * (step % 2), y = 100 + (step * 53) % 170 - 60;
+    lines[first].x1 = x;
+    lines[first].y1 = y;
+    lines[fourth].x2 = x;
+    lines[fourth].y2 = y;
+}
+
+const ChangeCase kCases[] = {
+    {"tip_drag", Star(), [](Lines& l, int s) { MoveTip(l, s, 0, 3); }, 40},
+    {"tip_drag_over_the_grid", GridAndStar(), [](Lines& l, int s) { MoveTip(l, s, 60, 63); }, 40},
+    {"grid_shown_and_hidden", Star(),
+     [](Lines& l, int s) {
+         if (s % 2) {
+             Lines grid = GridAndStar();
+             grid.resize(60);
+             l.insert(l.begin(), grid.begin(), grid.end());
+         } else {
+             l.erase(l.begin(), l.begin() + 60);
+         }
+     },
+     6},
+    {"straight_lines_added_recoloured_and_taken_back", Star(),
+     [](Lines& l, int s) {
+         if (s % 3 == 1) l.insert(l.end() - 5, {double(20 + 31 * s), 600.0 - 13 * s, 800.0 - 7 * s, double(40 + 9 * s), 4, kRed});
+         else if (s % 3 == 2) l[l.size() - 6].colour = kBlue;
+         else l.erase(l.end() - 6);
+     },
+     12},
+    {"ends_far_off_and_back", Star(),
+     [](Lines& l, int s) {
+         l[2].x2 = s % 2 ? -3000.0 - 111 * s : 290;
+         l[2].y2 = s % 2 ? 9000.0 : 500;
+     },
+     6},
+    {"pen_widths", Star(), [](Lines& l, int s) { l[1].width = 1 + (s * 7) % 25; }, 12},
+};
+
+class OverlayLayerChanges : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(OverlayLayerChanges, EqualsAWholeDrawingAndReportsEveryChangedPixel) {
+    const ChangeCase& c = GetParam();
+    Lines lines = c.start;
+    OverlayLayer layer;
+    layer.Draw(lines, kW, kH, true);
+    for (int step = 1; step <= c.steps; ++step) {
+        c.change(lines, step);
+        const std::vector<std::uint32_t> before = layer.pixels();
+        const std::vector<PixelRect> rects = layer.Draw(lines, kW, kH, false);
+        OverlayLayer whole;
+        whole.Draw(lines, kW, kH, true);
+        ASSERT_EQ(layer.pixels(), whole.pixels()) << "step " << step;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const std::size_t i = std::size_t(y) * kW + std::size_t(x);
+                if (before[i] == layer.pixels()[i]) continue;
+                bool inside = false;
+                for (const PixelRect& r : rects) inside |= x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                ASSERT_TRUE(inside) << "step " << step << ": pixel (" << x << ", " << y << ") changed outside the rectangles";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, OverlayLayerChanges, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OverlayLayer, PixelsAreTheLinesColoursAsBytesAndClearElsewhere) {
+    OverlayLayer layer;
+    layer.Draw({{10, 20, 30, 20, 1, 0x123456}}, 40, 40, true);
+    const auto& p = layer.pixels();
+    EXPECT_EQ(p[20 * 40 + 15], 0xFF563412u);  // R 0x12, G 0x34, B 0x56, A 0xFF
+    EXPECT_EQ(p[21 * 40 + 15], 0u);
+    EXPECT_EQ(p[20 * 40 + 5], 0u);
+}
+
+TEST(OverlayLayer, NothingChangedReportsNoRectangle) {
+    OverlayLayer layer;
+    const Lines star = Star();
+    layer.Draw(star, kW, kH, true);
+    EXPECT_TRUE(layer.Draw(star, kW, kH, false).empty());
+}
+
+}  // namespace

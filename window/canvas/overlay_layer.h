@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The overlay lines of the drawing surface as a layer of pixels of its own,
+// above the image and apart from it, for a binding that shows pixels it is
+// given (the web page): each line drawn as the desktop draws it
+// (overlay_raster.h), transparent where no line is. Drawn again, the layer
+// changes only the places where a line that changed lay or lies now, in
+// strips of rows, and tells which rectangles those are, so that only those
+// are copied to the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "window/canvas/damage_records.h"
+
+// One line as the surface has it: ends, pen width, colour 0xRRGGBB.
+struct OverlayLineSpec {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int width = 1;
+    std::uint32_t colour = 0;
+    bool operator==(const OverlayLineSpec& o) const {
+        return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2 && width == o.width && colour == o.colour;
+    }
+};
+
+class OverlayLayer {
+public:
+    // Rows of a strip: a changed line's pixels are taken again in
+    // rectangles this high, each as wide as the line's pixels in it.
+    static constexpr int kStrip = 64;
+
+    // Draws `lines`, lowest first, on a layer of width x height pixels; with
+    // `all` (or a new size) the whole layer. Returns the rectangles whose
+    // pixels may differ from the last drawing.
+    const std::vector<PixelRect>& Draw(const std::vector<OverlayLineSpec>& lines, int width, int height, bool all);
+
+    // The whole layer, row by row: the bytes R, G, B, A of each little-endian
+    // word (A 255 on a line, the word 0 elsewhere).
+    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+
+private:
+    struct Line {
+        OverlayLineSpec spec;
+        std::uint32_t rgba = 0;
+        std::vector<std::array<int, 3>> runs;  // y, x0, x1 (x1 excluded), by row
+        std::vector<std::array<int, 3>> ends;  // the end discs' runs
+        PixelRect box;
+    };
+    static Line Rasterise(const OverlayLineSpec& spec, int width, int height);
+    void AddStrips(const Line& line, std::vector<std::vector<std::pair<int, int>>>& strips) const;
+    void Redraw(const PixelRect& r);
+
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    std::vector<Line> drawn_, next_;
+    std::vector<std::vector<std::pair<int, int>>> strips_;  // changed columns, by strip
+    std::vector<PixelRect> changed_;
+};
