@@ -24,7 +24,7 @@
 
 #include "web/control_names.h"
 #include "window/canvas/circle_outline.h"
-#include "window/canvas/overlay_layer.h"
+#include "window/overlay_layer.h"
 #include "window/form_host.h"
 #include "window/keys.h"
 #include "window/main_window.h"

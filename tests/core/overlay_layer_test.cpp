@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "window/canvas/overlay_layer.h"
+#include "window/overlay_layer.h"
 
 namespace {
 

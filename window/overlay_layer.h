@@ -3,8 +3,8 @@
 // above the image and apart from it, for a binding that shows pixels it is
 // given (the web page): each line drawn as the desktop draws it
 // (overlay_raster.h), transparent where no line is. Drawn again, the layer
-// changes only the places where a line that changed lay or lies now, in
-// strips of rows, and tells which rectangles those are, so that only those
+// changes only the pixels where a line that changed lay or lies now, and
+// tells in which rectangles (strips of rows) those lie, so that only those
 // are copied to the screen.
 #pragma once
 
@@ -27,8 +27,8 @@ struct OverlayLineSpec {
 
 class OverlayLayer {
 public:
-    // Rows of a strip: a changed line's pixels are taken again in
-    // rectangles this high, each as wide as the line's pixels in it.
+    // Rows of a strip: the changed pixels are copied in rectangles this
+    // high, each as wide as the changed pixels in it.
     static constexpr int kStrip = 64;
 
     // Draws `lines`, lowest first, on a layer of width x height pixels; with
@@ -49,12 +49,15 @@ private:
         PixelRect box;
     };
     static Line Rasterise(const OverlayLineSpec& spec, int width, int height);
-    void AddStrips(const Line& line, std::vector<std::vector<std::pair<int, int>>>& strips) const;
-    void Redraw(const PixelRect& r);
+    void AddRows(const Line& line);
 
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> pixels_;
     std::vector<Line> drawn_, next_;
-    std::vector<std::vector<std::pair<int, int>>> strips_;  // changed columns, by strip
+    static constexpr int kRowSpans = 4;
+    std::vector<std::pair<int, int>> rowSpans_;  // places to draw again, kRowSpans a row
+    std::vector<int> rowCounts_;                 // how many each row has
+    std::vector<std::vector<std::pair<int, int>>> strips_;  // their columns, by strip
+    int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;  // around them all
     std::vector<PixelRect> changed_;
 };

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/overlay_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "window/canvas/overlay_raster.h"
+#include "window/gamen.h"
+
+namespace {
+
+// The largest gap, in pixels, between two changed places of one strip that
+// are still taken as one rectangle: one copy costs more than that many
+// pixels more.
+constexpr int kJoinGap = 64;
+
+}  // namespace
+
+// A one-pixel line as the pen draws it; a wider one as the band around the
+// segment with a disc of the pen's width at each end that lies near the
+// surface.
+OverlayLayer::Line OverlayLayer::Rasterise(const OverlayLineSpec& spec, int width, int height) {
+    Line line;
+    line.spec = spec;
+    const std::uint32_t c = spec.colour;
+    // 0xRRGGBB to the bytes R, G, B, A of a little-endian word.
+    line.rgba = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    PixelRect& box = line.box;
+    box = {width, height, 0, 0};
+    line.runs.reserve(std::size_t(std::min(height, 1024)));
+    // The band's or the thin line's runs come row after row (a flat thin
+    // line's maybe upwards); the discs' few go apart.
+    std::vector<std::array<int, 3>>* into = &line.runs;
+    const auto run = [&into, &box](int y, int x0, int x1) {
+        into->push_back({y, x0, x1});
+        box.x0 = std::min(box.x0, x0);
+        box.x1 = std::max(box.x1, x1);
+        box.y0 = std::min(box.y0, y);
+        box.y1 = std::max(box.y1, y + 1);
+    };
+    double x1 = spec.x1, y1 = spec.y1, x2 = spec.x2, y2 = spec.y2;
+    if (ClipOverlaySegment(x1, y1, x2, y2)) {
+        const int w = spec.width;
+        const double length = std::hypot(x2 - x1, y2 - y1);
+        if (w <= 1) {
+            RasterThinLine(x1, y1, x2, y2, width, height, run);
+        } else if (length != 0) {
+            const double nx = -(y2 - y1) / length * w / 2, ny = (x2 - x1) / length * w / 2;
+            const double band[8] = {x1 + nx, y1 + ny, x2 + nx, y2 + ny, x2 - nx, y2 - ny, x1 - nx, y1 - ny};
+            RasterConvexPolygon(band, 4, width, height, run);
+            into = &line.ends;
+            for (const auto& [ex, ey] : {std::pair<double, double>(spec.x1, spec.y1), std::pair<double, double>(spec.x2, spec.y2)}) {
+                // An end the cut moved lies far off the surface: no disc there.
+                if (std::fabs(ex) > kOverlayReach || std::fabs(ey) > kOverlayReach) continue;
+                RasterEllipse(int(std::lround(ex)) - w / 2, int(std::lround(ey)) - w / 2, w, w, width, height, run);
+            }
+        }
+    }
+    if (line.runs.size() > 1 && line.runs.front()[0] > line.runs.back()[0]) std::reverse(line.runs.begin(), line.runs.end());
+    if (line.runs.empty() && line.ends.empty()) box = {};
+    return line;
+}
+
+// Clears the pixels of `line` and notes them as places to draw again, row
+// by row (a row's places beyond the first few are joined into its last),
+// and the columns they take in each strip of rows.
+void OverlayLayer::AddRows(const Line& line) {
+    if (line.box.empty()) return;
+    dirtyTop_ = std::min(dirtyTop_, line.box.y0);
+    dirtyBottom_ = std::max(dirtyBottom_, line.box.y1);
+    dirtyLeft_ = std::min(dirtyLeft_, line.box.x0);
+    dirtyRight_ = std::max(dirtyRight_, line.box.x1);
+    const std::ptrdiff_t w = width_;
+    for (const auto* runs : {&line.runs, &line.ends}) {
+        int strip = -1, lo = 0, hi = 0;
+        for (const auto& [y, x0, x1] : *runs) {
+            std::fill(pixels_.begin() + y * w + x0, pixels_.begin() + y * w + x1, 0u);
+            const std::size_t row = std::size_t(y);
+            int& n = rowCounts_[row];
+            std::pair<int, int>* spans = &rowSpans_[row * kRowSpans];
+            if (n < kRowSpans) {
+                spans[n++] = {x0, x1};
+            } else {
+                spans[n - 1].first = std::min(spans[n - 1].first, x0);
+                spans[n - 1].second = std::max(spans[n - 1].second, x1);
+            }
+            const int s = y / kStrip;
+            if (s != strip) {
+                if (strip >= 0) strips_[std::size_t(strip)].push_back({lo, hi});
+                strip = s;
+                lo = x0;
+                hi = x1;
+            } else {
+                lo = std::min(lo, x0);
+                hi = std::max(hi, x1);
+            }
+        }
+        if (strip >= 0) strips_[std::size_t(strip)].push_back({lo, hi});
+    }
+}
+
+const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineSpec>& lines, int width, int height,
+                                                 bool all) {
+    if (width != width_ || height != height_) {
+        width_ = width;
+        height_ = height;
+        pixels_.assign(std::size_t(width) * std::size_t(height), 0u);
+        rowSpans_.assign(std::size_t(std::max(0, height)) * kRowSpans, {});
+        rowCounts_.assign(std::size_t(std::max(0, height)), 0);
+        dirtyLeft_ = width;
+        dirtyRight_ = 0;
+        strips_.assign(std::size_t(std::max(0, (height + kStrip - 1) / kStrip)), {});
+        dirtyTop_ = height;
+        dirtyBottom_ = 0;
+        drawn_.clear();
+        all = true;
+    }
+    changed_.clear();
+    if (width <= 0 || height <= 0) return changed_;
+    // A line drawn from the same numbers as before keeps its pixels; the
+    // places of every other one, before and now, are drawn again.
+    std::vector<Line>& now = next_;
+    now.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i < drawn_.size() && drawn_[i].spec == lines[i]) {
+            now.push_back(std::move(drawn_[i]));
+            continue;
+        }
+        now.push_back(Rasterise(lines[i], width, height));
+        if (!all) {
+            AddRows(now.back());
+            if (i < drawn_.size()) AddRows(drawn_[i]);
+        }
+    }
+    if (!all)
+        for (std::size_t i = lines.size(); i < drawn_.size(); ++i) AddRows(drawn_[i]);
+    std::swap(drawn_, now);
+
+    const std::ptrdiff_t w = width;
+    if (all) {
+        std::fill(pixels_.begin(), pixels_.end(), 0u);
+        for (const Line& line : drawn_)
+            for (const auto* runs : {&line.runs, &line.ends})
+                for (const auto& [y, x0, x1] : *runs) std::fill(pixels_.begin() + y * w + x0, pixels_.begin() + y * w + x1, line.rgba);
+        changed_.push_back({0, 0, width, height});
+        return changed_;
+    }
+    if (dirtyTop_ >= dirtyBottom_) return changed_;
+
+    const PixelRect dirty{dirtyLeft_, dirtyTop_, dirtyRight_, dirtyBottom_};
+    // Every line's pixels in those places are drawn again, lowest first.
+    for (const Line& line : drawn_) {
+        const PixelRect& b = line.box;
+        if (b.x1 <= dirty.x0 || b.x0 >= dirty.x1 || b.y1 <= dirty.y0 || b.y0 >= dirty.y1) continue;
+        const auto fill = [&](const std::array<int, 3>& run) {
+            const std::size_t row = std::size_t(run[0]);
+            const std::pair<int, int>* spans = &rowSpans_[row * kRowSpans];
+            for (int k = 0; k < rowCounts_[row]; ++k) {
+                const int a = std::max(run[1], spans[k].first), e = std::min(run[2], spans[k].second);
+                if (e > a) std::fill(pixels_.begin() + run[0] * w + a, pixels_.begin() + run[0] * w + e, line.rgba);
+            }
+        };
+        auto it = std::lower_bound(line.runs.begin(), line.runs.end(), dirty.y0,
+                                   [](const std::array<int, 3>& run, int y) { return run[0] < y; });
+        for (; it != line.runs.end() && (*it)[0] < dirty.y1; ++it) fill(*it);
+        for (const auto& run : line.ends) fill(run);
+    }
+    std::fill(rowCounts_.begin() + dirty.y0, rowCounts_.begin() + dirty.y1, 0);
+    // The rectangles to copy: in each strip of rows, the columns the changed
+    // lines take there, joined where they lie near each other.
+    for (int s = dirty.y0 / kStrip; s <= (dirty.y1 - 1) / kStrip; ++s) {
+        auto& ranges = strips_[std::size_t(s)];
+        if (ranges.empty()) continue;
+        std::sort(ranges.begin(), ranges.end());
+        const int y0 = s * kStrip, y1 = std::min(height, y0 + kStrip);
+        std::pair<int, int> cur = ranges.front();
+        for (std::size_t j = 1; j <= ranges.size(); ++j) {
+            if (j < ranges.size() && ranges[j].first <= cur.second + kJoinGap) {
+                cur.second = std::max(cur.second, ranges[j].second);
+                continue;
+            }
+            changed_.push_back({cur.first, y0, cur.second, y1});
+            if (j < ranges.size()) cur = ranges[j];
+        }
+        ranges.clear();
+    }
+    dirtyLeft_ = width;
+    dirtyRight_ = 0;
+    dirtyTop_ = height;
+    dirtyBottom_ = 0;
+    return changed_;
+}
