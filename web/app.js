@@ -63,8 +63,10 @@ window.StarAnglesBoot = true;
       }
       this.events = new AbortController();
       this.measureCanvas = document.createElement('canvas').getContext('2d');
+      this.measured = new Map();
       this.scratch = Module._malloc(64);
       this.flushPending = false;
+      this.frameRequested = false;
       this.frame = 0;
       this.pressed = 0;
       this.prints = 0;
@@ -96,6 +98,16 @@ window.StarAnglesBoot = true;
       let text = '';
       const u16 = M.HEAPU16;
       for (let i = 0; i < length; ++i) text += String.fromCharCode(u16[(textPtr >> 1) + i]);
+      const f64 = M.HEAPF64;
+      const base = out >> 3;
+      // The same text in the same font measures the same: the readouts come
+      // back to their values again and again during a drag.
+      const key = family + '\u0000' + pixelSize + ' ' + bold + ' ' + stretch + ' ' + fallback + ' ' + count + '\u0000' + text;
+      const known = this.measured.get(key);
+      if (known) {
+        f64.set(known, base);
+        return;
+      }
       const ctx = this.measureCanvas;
       const font = cssFont(family, pixelSize, bold, fallback);
       // Setting a canvas's font parses it: only when it changes.
@@ -105,8 +117,6 @@ window.StarAnglesBoot = true;
       }
       const k = stretch / 100;
       const lines = count > 0 ? text.split('\n') : [];
-      const f64 = M.HEAPF64;
-      const base = out >> 3;
       const m0 = ctx.measureText('');
       f64[base] = Math.round(m0.fontBoundingBoxAscent) + Math.round(m0.fontBoundingBoxDescent);
       f64[base + 1] = 0;
@@ -118,6 +128,8 @@ window.StarAnglesBoot = true;
         f64[base + 3 + 3 * i] = hasInk ? -m.actualBoundingBoxLeft * k : 0;
         f64[base + 4 + 3 * i] = hasInk ? m.actualBoundingBoxRight * k : 0;
       }
+      if (this.measured.size > 4096) this.measured.clear();
+      this.measured.set(key, f64.slice(base, base + 2 + 3 * count));
     }
 
     // ---- the elements ----
@@ -276,17 +288,22 @@ window.StarAnglesBoot = true;
 
     // ---- the surface ----
 
+    // One frame asked for at a time: a flush before it comes leaves it
+    // nothing to do, and no frame is cancelled and asked for again.
     scheduleFlush() {
-      if (this.flushPending) return;
       this.flushPending = true;
-      this.frame = requestAnimationFrame(() => this.flush());
+      if (this.frameRequested) return;
+      this.frameRequested = true;
+      this.frame = requestAnimationFrame(() => {
+        this.frameRequested = false;
+        if (this.flushPending) this.flush();
+      });
     }
 
     // Copies the repaint runs from WebAssembly memory onto the surface
     // canvas and redraws the overlays inside them.
     flush() {
       if (this.ended || !this.app) return 0;
-      if (this.flushPending) cancelAnimationFrame(this.frame);
       this.flushPending = false;
       const E = this.E, app = this.app, M = this.M;
       // The first paint, and the first after the canvases were sized, is whole.
@@ -518,7 +535,7 @@ window.StarAnglesBoot = true;
       if (this.ended) return;
       this.ended = true;
       this.events.abort();
-      if (this.flushPending) cancelAnimationFrame(this.frame);
+      if (this.frameRequested) cancelAnimationFrame(this.frame);
       setTimeout(() => {
         // The handler that called Exit has returned: Form1 can go.
         this.E.destroy(this.app);
