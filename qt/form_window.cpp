@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QScreen>
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -275,6 +276,16 @@ void FormWindow::ToggleFullScreen() {
 // ---- FormHost ----
 
 TextMetrics FormWindow::Measure(const Font& font, const std::vector<std::u16string>& lines) {
+    // A font that lets other fonts fill in takes its line's height from its
+    // own first font, and an empty text needs no other: measured without
+    // them, the empty name label at start-up makes no list of fallback
+    // fonts and no font engine of its own before a name is typed.
+    const bool noText = std::all_of(lines.begin(), lines.end(), [](const std::u16string& l) { return l.empty(); });
+    if (font.fallback && noText) {
+        Font alone = font;
+        alone.fallback = false;
+        return Measure(alone, lines);
+    }
     const QFontMetrics& fm = fonts_->Of(font);
     TextMetrics m;
     m.lineHeight = fm.height();
