@@ -7,10 +7,8 @@
 // The browser tests compare the page's surface and overlay canvases with it.
 //   web_desktop_grab SESSION_FILE PIXELS_FILE
 //
-// A session is one step a line ('#' starts a comment):
-//   press BUTTON X Y     move BUTTONS X Y     release BUTTON X Y
-//       (surface pixels; 1 left, 2 right, 4 middle; moves give the held mask)
-//   click NAME           (a control by its layout name: Command4, Check1(2))
+// The session's steps (tests/web/session_file.h): the mouse (press, move,
+// release) and clicks on controls.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
@@ -24,6 +22,7 @@
 
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
+#include "tests/web/session_file.h"
 #include "web/control_names.h"
 
 namespace {
@@ -55,11 +54,6 @@ int main(int argc, char** argv) {
         std::cerr << "usage: web_desktop_grab SESSION_FILE PIXELS_FILE\n";
         return 2;
     }
-    std::ifstream session(argv[1]);
-    if (!session) {
-        std::cerr << "cannot read " << argv[1] << "\n";
-        return 2;
-    }
     FormWindow window;
     window.show();
     QApplication::processEvents();
@@ -67,54 +61,37 @@ int main(int argc, char** argv) {
     std::map<std::string, Control*> byName;
     for (const auto& [c, n] : ControlNames(window.form)) byName[n] = c;
 
-    std::string line;
-    int lineNumber = 0, held = 0;
-    while (std::getline(session, line)) {
-        ++lineNumber;
-        std::istringstream in(line);
-        std::string step;
-        if (!(in >> step) || step[0] == '#') continue;
-        double x = 0, y = 0;
-        int b = 0;
-        if (step == "press" && in >> b >> x >> y) {
-            held |= b;
-            Send(surface, QEvent::MouseButtonPress, Button(b), held, x, y);
-        } else if (step == "move" && in >> b >> x >> y) {
-            Send(surface, QEvent::MouseMove, Qt::NoButton, held, x, y);
-        } else if (step == "release" && in >> b >> x >> y) {
-            held &= ~b;
-            Send(surface, QEvent::MouseButtonRelease, Button(b), held, x, y);
-        } else if (step == "click") {
-            std::string name;
-            in >> name;
-            auto* button = byName.count(name) ? qobject_cast<QAbstractButton*>(window.widget(byName[name])) : nullptr;
-            if (!button) {
-                std::cerr << argv[1] << ":" << lineNumber << ": no control " << name << "\n";
-                return 2;
-            }
+    int held = 0;
+    const bool ran = session_file::ForEachStep(argv[1], [&](const session_file::Step& s) -> std::string {
+        if (s.kind == "press") {
+            held |= s.button;
+            Send(surface, QEvent::MouseButtonPress, Button(s.button), held, s.x, s.y);
+        } else if (s.kind == "move") {
+            Send(surface, QEvent::MouseMove, Qt::NoButton, held, s.x, s.y);
+        } else if (s.kind == "release") {
+            held &= ~s.button;
+            Send(surface, QEvent::MouseButtonRelease, Button(s.button), held, s.x, s.y);
+        } else if (s.kind == "click") {
+            auto* button =
+                byName.count(s.text) ? qobject_cast<QAbstractButton*>(window.widget(byName[s.text])) : nullptr;
+            if (!button) return "no control " + s.text;
             button->click();
         } else {
-            std::cerr << argv[1] << ":" << lineNumber << ": cannot read: " << line << "\n";
-            return 2;
+            return "not a step of the mouse or the controls: " + s.kind;
         }
         QApplication::processEvents();
-    }
+        return std::string();
+    });
+    if (!ran) return 2;
 
     QImage grab(surface->size(), QImage::Format_RGB32);
     grab.fill(Qt::black);
     surface->render(&grab, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    std::ofstream pixels(argv[2], std::ios::binary);
-    for (int row = 0; row < grab.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(grab.constScanLine(row));
-        for (int col = 0; col < grab.width(); ++col) {
-            const QRgb v = p[col] | 0xFF000000u;
-            const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-            pixels.write(bytes, 4);
-        }
-    }
-    if (!pixels) {
-        std::cerr << "cannot write " << argv[2] << "\n";
+    const auto pixel = [&grab](std::size_t i) {
+        const int row = int(i) / grab.width(), col = int(i) % grab.width();
+        return std::uint32_t(reinterpret_cast<const QRgb*>(grab.constScanLine(row))[col] | 0xFF000000u);
+    };
+    if (!session_file::WritePixels(argv[2], std::size_t(grab.width()) * std::size_t(grab.height()), pixel))
         return 2;
-    }
     return 0;
 }

@@ -6,15 +6,7 @@
 // the names printed, as JSON on stdout. The browser tests run the same
 // session in the page and compare.
 //   web_session_dump SESSION_FILE PIXELS_FILE
-//
-// A session is one step a line ('#' starts a comment):
-//   press BUTTON X Y     move BUTTONS X Y     release BUTTON X Y
-//       (surface pixels; 1 left, 2 right, 4 middle; moves give the held mask)
-//   touch-press X Y      touch-move X Y      touch-release X Y (a finger: the left button)
-//   click NAME           (a control by its layout name: Command4, Check1(2))
-//   key KEY              (A to E, Left, Right, Up, Down, on the focused surface)
-//   print NAME...        (印刷, then the name typed and OK)
-//   print-cancel         (印刷, then キャンセル)
+// (the session's steps: tests/web/session_file.h)
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -25,6 +17,7 @@
 #include <vector>
 
 #include "headless/headless_applet.h"
+#include "tests/web/session_file.h"
 #include "web/control_names.h"
 #include "window/keys.h"
 #include "window/main_window.h"
@@ -64,11 +57,6 @@ int main(int argc, char** argv) {
         std::cerr << "usage: web_session_dump SESSION_FILE PIXELS_FILE\n";
         return 2;
     }
-    std::ifstream session(argv[1]);
-    if (!session) {
-        std::cerr << "cannot read " << argv[1] << "\n";
-        return 2;
-    }
     HeadlessApplet applet;
     Form1& form = applet.form();
     HeadlessHost& host = applet.host();
@@ -76,73 +64,44 @@ int main(int argc, char** argv) {
     const auto names = ControlNames(form);
     for (const auto& [c, n] : names) byName[n] = c;
 
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(session, line)) {
-        ++lineNumber;
-        std::istringstream in(line);
-        std::string step;
-        if (!(in >> step) || step[0] == '#') continue;
-        double x = 0, y = 0;
-        int b = 0;
-        // The held buttons of a move are the binding's own: those pressed.
-        if (step == "press" && in >> b >> x >> y) {
-            applet.Press(b, x, y);
-        } else if (step == "move" && in >> b >> x >> y) {
-            if (b != applet.held()) {
-                std::cerr << argv[1] << ":" << lineNumber << ": moves with buttons " << b << " while "
-                          << applet.held() << " are held\n";
-                return 2;
-            }
-            applet.Move(x, y);
-        } else if (step == "release" && in >> b >> x >> y) {
-            applet.Release(b, x, y);
-        } else if (step == "touch-press" && in >> x >> y) {
-            applet.Press(HeadlessApplet::kLeft, x, y);
-        } else if (step == "touch-move" && in >> x >> y) {
-            applet.Move(x, y);
-        } else if (step == "touch-release" && in >> x >> y) {
-            applet.Release(HeadlessApplet::kLeft, x, y);
-        } else if (step == "click") {
-            std::string name;
-            in >> name;
-            Control* c = byName.count(name) ? byName[name] : nullptr;
+    const bool ran = session_file::ForEachStep(argv[1], [&](const session_file::Step& s) -> std::string {
+        const std::string& k = s.kind;
+        if (k == "press") {
+            applet.Press(s.button, s.x, s.y);
+        } else if (k == "move") {
+            // The held buttons of a move are the binding's own: those pressed.
+            if (s.button != applet.held())
+                return "moves with buttons " + std::to_string(s.button) + " while " +
+                       std::to_string(applet.held()) + " are held";
+            applet.Move(s.x, s.y);
+        } else if (k == "release") {
+            applet.Release(s.button, s.x, s.y);
+        } else if (k == "touch-press") {
+            applet.Press(HeadlessApplet::kLeft, s.x, s.y);
+        } else if (k == "touch-move") {
+            applet.Move(s.x, s.y);
+        } else if (k == "touch-release") {
+            applet.Release(HeadlessApplet::kLeft, s.x, s.y);
+        } else if (k == "click") {
+            Control* c = byName.count(s.text) ? byName[s.text] : nullptr;
             if (auto* cb = dynamic_cast<CommandButton*>(c)) applet.Click(cb);
             else if (auto* cx = dynamic_cast<CheckBox*>(c)) applet.Click(cx);
             else if (auto* co = dynamic_cast<OptionButton*>(c)) applet.Click(co);
-            else {
-                std::cerr << argv[1] << ":" << lineNumber << ": no control " << name << "\n";
-                return 2;
-            }
-        } else if (step == "key") {
-            std::string k;
-            in >> k;
-            applet.Key(KeyNamed(k));
-        } else if (step == "print") {
-            std::string rest;
-            std::getline(in >> std::ws, rest);
-            host.answers.push_back(rest);
+            else return "no control " + s.text;
+        } else if (k == "key") {
+            applet.Key(KeyNamed(s.text));
+        } else if (k == "print" || k == "print-cancel") {
+            host.answers.push_back(k == "print" ? s.text : std::string());
             applet.Click(form.Command6.get());
-        } else if (step == "print-cancel") {
-            host.answers.push_back("");
-            applet.Click(form.Command6.get());
-        } else {
-            std::cerr << argv[1] << ":" << lineNumber << ": cannot read: " << line << "\n";
-            return 2;
         }
-    }
+        return std::string();
+    });
+    if (!ran) return 2;
 
     const SurfaceImage& image = *form.gamen->image();
     const std::vector<Rgb>& shown = applet.view().shownImage();
-    std::ofstream pixels(argv[2], std::ios::binary);
-    for (const Rgb p : shown) {
-        const char bytes[4] = {char(p & 0xFF), char((p >> 8) & 0xFF), char((p >> 16) & 0xFF), char(p >> 24)};
-        pixels.write(bytes, 4);
-    }
-    if (!pixels) {
-        std::cerr << "cannot write " << argv[2] << "\n";
+    if (!session_file::WritePixels(argv[2], shown.size(), [&shown](std::size_t i) { return shown[i]; }))
         return 2;
-    }
 
     std::cout << "{\"width\": " << image.width() << ", \"height\": " << image.height() << ", \"prints\": [";
     for (std::size_t i = 0; i < host.pages.size(); ++i) std::cout << (i ? ", " : "") << Json(host.pages[i].name);
