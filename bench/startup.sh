@@ -77,18 +77,9 @@ measure() {
   "$x_start" "$(awk -v s="$settle" 'BEGIN {print int(s * 1000)}')" "$1"
 }
 
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+. "$(dirname "$0")/turns.sh"
 
-measure "$applet" >/dev/null
-measure "$baseline" >/dev/null
-: >"$work/applet"
-: >"$work/baseline"
-for i in $(seq "$runs"); do
-  if [ $((i % 2)) -eq 1 ]; then order="applet baseline"; else order="baseline applet"; fi
-  for which in $order; do
-    if [ "$which" = applet ]; then measure "$applet" >>"$work/applet"; else measure "$baseline" >>"$work/baseline"; fi
-  done
-done
+take_turns
 
 a_us=$(cut -d' ' -f1 "$work/applet" | median)
 b_us=$(cut -d' ' -f1 "$work/baseline" | median)

@@ -78,20 +78,11 @@ measure() {
   echo "$line" | sed -E 's/.*cpu_ns=([0-9]+),([0-9]+) slices=([0-9]+),.*/\1 \2 \3/'
 }
 
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+. "$(dirname "$0")/turns.sh"
 # The median of column $1 of file $2, per move in microseconds (or per move).
 per_move() { cut -d' ' -f"$1" "$2" | median | awk -v n="$moves" -v s="$3" '{printf "%.1f", $1 / n / s}'; }
 
-measure "$applet" >/dev/null
-measure "$baseline" >/dev/null
-: >"$work/applet"
-: >"$work/baseline"
-for i in $(seq "$runs"); do
-  if [ $((i % 2)) -eq 1 ]; then order="applet baseline"; else order="baseline applet"; fi
-  for which in $order; do
-    if [ "$which" = applet ]; then measure "$applet" >>"$work/applet"; else measure "$baseline" >>"$work/baseline"; fi
-  done
-done
+take_turns
 
 a=$(per_move 1 "$work/applet" 1000)
 b=$(per_move 1 "$work/baseline" 1000)

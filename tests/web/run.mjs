@@ -178,12 +178,21 @@ function runNative(steps, name) {
   return report;
 }
 
-// The surface canvas as it shows, as 0xFFRRGGBB little-endian bytes.
-async function shownSurface(page) {
-  const b64 = await page.evaluate(() => {
+// The surface as the page shows it: the canvases of the classes `layers`
+// laid over each other, as 0xFFRRGGBB little-endian bytes. With `blur` the
+// keyboard focus leaves first, so that no focus frame shows.
+async function shownCanvases(page, layers, { blur = false } = {}) {
+  const b64 = await page.evaluate(({ layers, blur }) => {
+    if (blur && document.activeElement) document.activeElement.blur();
     window.starAngles.flush();
-    const c = document.querySelector('[data-name="gamen"] canvas.surface');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const g = document.querySelector('[data-name="gamen"]');
+    const canvases = layers.map((cls) => g.querySelector('canvas.' + cls));
+    const c = document.createElement('canvas');
+    c.width = canvases[0].width;
+    c.height = canvases[0].height;
+    const ctx = c.getContext('2d');
+    for (const layer of canvases) ctx.drawImage(layer, 0, 0);
+    const d = ctx.getImageData(0, 0, c.width, c.height).data;
     const out = new Uint8Array(d.length);
     for (let i = 0; i < d.length; i += 4) {
       out[i] = d[i + 2];
@@ -194,9 +203,12 @@ async function shownSurface(page) {
     let s = '';
     for (let i = 0; i < out.length; i += 0x8000) s += String.fromCharCode.apply(null, out.subarray(i, i + 0x8000));
     return btoa(s);
-  });
+  }, { layers, blur });
   return Buffer.from(b64, 'base64');
 }
+
+// The surface canvas alone.
+const shownSurface = (page) => shownCanvases(page, ['surface']);
 
 // What each element shows of its control.
 async function shownControls(page) {
@@ -340,33 +352,9 @@ move 0 400 300`));
 });
 
 // The surface as the page shows it, its image with the overlay lines and
-// the eraser's ring above (not the focus frame), as 0xFFRRGGBB
-// little-endian bytes.
-async function shownSurfaceWithOverlays(page) {
-  const b64 = await page.evaluate(() => {
-    if (document.activeElement) document.activeElement.blur();
-    window.starAngles.flush();
-    const g = document.querySelector('[data-name="gamen"]');
-    const layers = ['surface', 'lines', 'screen-only'].map((cls) => g.querySelector('canvas.' + cls));
-    const c = document.createElement('canvas');
-    c.width = layers[0].width;
-    c.height = layers[0].height;
-    const ctx = c.getContext('2d');
-    for (const layer of layers) ctx.drawImage(layer, 0, 0);
-    const d = ctx.getImageData(0, 0, c.width, c.height).data;
-    const out = new Uint8Array(d.length);
-    for (let i = 0; i < d.length; i += 4) {
-      out[i] = d[i + 2];
-      out[i + 1] = d[i + 1];
-      out[i + 2] = d[i];
-      out[i + 3] = d[i + 3];
-    }
-    let s = '';
-    for (let i = 0; i < out.length; i += 0x8000) s += String.fromCharCode.apply(null, out.subarray(i, i + 0x8000));
-    return btoa(s);
-  });
-  return Buffer.from(b64, 'base64');
-}
+// the eraser's ring above (not the focus frame).
+const shownSurfaceWithOverlays = (page) =>
+  shownCanvases(page, ['surface', 'lines', 'screen-only'], { blur: true });
 
 function runDesktop(steps, name) {
   const sessionFile = path.join(tmp, name + '.desktop-session');
