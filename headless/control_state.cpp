@@ -92,32 +92,3 @@ std::string Differences(const ControlState& a, const ControlState& b) {
     return out;
 }
 
-std::vector<std::pair<const Control*, std::string>> NamedControls(const Form1& f) {
-    std::map<const Control*, std::string> names = {
-        {f.Label1.get(), "Label1"},     {f.Command1.get(), "Command1"},
-        {f.Command2.get(), "Command2"}, {f.Command3.get(), "Command3"},
-        {f.Command4.get(), "Command4"}, {f.Command5.get(), "Command5"},
-        {f.Command6.get(), "Command6"}, {f.Command7.get(), "Command7"},
-        {f.Check3.get(), "Check3"},     {f.Label7.get(), "Label7"},
-        {f.gamen.get(), "gamen"},
-    };
-    const auto array = [&names](const auto& controls, const char* name) {
-        for (int i = 0; i < controls.count(); ++i)
-            names[controls(i)] = std::string(name) + '(' + std::to_string(i) + ')';
-    };
-    array(f.Option1, "Option1");
-    array(f.Option2, "Option2");
-    array(f.Check1, "Check1");
-    array(f.Check2, "Check2");
-    array(f.Label2, "Label2");
-    array(f.Label3, "Label3");
-    array(f.Label4, "Label4");
-    array(f.Label5, "Label5");
-    array(f.Label6, "Label6");
-    std::vector<std::pair<const Control*, std::string>> out;
-    for (const Control* c : f.controls()) {
-        const auto it = names.find(c);
-        out.emplace_back(c, it != names.end() ? it->second : std::string("unnamed control"));
-    }
-    return out;
-}

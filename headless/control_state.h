@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "window/control_names.h"
 #include "window/toolkit.h"
 
 class Form1;
@@ -55,6 +56,5 @@ bool Matches(const ControlState& state, const TypedControl& c);
 // empty when they agree.
 std::string Differences(const ControlState& a, const ControlState& b);
 
-// Every control of the window with its name in the layout ("Command1",
-// "Check1(2)", "gamen", ...), in the window's stacking order.
-std::vector<std::pair<const Control*, std::string>> NamedControls(const Form1& form);
+// NamedControls (window/control_names.h) names every control of the window.
+

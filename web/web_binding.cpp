@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "web/control_names.h"
+#include "window/control_names.h"
 #include "window/canvas/circle_outline.h"
 #include "window/overlay_layer.h"
 #include "window/form_host.h"

@@ -23,7 +23,7 @@
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
 #include "tests/web/session_file.h"
-#include "web/control_names.h"
+#include "window/control_names.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "headless/headless_applet.h"
 #include "tests/web/session_file.h"
-#include "web/control_names.h"
+#include "window/control_names.h"
 #include "window/keys.h"
 #include "window/main_window.h"
 

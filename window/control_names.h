@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every control of Form1 by its name in the layout ("Command6", "Check1(2)",
-// "gamen"), in the window's stacking order: how the page names its elements
-// and how the tools that check it name the controls.
+// "gamen"), in the window's stacking order: how the page names its
+// elements, and how the bindings' tests and tools name the controls.
 #pragma once
 
 #include <string>
@@ -10,10 +10,10 @@
 
 #include "window/main_window.h"
 
-inline std::vector<std::pair<Control*, std::string>> ControlNames(Form1& form) {
-    std::vector<std::pair<Control*, std::string>> named;
-    auto add = [&named](Control* c, const std::string& n) { named.emplace_back(c, n); };
-    auto addArray = [&add](auto& array, const std::string& n) {
+inline std::vector<std::pair<const Control*, std::string>> NamedControls(const Form1& form) {
+    std::vector<std::pair<const Control*, std::string>> named;
+    auto add = [&named](const Control* c, const std::string& n) { named.emplace_back(c, n); };
+    auto addArray = [&add](const auto& array, const std::string& n) {
         for (int i = 0; i < array.count(); ++i) add(array(i), n + "(" + std::to_string(i) + ")");
     };
     add(form.Label1.get(), "Label1");
@@ -36,10 +36,20 @@ inline std::vector<std::pair<Control*, std::string>> ControlNames(Form1& form) {
     addArray(form.Label4, "Label4");
     addArray(form.Label5, "Label5");
     addArray(form.Label6, "Label6");
-    // In the window's stacking order.
-    std::vector<std::pair<Control*, std::string>> ordered;
-    for (Control* c : form.controls())
+    // In the window's stacking order; a control without a name says so.
+    std::vector<std::pair<const Control*, std::string>> ordered;
+    for (const Control* c : form.controls()) {
+        std::string name = "unnamed control";
         for (const auto& n : named)
-            if (n.first == c) ordered.push_back(n);
+            if (n.first == c) name = n.second;
+        ordered.emplace_back(c, name);
+    }
     return ordered;
+}
+
+// The same for a window whose controls are to be changed.
+inline std::vector<std::pair<Control*, std::string>> ControlNames(Form1& form) {
+    std::vector<std::pair<Control*, std::string>> out;
+    for (const auto& [c, n] : NamedControls(form)) out.emplace_back(const_cast<Control*>(c), n);
+    return out;
 }
