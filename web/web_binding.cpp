@@ -273,7 +273,7 @@ private:
     std::string answer_;
     std::vector<int> runs_;
     std::vector<double> overlay_;
-    std::vector<OverlayLineSpec> lines_;
+    std::vector<OverlayLineShape> lines_;
     std::vector<int> boxes_;
 };
 

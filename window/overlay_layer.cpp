@@ -21,10 +21,10 @@ constexpr int kJoinGap = 64;
 // A one-pixel line as the pen draws it; a wider one as the band around the
 // segment with a disc of the pen's width at each end that lies near the
 // surface.
-OverlayLayer::Line OverlayLayer::Rasterise(const OverlayLineSpec& spec, int width, int height) {
+OverlayLayer::Line OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int height) {
     Line line;
-    line.spec = spec;
-    const std::uint32_t c = spec.colour;
+    line.shape = shape;
+    const std::uint32_t c = shape.colour;
     // 0xRRGGBB to the bytes R, G, B, A of a little-endian word.
     line.rgba = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
     PixelRect& box = line.box;
@@ -40,9 +40,9 @@ OverlayLayer::Line OverlayLayer::Rasterise(const OverlayLineSpec& spec, int widt
         box.y0 = std::min(box.y0, y);
         box.y1 = std::max(box.y1, y + 1);
     };
-    double x1 = spec.x1, y1 = spec.y1, x2 = spec.x2, y2 = spec.y2;
+    double x1 = shape.x1, y1 = shape.y1, x2 = shape.x2, y2 = shape.y2;
     if (ClipOverlaySegment(x1, y1, x2, y2)) {
-        const int w = spec.width;
+        const int w = shape.width;
         const double length = std::hypot(x2 - x1, y2 - y1);
         if (w <= 1) {
             RasterThinLine(x1, y1, x2, y2, width, height, run);
@@ -51,7 +51,7 @@ OverlayLayer::Line OverlayLayer::Rasterise(const OverlayLineSpec& spec, int widt
             const double band[8] = {x1 + nx, y1 + ny, x2 + nx, y2 + ny, x2 - nx, y2 - ny, x1 - nx, y1 - ny};
             RasterConvexPolygon(band, 4, width, height, run);
             into = &line.ends;
-            for (const auto& [ex, ey] : {std::pair<double, double>(spec.x1, spec.y1), std::pair<double, double>(spec.x2, spec.y2)}) {
+            for (const auto& [ex, ey] : {std::pair<double, double>(shape.x1, shape.y1), std::pair<double, double>(shape.x2, shape.y2)}) {
                 // An end the cut moved lies far off the surface: no disc there.
                 if (std::fabs(ex) > kOverlayReach || std::fabs(ey) > kOverlayReach) continue;
                 RasterEllipse(int(std::lround(ex)) - w / 2, int(std::lround(ey)) - w / 2, w, w, width, height, run);
@@ -101,7 +101,7 @@ void OverlayLayer::AddRows(const Line& line) {
     }
 }
 
-const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineSpec>& lines, int width, int height,
+const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineShape>& lines, int width, int height,
                                                  bool all) {
     if (width != width_ || height != height_) {
         width_ = width;
@@ -124,7 +124,7 @@ const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineSp
     std::vector<Line>& now = next_;
     now.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i < drawn_.size() && drawn_[i].spec == lines[i]) {
+        if (i < drawn_.size() && drawn_[i].shape == lines[i]) {
             now.push_back(std::move(drawn_[i]));
             continue;
         }

@@ -16,11 +16,11 @@
 #include "window/canvas/damage_records.h"
 
 // One line as the surface has it: ends, pen width, colour 0xRRGGBB.
-struct OverlayLineSpec {
+struct OverlayLineShape {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int width = 1;
     std::uint32_t colour = 0;
-    bool operator==(const OverlayLineSpec& o) const {
+    bool operator==(const OverlayLineShape& o) const {
         return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2 && width == o.width && colour == o.colour;
     }
 };
@@ -34,7 +34,7 @@ public:
     // Draws `lines`, lowest first, on a layer of width x height pixels; with
     // `all` (or a new size) the whole layer. Returns the rectangles whose
     // pixels may differ from the last drawing.
-    const std::vector<PixelRect>& Draw(const std::vector<OverlayLineSpec>& lines, int width, int height, bool all);
+    const std::vector<PixelRect>& Draw(const std::vector<OverlayLineShape>& lines, int width, int height, bool all);
 
     // The whole layer, row by row: the bytes R, G, B, A of each little-endian
     // word (A 255 on a line, the word 0 elsewhere).
@@ -42,13 +42,13 @@ public:
 
 private:
     struct Line {
-        OverlayLineSpec spec;
+        OverlayLineShape shape;
         std::uint32_t rgba = 0;
         std::vector<std::array<int, 3>> runs;  // y, x0, x1 (x1 excluded), by row
         std::vector<std::array<int, 3>> ends;  // the end discs' runs
         PixelRect box;
     };
-    static Line Rasterise(const OverlayLineSpec& spec, int width, int height);
+    static Line Rasterise(const OverlayLineShape& shape, int width, int height);
     void AddRows(const Line& line);
 
     int width_ = 0, height_ = 0;

@@ -19,7 +19,7 @@ namespace {
 constexpr int kW = 846, kH = 630;
 constexpr std::uint32_t kBlack = 0x000000, kGrey = 0xC0C0C0, kRed = 0xFF0000, kBlue = 0x0000FF;
 
-using Lines = std::vector<OverlayLineSpec>;
+using Lines = std::vector<OverlayLineShape>;
 
 struct ChangeCase {
     const char* name;
@@ -41,7 +41,7 @@ Lines GridAndStar() {
     Lines out;
     for (int i = 1; i <= 25; ++i) out.push_back({0, 25.0 * i, 840, 25.0 * i, 1, kGrey});
     for (int i = 1; i <= 35; ++i) out.push_back({25.0 * i, 0, 25.0 * i, 625, 1, kGrey});
-    for (const OverlayLineSpec& l : Star()) out.push_back(l);
+    for (const OverlayLineShape& l : Star()) out.push_back(l);
     return out;
 }
 
