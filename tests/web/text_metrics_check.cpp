@@ -17,6 +17,7 @@
 
 #include "figure/calc_angles.h"
 #include "qt/form_window.h"
+#include "tests/web/session_file.h"
 #include "web/shipped_text.h"
 #include "window/label_text.h"
 
@@ -24,14 +25,6 @@ namespace {
 
 using FontKey = std::tuple<std::string, int, bool, int, bool>;
 FontKey KeyOf(const Font& f) { return {f.family, f.pixelSize, f.bold, f.stretch, f.fallback}; }
-
-std::string Caption(const Control* c) {
-    if (auto* l = dynamic_cast<const Label*>(c)) return l->caption();
-    if (auto* b = dynamic_cast<const CommandButton*>(c)) return b->caption();
-    if (auto* x = dynamic_cast<const CheckBox*>(c)) return x->caption();
-    if (auto* o = dynamic_cast<const OptionButton*>(c)) return o->caption();
-    return std::string();
-}
 
 std::string Describe(const LineExtent& e) {
     return "advance " + std::to_string(e.advance) + ", ink " + std::to_string(e.inkLeft) + " to " +
@@ -74,7 +67,7 @@ int main(int argc, char** argv) {
     std::vector<std::u16string> texts;
     for (const Control* c : form.controls()) {
         addFont(c->font());
-        texts.push_back(Utf16(Caption(c)));
+        texts.push_back(Utf16(session_file::ShownCaption(c)));
     }
     // A readout may be condensed down to the narrowest stretch.
     for (int i = 0; i < form.Label5.count(); ++i) {
