@@ -727,6 +727,35 @@ test('faults: no WebAssembly, or a damaged file, is said in one Japanese sentenc
   }
 });
 
+// ---- the build ----
+
+// Tied to no browser: it runs with Chromium's tests alone.
+test('build: the same sources, built again from another folder into another, give the same bytes: the single file, every file of the site, and so the name of the site\'s store', async () => {
+  const root = path.resolve(here, '..', '..');
+  const copy = path.join(tmp, 'source');
+  const listed = execFileSync('git', ['-C', root, 'ls-files', '-z', '--cached', '--others', '--exclude-standard'], { encoding: 'utf8' });
+  for (const file of listed.split('\0').filter(Boolean)) {
+    const from = path.join(root, file);
+    if (!fs.existsSync(from)) continue;
+    fs.mkdirSync(path.dirname(path.join(copy, file)), { recursive: true });
+    fs.copyFileSync(from, path.join(copy, file));
+  }
+  const out = path.join(tmp, 'rebuilt');
+  try {
+    execFileSync('bash', [path.join(copy, 'scripts', 'build-web'), out], { encoding: 'utf8', stdio: 'pipe' });
+  } catch (e) {
+    throw new Failure(`the second build failed: ${e.stderr || e.message}`);
+  }
+  const outputs = (dir) => ['star-angles.html', 'IPA_Font_License_Agreement_v1.0.txt',
+    ...fs.readdirSync(path.join(dir, 'site'), { recursive: true }).map((f) => path.join('site', f))
+      .filter((f) => fs.statSync(path.join(dir, f)).isFile())].sort();
+  equal(outputs(out), outputs(webDir), 'files written');
+  const differ = outputs(webDir).filter((f) => !fs.readFileSync(path.join(webDir, f)).equals(fs.readFileSync(path.join(out, f))));
+  equal(differ, [], 'files whose bytes differ');
+  const version = (dir) => /const VERSION = '([0-9a-f]{16})';/.exec(fs.readFileSync(path.join(dir, 'site', 'sw.js'), 'utf8'))[1];
+  equal(version(out), version(webDir), 'version of the store');
+}, { engines: ['chromium'] });
+
 // ---- run ----
 
 const deadline = setTimeout(() => {
