@@ -14,7 +14,6 @@
 window.StarAnglesBoot = true;
 
 (function () {
-  const NO_WASM = 'このブラウザーは WebAssembly に対応していないため、この教材を開くことができません。';
   const DAMAGED = 'この教材のファイルが壊れているため、開くことができません。';
   const ENDED = '教材を終了しました。このページは閉じてかまいません。';
   const UPDATE_READY = 'この教材の新しい版を用意しました。次に開いたときから使われます。';
@@ -610,10 +609,8 @@ window.StarAnglesBoot = true;
   }
 
   async function main() {
-    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-      fault(NO_WASM);
-      return;
-    }
+    // The guard (guard.js) has said what this browser lacks.
+    if (window.StarAnglesUnsupported) return;
     try {
       if (typeof StarAnglesModule !== 'function') throw new Error('no module');
       await Promise.all([

@@ -862,13 +862,19 @@ test('exit: 終了 ends the applet at once, even in a mode, with nothing of it l
 
 // ---- pages that cannot start ----
 
-test('faults: no WebAssembly, or a damaged file, is said in one Japanese sentence', async () => {
+test('faults: a browser without what the applet needs, or a damaged file, is told in one Japanese sentence', async () => {
   const damaged = path.join(tmp, 'damaged.html');
   const whole = fs.readFileSync(singleFile, 'utf8');
+  // A browser too old for the applet: the sentence names what it lacks and
+  // what to update, and nothing of the applet starts.
+  const old = (name, init, lacks) => ({ name, url: singleUrl, init, want: [lacks, 'に対応していない', 'ブラウザー', '更新してください'], old: true });
   const cases = [
-    { name: 'no WebAssembly', url: singleUrl, init: 'delete window.WebAssembly;', want: 'WebAssembly に対応していない' },
-    { name: 'cut short', file: whole.slice(0, Math.floor(whole.length * 0.6)), want: '壊れている' },
-    { name: 'WebAssembly damaged', file: whole.replace(/AGFzbQ[A-Za-z0-9+/]{4000}/, (m) => m.slice(0, 2000) + 'A'.repeat(2000)), want: '壊れている' },
+    old('no WebAssembly', 'delete window.WebAssembly;', 'WebAssembly'),
+    old('no pointer events', 'delete window.PointerEvent;', 'Pointer Events'),
+    old('no <dialog>', 'delete HTMLDialogElement.prototype.showModal;', 'dialog 要素'),
+    old('no AbortController', 'delete window.AbortController;', 'AbortController'),
+    { name: 'cut short', file: whole.slice(0, Math.floor(whole.length * 0.6)), want: ['壊れている'] },
+    { name: 'WebAssembly damaged', file: whole.replace(/AGFzbQ[A-Za-z0-9+/]{4000}/, (m) => m.slice(0, 2000) + 'A'.repeat(2000)), want: ['壊れている'] },
   ];
   for (const c of cases) {
     if (c.file !== undefined) fs.writeFileSync(damaged, c.file);
@@ -876,10 +882,28 @@ test('faults: no WebAssembly, or a damaged file, is said in one Japanese sentenc
     await page.goto(c.file !== undefined ? pathToFileURL(damaged).href : c.url);
     await page.waitForSelector('#fault:not([hidden])', { timeout: 15000 });
     const text = await page.textContent('#fault');
-    check(text.includes(c.want) && text.endsWith('。'), `${c.name}: ${text}`);
+    check(c.want.every((w) => text.includes(w)) && text.endsWith('。') && text.indexOf('。') === text.length - 1,
+      `${c.name}: ${text}`);
+    if (c.old) {
+      await page.waitForLoadState('load');
+      equal(await page.evaluate(() => [document.querySelectorAll('[data-name]').length, document.documentElement.dataset.started]),
+        [0, undefined], `${c.name}: what started of the applet`);
+      equal(page.errors, [], `${c.name}: script errors`);
+    }
     await context.close();
   }
 });
+
+test('faults: the guard reads as ES5, so that any browser runs it, and the scripts after it as ES2017, which every browser with what the guard asks for reads', async () => {
+  const acorn = await import('/usr/share/nodejs/acorn/dist/acorn.mjs');
+  for (const [file, ecmaVersion] of [['guard.js', 5], ['app.js', 2017], ['star-angles.js', 2017], ['sw.js', 2017]]) {
+    try {
+      acorn.parse(fs.readFileSync(path.join(siteDir, file), 'utf8'), { ecmaVersion, sourceType: 'script' });
+    } catch (e) {
+      throw new Failure(`${file} is not ES${ecmaVersion === 5 ? 5 : ecmaVersion}: ${e.message}`);
+    }
+  }
+}, { engines: ['chromium'] });
 
 // ---- the build ----
 
