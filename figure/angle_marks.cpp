@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace {
 

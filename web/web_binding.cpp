@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "window/control_names.h"
-#include "window/canvas/circle_outline.h"
+#include "canvas/circle_outline.h"
 #include "window/overlay_layer.h"
 #include "window/form_host.h"
 #include "window/keys.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "window/canvas/damage_records.h"
+#include "canvas/damage_records.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <deque>
 #include <vector>
 
-#include "window/canvas/segment_clip.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/segment_clip.h"
+#include "canvas/surface_image.h"
 #include "window/toolkit.h"
 
 class Gamen;

@@ -21,7 +21,7 @@
 #include "window/form_state.h"
 #include "window/gamen.h"
 #include "window/readout_notices.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 #include "window/toolkit.h"
 
 class Form1 {

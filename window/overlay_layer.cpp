@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "window/canvas/overlay_raster.h"
+#include "canvas/overlay_raster.h"
 #include "window/gamen.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "window/canvas/damage_records.h"
+#include "canvas/damage_records.h"
 
 // One line as the surface has it: ends, pen width, colour 0xRRGGBB.
 struct OverlayLineShape {

@@ -17,7 +17,7 @@
 #include "figure/star_figure.h"
 #include "tests/support/case_name.h"
 #include "tests/support/pixels.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/pixels.h"
 #include "tests/support/star_fixtures.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace {
 

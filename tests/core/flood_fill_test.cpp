@@ -8,7 +8,7 @@
 
 #include "tests/core/raster_art.h"
 #include "tests/support/case_name.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/pixels.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 using Art = std::vector<std::string>;
 

@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "tests/core/raster_art.h"
-#include "window/canvas/circle_outline.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/circle_outline.h"
+#include "canvas/surface_image.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // they are given.
 #pragma once
 
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
 #define STAR_FAST_SCAN __attribute__((optimize("O3"), no_sanitize("address", "undefined")))

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 inline constexpr Rgb kBlack = PaletteColor(0);
 inline constexpr Rgb kBlue = PaletteColor(9);

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 #include "window/toolkit.h"
 
 class QWidget;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "window/canvas/image_internals.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/image_internals.h"
+#include "canvas/surface_image.h"
 
 // Scanline fill (Heckbert's seed fill). The stack holds segments: a run
 // [left, right] of row y - dy that has been painted, whose neighbours in

@@ -32,9 +32,9 @@
 #include <utility>
 #include <vector>
 
-#include "window/canvas/damage_records.h"
-#include "window/canvas/palette.h"
-#include "window/canvas/zeroed_buffer.h"
+#include "canvas/damage_records.h"
+#include "canvas/palette.h"
+#include "canvas/zeroed_buffer.h"
 
 enum class FillMode { Transparent, Solid };
 
@@ -131,7 +131,7 @@ private:
     };
 
     // The small helpers that drawing calls per pixel, span or tile are
-    // inline (window/canvas/image_internals.h), so that drawing in one file
+    // inline (canvas/image_internals.h), so that drawing in one file
     // and keeping records in another costs no call.
     inline void MarkSpan(int y, int x0, int x1);  // inclusive x range on row y
     inline void MarkPainted(int index);

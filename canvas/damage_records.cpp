@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "window/canvas/image_internals.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/image_internals.h"
+#include "canvas/surface_image.h"
 
 bool SurfaceImage::SameAsShown(int index) const {
     const int copy = shownCopy_[std::size_t(index)];
