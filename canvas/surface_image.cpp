@@ -22,7 +22,7 @@ SurfaceImage::SurfaceImage(int width, int height)
       shownWhite_(whiteTile_.size(), 0),
       shownCopies_(std::size_t(kShownCopies) * kTile * kTile),
       shownCopy_(whiteTile_.size(), -1),
-      coloured_(whiteTile_.size(), 0),
+      colored_(whiteTile_.size(), 0),
       shapes_(kShapeSlots),
       visited_((pixels_.size() + 7) / 8) {
     paintedList_.reserve(painted_.size());

@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(PaletteColor, SixteenColours) {
+TEST(PaletteColor, SixteenColors) {
     const Rgb expected[16] = {
         MakeRgb(0, 0, 0),       MakeRgb(0, 0, 128),     MakeRgb(0, 128, 0),   MakeRgb(0, 128, 128),
         MakeRgb(128, 0, 0),     MakeRgb(128, 0, 128),   MakeRgb(128, 128, 0), MakeRgb(192, 192, 192),

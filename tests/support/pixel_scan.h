@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whole-image passes of the session tests: the first pixel of a colour,
+// Whole-image passes of the session tests: the first pixel of a color,
 // the first pixel where two images differ. They run after every event of
 // a long session, so they stay out of the sanitizers' instrumentation and
 // are optimised even in a debug build; they only read the pixel ranges
