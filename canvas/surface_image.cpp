@@ -104,20 +104,6 @@ void SurfaceImage::Clear() {
     ForgetPainted();
 }
 
-void SurfaceImage::ClearAll() {
-    if (background_.empty())
-        std::fill(pixels_.begin(), pixels_.end(), kWhitePixel);
-    else
-        pixels_ = background_;
-    ForgetShapes();
-    ForgetPainted();
-    for (int t = 0; t < grid_.tilesX * grid_.tilesY; ++t) {
-        shownWhite_[std::size_t(t)] = 0;  // so that every tile is reported
-        DropShown(t);
-        MarkChanged(t);
-    }
-}
-
 // The image now equals its background, so nothing is left for Clear to undo.
 // An all-white image keeps the background plain.
 void SurfaceImage::MakeBackground() {

@@ -257,33 +257,33 @@ void Form1::ConnectHandlers() {
 
 // Start-up, once, before the window is first shown.
 void Form1::Form_Load() {
-    // 1. The caption.
+    // The caption.
     setCaption("多角形と角 (by Velmora)");
-    // 2, 3. Window and surface work in pixels throughout.
-    // 4. The surface's pen.
+    // Window and surface work in pixels throughout: nothing to set.
+    // The surface's pen.
     surface.setPenWidth(3);
-    // 5. Horizontal grid lines, hidden.
+    // Horizontal grid lines, hidden.
     gamen->Line2(0)->setEnds(0, 0, 840, 0);
     gamen->Line2(0)->setVisible(false);
     for (int i = 1; i <= 25; ++i) gamen->Line2.Load()->setEnds(0, 25 * i, 840, 25 * i);
-    // 6. Vertical grid lines, hidden.
+    // Vertical grid lines, hidden.
     gamen->Line3(0)->setEnds(0, 0, 0, 625);
     gamen->Line3(0)->setVisible(false);
     for (int i = 1; i <= 35; ++i) gamen->Line3.Load()->setEnds(25 * i, 0, 25 * i, 625);
-    // 7. Every readout row hidden.
+    // Every readout row hidden.
     for (int i = 0; i <= 5; ++i) {
         Label3(i)->setVisible(false);
         Label5(i)->setVisible(false);
         Label6(i)->setVisible(false);
     }
-    // 8.
+    // Both readout toggles off.
     readout.anglesShown = 0;
     readout.totalShown = 0;
-    // 9.
+    // The pen starts red.
     memo.memoColor = 12;
-    // 10. 黒: runs the line-color choice (cursor hidden, lineColor 0).
+    // 黒: runs the line-color choice (cursor hidden, lineColor 0).
     Option2(3)->Select();
-    // 11. 初期画面.
+    // The action of 初期画面.
     Command1_Click();
 }
 
