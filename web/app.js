@@ -392,13 +392,14 @@ window.StarAnglesBoot = true;
 
     // ---- input ----
 
-    // The surface pixel under a pointer event.
+    // The surface pixel under a pointer event, taken back through the fit
+    // that the stage is drawn with.
     at(e) {
       const seen = this.cache[this.gamenId];
       const gx = seen.x, gy = seen.y;
       if (this.fit.natural) return [e.clientX - gx, e.clientY - gy];
-      const out = this.scratch;
-      this.E.to_layout(innerWidth, innerHeight, devicePixelRatio, e.clientX, e.clientY, out);
+      const out = this.scratch, [w, h, ratio] = this.fit.viewport;
+      this.E.to_layout(w, h, ratio, e.clientX, e.clientY, out);
       const p = this.M.HEAP32;
       return [p[out >> 2] - gx, p[(out >> 2) + 1] - gy];
     }
@@ -556,11 +557,16 @@ window.StarAnglesBoot = true;
       }, 0);
     }
 
+    // The layout viewport's size: the stage is fixed to it, and pointer
+    // positions are given in it. A pinch-zoom changes the visual viewport
+    // only, so the fit stays and the browser zooms the page as it shows.
     fitToViewport() {
+      const root = document.documentElement;
+      const viewport = [root.clientWidth, root.clientHeight, devicePixelRatio];
       const out = this.scratch;
-      this.E.fit(innerWidth, innerHeight, devicePixelRatio, out);
+      this.E.fit(...viewport, out);
       const f = this.M.HEAPF64.subarray(out >> 3, (out >> 3) + 4);
-      this.fit = { scale: f[0], left: f[1], top: f[2], natural: f[3] !== 0 };
+      this.fit = { scale: f[0], left: f[1], top: f[2], natural: f[3] !== 0, viewport };
       this.stage.style.transform = this.fit.natural
         ? '' : 'translate(' + f[1] + 'px, ' + f[2] + 'px) scale(' + f[0] + ')';
     }
