@@ -816,6 +816,9 @@ test('site: installable as an app, and it works offline after its first load, th
     const page = await profilePage(context);
     await started(page, url);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    // The first start is the worker's own, and has nothing older to replace.
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 5000 });
+    equal(await page.evaluate(() => document.getElementById('update').hidden), true, 'update notice on the first start');
     const cdp = await context.newCDPSession(page);
     equal((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, [], 'installability errors');
     const manifest = JSON.parse((await cdp.send('Page.getAppManifest')).data);
@@ -826,7 +829,6 @@ test('site: installable as an app, and it works offline after its first load, th
     await page.reload();
     await page.waitForSelector('html[data-started="true"]', { timeout: 15000 });
     equal(await page.textContent('[data-name="Command2"]'), '終了', 'Command2 offline');
-    equal(await page.evaluate(() => document.getElementById('update').hidden), true, 'update notice on the first start');
     equal(page.errors, [], 'script errors');
   } finally {
     server.close();
