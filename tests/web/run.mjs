@@ -880,6 +880,13 @@ test('site update: the new version is stored from the server, not from the HTTP 
     equal(navigations, 1, 'navigations of the page');
     check((await shownSurface(page)).equals(work), 'the pupil\'s work changed');
     equal(page.errors, [], 'script errors');
+    // Another window opened meanwhile is still the old version, and says so
+    // at once.
+    const other = await profilePage(context);
+    await started(other, url);
+    await other.waitForSelector('#update:not([hidden])', { timeout: 5000 });
+    equal(await other.evaluate(() => document.documentElement.dataset.release), 'aaaaaaaaaaaaaaa1', 'version in another window');
+    await other.close();
     await page.close();
 
     // The next start, with no network at all: the new version from its store.
