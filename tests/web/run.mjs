@@ -771,6 +771,23 @@ function chromiumProfile() {
   });
 }
 
+// Runs `fn` with a server of `root` (as serve takes it) and a Chromium
+// profile of its own; offline() takes the network and the server away.
+async function onServer(root, options, fn) {
+  const server = await serve(root, options);
+  const context = await chromiumProfile();
+  const offline = async () => {
+    await context.setOffline(true);
+    await new Promise((r) => server.close(r));
+  };
+  try {
+    await fn({ context, origin: `http://127.0.0.1:${server.address().port}`, offline });
+  } finally {
+    server.close();
+    await context.close();
+  }
+}
+
 // A page of the profile, with the script errors it throws in page.errors.
 async function profilePage(context) {
   const page = await context.newPage();
@@ -811,12 +828,9 @@ function storeHolds(page, version, text) {
 }
 
 test('site: installable as an app, and it works offline after its first load, through its service worker', async () => {
-  const server = await serve(siteDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const context = await chromiumProfile();
-  try {
+  await onServer(siteDir, {}, async ({ context, origin, offline }) => {
     const page = await profilePage(context);
-    await started(page, url);
+    await started(page, origin + '/');
     await page.evaluate(() => navigator.serviceWorker.ready);
     // The first start is the worker's own, and has nothing older to replace.
     await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 5000 });
@@ -826,26 +840,20 @@ test('site: installable as an app, and it works offline after its first load, th
     const manifest = JSON.parse((await cdp.send('Page.getAppManifest')).data);
     equal([manifest.name, manifest.display, manifest.icons.length > 0], ['多角形と角', 'standalone', true], 'manifest');
     await cdp.detach();
-    await context.setOffline(true);
-    await new Promise((r) => server.close(r));
+    await offline();
     await page.reload();
     await page.waitForSelector('html[data-started="true"]', { timeout: 15000 });
     equal(await page.textContent('[data-name="Command2"]'), '終了', 'Command2 offline');
     equal(page.errors, [], 'script errors');
-  } finally {
-    server.close();
-    await context.close();
-  }
+  });
 }, { engines: ['chromium'] });
 
 test('site update: the new version is stored from the server, not from the HTTP cache, said in one line, and taken at the next start', async () => {
   const v1 = siteRelease(path.join(tmp, 'release-1'), 'aaaaaaaaaaaaaaa1');
   const v2 = siteRelease(path.join(tmp, 'release-2'), 'bbbbbbbbbbbbbbb2');
   let current = v1;
-  const server = await serve(() => current, { cacheSeconds: 86400 });
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const context = await chromiumProfile();
-  try {
+  await onServer(() => current, { cacheSeconds: 86400 }, async ({ context, origin, offline }) => {
+    const url = origin + '/';
     let page = await profilePage(context);
     await started(page, url);
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -892,27 +900,20 @@ test('site update: the new version is stored from the server, not from the HTTP 
     await page.close();
 
     // The next start, with no network at all: the new version from its store.
-    await context.setOffline(true);
-    await new Promise((r) => server.close(r));
+    await offline();
     page = await profilePage(context);
     await started(page, url);
     equal(await page.evaluate(() => document.documentElement.dataset.release), 'bbbbbbbbbbbbbbb2', 'version at the next start');
     equal((await stores(page)).filter((k) => k.endsWith('aaaaaaaaaaaaaaa1')), [], 'stores of the old version');
     equal(page.errors, [], 'script errors at the next start');
-  } finally {
-    server.close();
-    await context.close();
-  }
+  });
 }, { engines: ['chromium'] });
 
 test('site update: two copies of the site in two folders of one server keep each other\'s offline stores', async () => {
   const root = path.join(tmp, 'two-sites');
   siteRelease(path.join(root, 'a'), 'aaaaaaaaaaaaaaaa');
   siteRelease(path.join(root, 'b'), 'bbbbbbbbbbbbbbbb');
-  const server = await serve(root);
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const context = await chromiumProfile();
-  try {
+  await onServer(root, {}, async ({ context, origin, offline }) => {
     let page = await profilePage(context);
     await started(page, origin + '/a/');
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -934,8 +935,7 @@ test('site update: two copies of the site in two folders of one server keep each
     check(keys.includes('star-angles-0000000000000a00'), 'the earlier store of /a/ was removed by /b/: ' + keys);
     check(!keys.includes('star-angles-0000000000000b00'), 'the earlier store of /b/ is left: ' + keys);
     await page.close();
-    await context.setOffline(true);
-    await new Promise((r) => server.close(r));
+    await offline();
     for (const [folder, release] of [['/a/', 'aaaaaaaaaaaaaaaa'], ['/b/', 'bbbbbbbbbbbbbbbb']]) {
       page = await profilePage(context);
       await started(page, origin + folder);
@@ -943,10 +943,7 @@ test('site update: two copies of the site in two folders of one server keep each
       equal(page.errors, [], `script errors of ${folder} offline`);
       await page.close();
     }
-  } finally {
-    server.close();
-    await context.close();
-  }
+  });
 }, { engines: ['chromium'] });
 
 // ---- exit ----
