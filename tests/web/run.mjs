@@ -64,7 +64,8 @@ let engine;
 // script errors it throws in page.errors. Options: viewport, hasTouch,
 // init (a script run before the page's own), blockNetwork with blocked (the
 // array that receives the addresses of requests to the network, which
-// fail), serviceWorkers ('block' unless 'allow', Chromium).
+// fail); Chromium's alone: serviceWorkers ('block' unless 'allow'), and
+// isMobile with deviceScaleFactor (its mobile emulation).
 function openPage(options = {}) {
   return engine.openPage({ viewport: NATURAL, ...options });
 }
@@ -105,10 +106,10 @@ const BUTTONS = { 1: 'left', 2: 'right', 4: 'middle' };
 
 // Plays the steps in the page as a pupil's input, and returns the steps as
 // the surface saw them (a pointer that comes to a press moves there first).
-async function play(page, steps) {
+// `client` gives the viewport point of a surface pixel.
+async function play(page, steps, client = (x, y) => [SURFACE.x + x, SURFACE.y + y]) {
   const seen = [];
   let at = null;
-  const client = (x, y) => [SURFACE.x + x, SURFACE.y + y];
   const moveTo = async (x, y, held) => {
     if (at && at[0] === x && at[1] === y) return;
     await page.mouse.move(...client(x, y));
@@ -505,7 +506,7 @@ test('layout: every control at its place and size with its caption, at scale 1',
     if (row.caption !== undefined) equal(got.caption, row.caption, `${row.name} caption`);
     if (row.kind === 'checkbox' || row.kind === 'radio') equal(got.name, row.caption, `${row.name} accessible label`);
     if (row.background) equal(got.background, row.background, `${row.name} background`);
-    if (row.color) equal(got.color, row.color, `${row.name} text colour`);
+    if (row.color) equal(got.color, row.color, `${row.name} text color`);
     if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
     if (row.placedByReset) continue;
     const [x, y, w, h] = row.box;
@@ -601,6 +602,108 @@ test('fit: in other viewports the client area is scaled to fit, centred, and a d
     await context.close();
   }
 });
+
+// A tablet's or phone's browser, as Chromium emulates it: the layout
+// viewport is the device's width, and the page may not widen it.
+const MOBILE_VIEWPORTS = [[820, 1180], [1180, 820], [390, 844], [844, 390]];
+
+// Mobile emulation is Chromium's.
+test('mobile: on tablets and phones the whole client area shows scaled to fit and centred, and a finger lands on the layout pixel under it', async () => {
+  for (const [width, height] of MOBILE_VIEWPORTS) {
+    for (const deviceScaleFactor of [2, 3]) {
+      const where = `${width}x${height} at ${deviceScaleFactor}x`;
+      const { context, page } = await openPage({ viewport: { width, height }, isMobile: true, hasTouch: true, deviceScaleFactor });
+      await started(page);
+      const s = Math.min(width / 1024, height / 687);
+      const shown = await page.evaluate(() => {
+        const r = document.getElementById('stage').getBoundingClientRect();
+        return { stage: [r.left, r.top, r.width, r.height], zoom: visualViewport.scale, layout: [innerWidth, innerHeight] };
+      });
+      const stage = shown.stage;
+      equal(shown.layout, [width, height], `layout viewport at ${where}`);
+      equal(shown.zoom, 1, `page zoom at ${where}`);
+      check(Math.abs(stage[2] - 1024 * s) < 0.01 && Math.abs(stage[3] - 687 * s) < 0.01, `stage ${stage} at ${where}, scale ${s}`);
+      check(Math.abs(stage[0] - (width - stage[2]) / 2) <= 0.5 && Math.abs(stage[1] - (height - stage[3]) / 2) <= 0.5,
+        `stage ${stage} not centred at ${where}`);
+      // A stroke of the memo pen lies exactly where the finger went; the
+      // finger then drags tip A (400, 100) from the tip itself.
+      const steps = expand(`click Command3
+        touch-drag 300 300 360 340 4
+        touch-drag 520 420 470 452 3
+        click Command3
+        click Check2(0)
+        touch-drag 400 100 440 160 2`);
+      const client = (x, y) => [stage[0] + (SURFACE.x + x) * s, stage[1] + (SURFACE.y + y) * s];
+      const seen = await play(page, steps, client);
+      const native = runNative(seen, 'mobile');
+      const controls = await shownControls(page);
+      for (let i = 0; i < 5; ++i) equal(controls[`Label5(${i})`].caption, native.controls[`Label5(${i})`].caption, `Label5(${i}) at ${where}`);
+      const diff = firstDifference(await shownSurface(page), native.pixels);
+      check(diff === null, `surface at ${where} differs: ${diff}`);
+      equal(page.errors, [], 'script errors');
+      await context.close();
+    }
+  }
+}, { engines: ['chromium'] });
+
+// A swipe of one finger from each part of the page, with a page before it
+// in the history: nothing navigates, reloads or scrolls, and the applet
+// keeps its work.
+// Chromium's: mobile emulation, and fingers through its DevTools protocol.
+test('swipes: no swipe, overscroll or pull anywhere on the page goes back, reloads or scrolls the applet away', async () => {
+  const swipes = [
+    ['rightward from the top button row', [200, 20], [260, 0]],
+    ['leftward from the top button row', [700, 20], [-260, 0]],
+    ['rightward from the left edge', [2, 428], [300, 0]],
+    ['rightward over the surface', [300, 428], [300, 0]],
+    ['downward from the top', [300, 5], [0, 400]],
+    ['downward over the panel\'s options', [930, 200], [0, 400]],
+    ['upward over the panel', [930, 600], [0, -500]],
+    ['rightward over the readouts', [870, 120], [140, 0]],
+  ];
+  for (const mobile of [false, true]) {
+    const { context, page } = await openPage({ hasTouch: true, isMobile: mobile, deviceScaleFactor: mobile ? 2 : 1 });
+    await page.goto('data:text/html,<title>before</title>');
+    await started(page);
+    // Work to keep: a memo stroke, and a mark of this very page. The swipes
+    // over the surface then grab no tip.
+    await play(page, expand(`click Command3
+      drag 1 200 200 300 260 4
+      click Command3`));
+    const before = await shownSurface(page);
+    await page.evaluate(() => { window.stillHere = true; });
+    const cdp = await context.newCDPSession(page);
+    for (const [what, [x, y], [dx, dy]] of swipes) {
+      const point = (i) => [{ x: x + (dx * i) / 12, y: y + (dy * i) / 12, id: 1, radiusX: 1, radiusY: 1 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+      for (let i = 1; i <= 12; ++i) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i) });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await page.waitForTimeout(250);
+      const kind = mobile ? 'mobile' : 'desktop';
+      check(page.url() === singleUrl, `${what} (${kind}): the page went to ${page.url()}`);
+      const state = await page.evaluate(() => ({
+        here: window.stillHere === true,
+        scroll: [scrollX, scrollY, visualViewport.offsetLeft, visualViewport.offsetTop],
+        stage: document.getElementById('stage').getBoundingClientRect().top,
+      }));
+      check(state.here, `${what} (${kind}): the page was loaded again`);
+      equal(state.scroll, [0, 0, 0, 0], `${what} (${kind}): scroll`);
+      equal(state.stage, 0, `${what} (${kind}): the stage's top`);
+    }
+    await cdp.detach();
+    const after = await shownSurface(page);
+    let kept = 0, drawn = 0;
+    for (let i = 0; i < before.length; i += 4) {
+      if (before.readUInt32LE(i) !== 0xffffffff) {
+        drawn += 1;
+        if (after.readUInt32LE(i) === before.readUInt32LE(i)) kept += 1;
+      }
+    }
+    check(drawn > 0 && kept === drawn, `the work before the swipes: ${kept} of ${drawn} pixels kept`);
+    equal(page.errors, [], 'script errors');
+    await context.close();
+  }
+}, { engines: ['chromium'] });
 
 // ---- printing ----
 

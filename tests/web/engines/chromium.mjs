@@ -32,7 +32,8 @@ export async function launch() {
     async openPage(options = {}) {
       const context = await browser.newContext({
         viewport: options.viewport || { width: 1024, height: 687 },
-        deviceScaleFactor: 1,
+        deviceScaleFactor: options.deviceScaleFactor || 1,
+        isMobile: options.isMobile || false,
         hasTouch: options.hasTouch || false,
         serviceWorkers: options.serviceWorkers || 'block',
       });
