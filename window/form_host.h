@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "figure/calc_angles.h"
 #include "window/toolkit.h"
 
 class FormHost : public TextMeasurer {
@@ -29,5 +30,5 @@ public:
     virtual void TitleChanged(const std::string& /*title*/) {}
     // The readout sentences marked in `rows` and the surface's description
     // are new, to be told to assistive technology.
-    virtual void ValuesTold(const std::array<bool, 6>& /*rows*/) {}
+    virtual void ValuesTold(const std::array<bool, kReadoutRows>& /*rows*/) {}
 };
