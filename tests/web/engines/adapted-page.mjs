@@ -59,6 +59,12 @@ export class AdaptedPage {
     }, selector, { timeout });
   }
 
+  // Waits for the document's load ('load') or its parsing ('domcontentloaded').
+  waitForLoadState(state = 'load', { timeout = 30000 } = {}) {
+    return this.waitForFunction((st) => document.readyState === 'complete' || (st === 'domcontentloaded' && document.readyState === 'interactive'),
+      state, { timeout });
+  }
+
   // The centre of the element's box, once it shows.
   async centreOf(selector) {
     await this.waitForSelector(selector);
