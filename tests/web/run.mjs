@@ -1021,7 +1021,7 @@ test('faults: a browser without what the applet needs, or a damaged file, is tol
     check(c.want.every((w) => text.includes(w)) && text.endsWith('。') && text.indexOf('。') === text.length - 1,
       `${c.name}: ${text}`);
     if (c.old) {
-      await page.waitForLoadState('load');
+      await page.waitForFunction(() => document.readyState === 'complete');
       equal(await page.evaluate(() => [document.querySelectorAll('[data-name]').length, document.documentElement.dataset.started]),
         [0, undefined], `${c.name}: what started of the applet`);
       equal(page.errors, [], `${c.name}: script errors`);
