@@ -146,6 +146,8 @@ window.StarAnglesBoot = true;
         const name = this.M.UTF8ToString(E.name(app, id));
         const el = this.make(kind, id);
         el.root.dataset.name = name;
+        const spoken = this.M.UTF8ToString(E.accessible_name(app, id));
+        if (spoken) (el.input || el.root).setAttribute('aria-label', spoken);
         parent.appendChild(el.root);
         this.els[id] = el;
         this.cache[id] = {};

@@ -31,6 +31,11 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
+std::string AccessibleName(const Form1& form, const Control& c) {
+    if (&c == form.HelpButton.get()) return "使い方";
+    return std::string();
+}
+
 std::string ReadoutSentence(const Form1& form, int i) {
     return form.Label3(i)->caption() + ' ' + Trimmed(form.Label5(i)->caption()) + ' ' + kDegrees;
 }

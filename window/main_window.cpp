@@ -34,6 +34,7 @@ Form1::Form1(FormHost& host) : host_(host) {
     BuildPanel();
     BuildReadouts();
     BuildSurface();
+    BuildCorner();
     ConnectHandlers();
 }
 
@@ -240,6 +241,16 @@ void Form1::BuildSurface() {
     Label7->setAutoSize(true);
 }
 
+// The controls beyond the layout come after all of its own, in the free
+// corner of the panel between the surface and 印刷, 終了.
+void Form1::BuildCorner() {
+    HelpButton = Make<CommandButton>(nullptr, "？");
+    HelpButton->setFont(LayoutFont(kGothic, 12));
+    HelpButton->setGeometry(858, 640, 50, 33);
+}
+
+void Form1::HelpButton_Click() { host_.ShowHelp(); }
+
 void Form1::ConnectHandlers() {
     Command1->Click = [this] { Command1_Click(); };
     Command2->Click = [this] { Command2_Click(); };
@@ -248,6 +259,7 @@ void Form1::ConnectHandlers() {
     Command5->Click = [this] { Command5_Click(); };
     Command6->Click = [this] { Command6_Click(); };
     Command7->Click = [this] { Command7_Click(); };
+    HelpButton->Click = [this] { HelpButton_Click(); };
     for (int i = 0; i < Check1.count(); ++i) Check1(i)->Click = [this, i] { Check1_Click(i); };
     for (int i = 0; i < Check2.count(); ++i) Check2(i)->Click = [this, i] { Check2_Click(i); };
     for (int i = 0; i < Option1.count(); ++i) Option1(i)->Click = [this, i] { Option1_Click(i); };

@@ -493,6 +493,7 @@ test('layout: every control at its place and size with its caption, at scale 1',
         fontSize: getComputedStyle(el).fontSize,
         textWidth: span ? span.getBoundingClientRect().width : 0,
         name: input ? (input.labels[0] && input.labels[0].textContent) : '',
+        ariaLabel: (input || el).getAttribute('aria-label'),
       };
     }
     out.body = { background: getComputedStyle(document.body).backgroundColor };
@@ -505,6 +506,7 @@ test('layout: every control at its place and size with its caption, at scale 1',
     equal(got.kind, row.kind, `${row.name} kind`);
     if (row.caption !== undefined) equal(got.caption, row.caption, `${row.name} caption`);
     if (row.kind === 'checkbox' || row.kind === 'radio') equal(got.name, row.caption, `${row.name} accessible label`);
+    if (row.kind !== 'surface') equal(got.ariaLabel, row.accessibleName || null, `${row.name} accessible name`);
     if (row.background) equal(got.background, row.background, `${row.name} background`);
     if (row.color) equal(got.color, row.color, `${row.name} text color`);
     if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
