@@ -853,6 +853,9 @@ test('site: installable as an app, and it works offline after its first load, th
     const page = await profilePage(context);
     await started(page, url);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    // The first start is the worker's own, and has nothing older to replace.
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 5000 });
+    equal(await page.evaluate(() => document.getElementById('update').hidden), true, 'update notice on the first start');
     const cdp = await context.newCDPSession(page);
     equal((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, [], 'installability errors');
     const manifest = JSON.parse((await cdp.send('Page.getAppManifest')).data);
@@ -863,7 +866,6 @@ test('site: installable as an app, and it works offline after its first load, th
     await page.reload();
     await page.waitForSelector('html[data-started="true"]', { timeout: 15000 });
     equal(await page.textContent('[data-name="Command2"]'), '終了', 'Command2 offline');
-    equal(await page.evaluate(() => document.getElementById('update').hidden), true, 'update notice on the first start');
     equal(page.errors, [], 'script errors');
   } finally {
     server.close();
@@ -915,6 +917,13 @@ test('site update: the new version is stored from the server, not from the HTTP 
     equal(navigations, 1, 'navigations of the page');
     check((await shownSurface(page)).equals(work), 'the pupil\'s work changed');
     equal(page.errors, [], 'script errors');
+    // Another window opened meanwhile is still the old version, and says so
+    // at once.
+    const other = await profilePage(context);
+    await started(other, url);
+    await other.waitForSelector('#update:not([hidden])', { timeout: 5000 });
+    equal(await other.evaluate(() => document.documentElement.dataset.release), 'aaaaaaaaaaaaaaa1', 'version in another window');
+    await other.close();
     await page.close();
 
     // The next start, with no network at all: the new version from its store.
