@@ -30,12 +30,14 @@ function ownOlderStore(key) {
   return caches.open(key).then((cache) => cache.match(self.registration.scope)).then((hit) => !!hit);
 }
 
+// A version takes over only when no page of an older one is open, so the
+// pages it claims are this version's first start's, which no worker served.
 self.addEventListener('activate', (event) => {
   // A newer version being installed meanwhile is filling its own store:
   // the older ones are left for it to remove when it takes over.
-  if (self.registration.installing) return;
-  event.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.map((key) => ownOlderStore(key).then((old) => old && caches.delete(key))))));
+  const removed = self.registration.installing ? Promise.resolve() : caches.keys()
+    .then((keys) => Promise.all(keys.map((key) => ownOlderStore(key).then((old) => old && caches.delete(key)))));
+  event.waitUntil(removed.then(() => self.clients.claim()));
 });
 
 self.addEventListener('fetch', (event) => {
