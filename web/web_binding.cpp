@@ -164,9 +164,7 @@ public:
     bool Click(int id) {
         asked_ = false;
         Control* c = control(id);
-        if (auto* b = dynamic_cast<CommandButton*>(c)) b->click();
-        else if (auto* x = dynamic_cast<CheckBox*>(c)) x->click();
-        else if (auto* o = dynamic_cast<OptionButton*>(c)) o->click();
+        if (c) c->click();
         return asked_;
     }
 
@@ -280,11 +278,14 @@ private:
 namespace {
 
 Kind KindOf(const Control* c) {
-    if (dynamic_cast<const Gamen*>(c)) return kSurface;
-    if (dynamic_cast<const CommandButton*>(c)) return kButton;
-    if (dynamic_cast<const CheckBox*>(c)) return kCheck;
-    if (dynamic_cast<const OptionButton*>(c)) return kOption;
-    if (dynamic_cast<const Label*>(c)) return kLabel;
+    if (!c) return kOther;
+    switch (c->kind()) {
+    case ControlKind::Surface: return kSurface;
+    case ControlKind::CommandButton: return kButton;
+    case ControlKind::CheckBox: return kCheck;
+    case ControlKind::OptionButton: return kOption;
+    case ControlKind::Label: return kLabel;
+    }
     return kOther;
 }
 
@@ -315,10 +316,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_name(WebApplet* app, int id) { return app->
 // The caption; for a label, what it shows.
 EMSCRIPTEN_KEEPALIVE const char* web_caption(WebApplet* app, int id) {
     const Control* c = app->control(id);
-    if (auto* l = dynamic_cast<const Label*>(c)) return Keep(app, Utf8(l->shownText()));
-    if (auto* b = dynamic_cast<const CommandButton*>(c)) return b->caption().c_str();
-    if (auto* x = dynamic_cast<const CheckBox*>(c)) return x->caption().c_str();
-    if (auto* o = dynamic_cast<const OptionButton*>(c)) return o->caption().c_str();
+    if (auto* l = As<Label>(c)) return Keep(app, Utf8(l->shownText()));
+    if (auto* b = As<CommandButton>(c)) return b->caption().c_str();
+    if (auto* x = As<CheckBox>(c)) return x->caption().c_str();
+    if (auto* o = As<OptionButton>(c)) return o->caption().c_str();
     return "";
 }
 
@@ -343,10 +344,10 @@ EMSCRIPTEN_KEEPALIVE int web_flags(WebApplet* app, int id) {
     if (c->hasTextColor()) f |= kHasText;
     if (c->font().bold) f |= kBold;
     if (c->font().fallback) f |= kFallback;
-    if (auto* x = dynamic_cast<const CheckBox*>(c); x && x->isChecked()) f |= kChecked;
-    if (auto* o = dynamic_cast<const OptionButton*>(c); o && o->isChecked()) f |= kChecked;
-    if (auto* l = dynamic_cast<const Label*>(c); l && l->rightAligned()) f |= kRightAligned;
-    if (auto* b = dynamic_cast<const CommandButton*>(c); b && b->showsMode()) f |= kShowsMode;
+    if (auto* x = As<CheckBox>(c); x && x->isChecked()) f |= kChecked;
+    if (auto* o = As<OptionButton>(c); o && o->isChecked()) f |= kChecked;
+    if (auto* l = As<Label>(c); l && l->rightAligned()) f |= kRightAligned;
+    if (auto* b = As<CommandButton>(c); b && b->showsMode()) f |= kShowsMode;
     return f;
 }
 
