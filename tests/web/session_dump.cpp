@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
     for (const auto& [c, n] : names) {
         const std::string caption = session_file::ShownCaption(c);
         int value = 0;
-        if (auto* cb = dynamic_cast<const CommandButton*>(c)) value = cb->bold();
-        else if (auto* cx = dynamic_cast<const CheckBox*>(c)) value = cx->isChecked();
-        else if (auto* co = dynamic_cast<const OptionButton*>(c)) value = co->isChecked();
+        if (auto* cb = As<CommandButton>(c)) value = cb->bold();
+        else if (auto* cx = As<CheckBox>(c)) value = cx->isChecked();
+        else if (auto* co = As<OptionButton>(c)) value = co->isChecked();
         std::cout << (first ? "" : ", ") << "\n  " << Json(n) << ": {\"caption\": " << Json(caption)
                   << ", \"visible\": " << (c->isVisible() ? "true" : "false")
                   << ", \"enabled\": " << (c->isEnabled() ? "true" : "false") << ", \"value\": " << value

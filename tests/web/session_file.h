@@ -82,10 +82,10 @@ inline bool WritePixels(const char* path, std::size_t count,
 
 // What a control shows: a label its shown text, any other its caption.
 inline std::string ShownCaption(const Control* c) {
-    if (auto* l = dynamic_cast<const Label*>(c)) return Utf8(l->shownText());
-    if (auto* b = dynamic_cast<const CommandButton*>(c)) return b->caption();
-    if (auto* x = dynamic_cast<const CheckBox*>(c)) return x->caption();
-    if (auto* o = dynamic_cast<const OptionButton*>(c)) return o->caption();
+    if (auto* l = As<Label>(c)) return Utf8(l->shownText());
+    if (auto* b = As<CommandButton>(c)) return b->caption();
+    if (auto* x = As<CheckBox>(c)) return x->caption();
+    if (auto* o = As<OptionButton>(c)) return o->caption();
     return std::string();
 }
 
