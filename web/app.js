@@ -243,7 +243,15 @@ window.StarAnglesBoot = true;
         root.classList.toggle('disabled', !v);
       });
       const bold = (flags & F_BOLD) !== 0;
-      set('font', cssFont(family, s[6], bold, (flags & F_FALLBACK) !== 0), (v) => { root.style.font = v; });
+      set('font', cssFont(family, s[6], bold, (flags & F_FALLBACK) !== 0), (v) => {
+        root.style.font = v;
+        // The shipped fonts have no bold: it is drawn as the desktop draws
+        // it, the outlines thickened by a 24th of the size with the advances
+        // unchanged, and not as each engine would make it (some advance a
+        // bold text further, so it would outgrow its box).
+        root.style.fontSynthesis = bold ? 'none' : '';
+        root.style.webkitTextStroke = bold ? s[6] / 24 + 'px currentColor' : '';
+      });
       if (el.kind === GAMEN) {
         set('gamenSize', s[2] + 'x' + s[3], () => this.sizeSurface(s[2], s[3]));
         return;
