@@ -8,5 +8,3 @@
 // 赤, 緑, 青, 黒, 黄.
 inline constexpr std::array<int, 5> kLineColors = {12, 10, 9, 0, 14};
 
-// Number of straight-line slots (Line4 and its box Check1).
-inline constexpr int kLineSlots = 6;

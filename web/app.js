@@ -14,9 +14,9 @@
 window.StarAnglesBoot = true;
 
 (function () {
-  const NO_WASM = 'このブラウザーは WebAssembly に対応していないため、この教材を開くことができません。';
   const DAMAGED = 'この教材のファイルが壊れているため、開くことができません。';
   const ENDED = '教材を終了しました。このページは閉じてかまいません。';
+  const UPDATE_READY = 'この教材の新しい版を用意しました。次に開いたときから使われます。';
 
   // Change masks of the controls (window/toolkit.h).
   const CAPTION = 1, GEOMETRY = 2, VISIBLE = 4, ENABLED = 8, FONT = 16, VALUE = 32, SURFACE = 64, COLORS = 128;
@@ -145,6 +145,8 @@ window.StarAnglesBoot = true;
         const name = this.M.UTF8ToString(E.name(app, id));
         const el = this.make(kind, id);
         el.root.dataset.name = name;
+        const spoken = this.M.UTF8ToString(E.accessible_name(app, id));
+        if (spoken) (el.input || el.root).setAttribute('aria-label', spoken);
         parent.appendChild(el.root);
         this.els[id] = el;
         this.cache[id] = {};
@@ -575,11 +577,31 @@ window.StarAnglesBoot = true;
     }
   }
 
+  // A new version of the site, once its service worker has stored it, waits
+  // until the next start: the page says so in one line, and nothing is
+  // reloaded under the pupil's work. A page that no worker controls yet is
+  // the first start, with nothing older to replace.
+  function watchForUpdate(registration) {
+    const ready = () => {
+      if (!navigator.serviceWorker.controller) return;
+      const p = document.getElementById('update');
+      if (!p || !p.hidden) return;
+      p.textContent = UPDATE_READY;
+      p.hidden = false;
+      setTimeout(() => { p.hidden = true; }, 20000);
+    };
+    const follow = (worker) => {
+      if (!worker) return;
+      worker.addEventListener('statechange', () => { if (worker.state === 'installed') ready(); });
+    };
+    if (registration.waiting) ready();
+    follow(registration.installing);
+    registration.addEventListener('updatefound', () => follow(registration.installing));
+  }
+
   async function main() {
-    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-      fault(NO_WASM);
-      return;
-    }
+    // The guard (guard.js) has said what this browser lacks.
+    if (window.StarAnglesUnsupported) return;
     try {
       if (typeof StarAnglesModule !== 'function') throw new Error('no module');
       await Promise.all([
@@ -604,7 +626,7 @@ window.StarAnglesBoot = true;
     }
     const site = document.documentElement.dataset.site === 'true';
     if (site && 'serviceWorker' in navigator && location.protocol.startsWith('http')) {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(watchForUpdate, () => {});
     }
   }
 

@@ -34,6 +34,7 @@ Form1::Form1(FormHost& host) : host_(host) {
     BuildPanel();
     BuildReadouts();
     BuildSurface();
+    BuildCorner();
     ConnectHandlers();
 }
 
@@ -181,7 +182,7 @@ void Form1::BuildReadouts() {
         Rgb text;
         int top;  // of the caption and the degree sign; the value sits 8 higher
     };
-    const Row rows[6] = {
+    const Row rows[kReadoutRows] = {
         {"∠Ａ", 50, MakeRgb(192, 192, 0), 160}, {"∠Ｂ", 52, MakeRgb(255, 0, 0), 224},
         {"∠Ｃ", 51, MakeRgb(255, 0, 255), 288}, {"∠Ｄ", 51, MakeRgb(0, 0, 255), 352},
         {"∠Ｅ", 50, MakeRgb(0, 128, 0), 416},   {"合計", 58, kBlack, 496},
@@ -209,7 +210,7 @@ void Form1::BuildReadouts() {
     // A value that grows leftwards passes under its caption with its
     // leading space only: the captions lie above the values, and the digits
     // keep clear of the caption, condensed where four of them would not.
-    for (int i = 0; i <= 5; ++i) {
+    for (int i = 0; i < kReadoutRows; ++i) {
         Raise(Label3(i));
         Label5(i)->setInkRoom(Label3(i)->x() + Label3(i)->width() + 3);
     }
@@ -240,6 +241,16 @@ void Form1::BuildSurface() {
     Label7->setAutoSize(true);
 }
 
+// The controls beyond the layout come after all of its own, in the free
+// corner of the panel between the surface and 印刷, 終了.
+void Form1::BuildCorner() {
+    HelpButton = Make<CommandButton>(nullptr, "？");
+    HelpButton->setFont(LayoutFont(kGothic, 12));
+    HelpButton->setGeometry(858, 640, 50, 33);
+}
+
+void Form1::HelpButton_Click() { host_.ShowHelp(); }
+
 void Form1::ConnectHandlers() {
     Command1->Click = [this] { Command1_Click(); };
     Command2->Click = [this] { Command2_Click(); };
@@ -248,6 +259,7 @@ void Form1::ConnectHandlers() {
     Command5->Click = [this] { Command5_Click(); };
     Command6->Click = [this] { Command6_Click(); };
     Command7->Click = [this] { Command7_Click(); };
+    HelpButton->Click = [this] { HelpButton_Click(); };
     for (int i = 0; i < Check1.count(); ++i) Check1(i)->Click = [this, i] { Check1_Click(i); };
     for (int i = 0; i < Check2.count(); ++i) Check2(i)->Click = [this, i] { Check2_Click(i); };
     for (int i = 0; i < Option1.count(); ++i) Option1(i)->Click = [this, i] { Option1_Click(i); };
@@ -271,7 +283,7 @@ void Form1::Form_Load() {
     gamen->Line3(0)->setVisible(false);
     for (int i = 1; i <= 35; ++i) gamen->Line3.Load()->setEnds(25 * i, 0, 25 * i, 625);
     // Every readout row hidden.
-    for (int i = 0; i <= 5; ++i) {
+    for (int i = 0; i < kReadoutRows; ++i) {
         Label3(i)->setVisible(false);
         Label5(i)->setVisible(false);
         Label6(i)->setVisible(false);
@@ -289,13 +301,13 @@ void Form1::Form_Load() {
 
 void Form1::CalcAngles() {
     ::CalcAngles(star, readouts);
-    for (int i = 0; i <= 5; ++i) Label5(i)->setCaption(readouts[std::size_t(i)]);
+    for (int i = 0; i < kReadoutRows; ++i) Label5(i)->setCaption(readouts[std::size_t(i)]);
     UpdateAccessibleValues();
 }
 
 void Form1::DrawAngleMarks() {
     // The marks follow what the readouts say, shown or hidden.
     ReadoutTexts texts;
-    for (int i = 0; i <= 5; ++i) texts[std::size_t(i)] = Label5(i)->caption();
+    for (int i = 0; i < kReadoutRows; ++i) texts[std::size_t(i)] = Label5(i)->caption();
     ::DrawAngleMarks(star, texts, surface);
 }

@@ -10,7 +10,7 @@ namespace {
 struct LetterOffset {
     float dx, dy;
 };
-constexpr LetterOffset kLetterOffsets[5] = {{-10, -60}, {-40, 20}, {30, -25}, {-50, -20}, {15, 25}};
+constexpr LetterOffset kLetterOffsets[kTipCount] = {{-10, -60}, {-40, 20}, {30, -25}, {-50, -20}, {15, 25}};
 
 }  // namespace
 
@@ -45,20 +45,20 @@ void Form1::ResetScreen() {
     CalcAngles();
     DrawAngleMarks();
     // The outline: Line1(i) from tip i to the next tip.
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kTipCount; ++i) {
         const Vertex& from = star.Tip(i);
-        const Vertex& to = star.Tip((i + 1) % 5);
+        const Vertex& to = star.Tip(WrapTip(i + 1));
         gamen->Line1(i)->setFirstEnd(float(from.x), float(from.y));
         gamen->Line1(i)->setSecondEnd(float(to.x), float(to.y));
     }
     // The letters.
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kTipCount; ++i) {
         const Vertex& tip = star.Tip(i);
         const LetterOffset& o = kLetterOffsets[i];
         Label2(i)->setLeftTop(float(tip.x) + o.dx, float(tip.y) + o.dy);
     }
     // The straight lines out of sight.
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kLineSlots; ++i) {
         gamen->Line4(i)->setX1(kParkedX);
         gamen->Line4(i)->setX2(kParkedX);
     }
