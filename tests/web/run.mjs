@@ -607,7 +607,8 @@ test('fit: in other viewports the client area is scaled to fit, centred, and a d
 
 // The mouse and a finger at once: while one holds a tip, a stroke or a
 // line, the other's hover, press, moves and release are ignored. The page
-// must equal the holder's steps alone on the headless binding.
+// must equal the holder's steps alone on the headless binding. (WebKitGTK's
+// WebDriver gives a finger's actions as a mouse's.)
 test('several pointers: while the mouse or a finger holds a tip, a stroke or a line, the other is ignored until it lets go', async () => {
   const cases = [
     ['the mouse drags B, a finger comes on D', 'mouse', `press 1 150 500
@@ -658,7 +659,7 @@ test('several pointers: while the mouse or a finger holds a tip, a stroke or a l
     equal(page.errors, [], 'script errors');
     await context.close();
   }
-});
+}, { engines: ['chromium', 'firefox'] });
 
 // A tablet's or phone's browser, as Chromium emulates it: the layout
 // viewport is the device's width, and the page may not widen it.
