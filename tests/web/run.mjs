@@ -39,7 +39,7 @@ const NATURAL = { width: 1024, height: 687 };
 
 // ---- a small runner: each test in a fresh browser context, in each engine ----
 
-const ENGINES = ['chromium', 'firefox'];
+const ENGINES = ['chromium', 'firefox', 'webkit'];
 // The engine whose process this is (none: the process that runs them all).
 const ENGINE = process.env.STAR_WEB_ENGINE;
 
@@ -650,6 +650,62 @@ test('fit: in other viewports the client area is scaled to fit, centred, and a d
     await context.close();
   }
 });
+
+// The mouse and a finger at once: while one holds a tip, a stroke or a
+// line, the other's hover, press, moves and release are ignored. The page
+// must equal the holder's steps alone on the headless binding. (WebKitGTK's
+// WebDriver gives a finger's actions as a mouse's.)
+test('several pointers: while the mouse or a finger holds a tip, a stroke or a line, the other is ignored until it lets go', async () => {
+  const cases = [
+    ['the mouse drags B, a finger comes on D', 'mouse', `press 1 150 500
+      move 1 170 520
+      touch-press 100 250
+      touch-move 130 280
+      move 1 200 540
+      touch-release 130 280
+      move 1 210 560
+      release 1 210 560`],
+    ['a finger drags C, the mouse comes on D', 'finger', `touch-press 600 200
+      touch-move 620 230
+      move 0 90 240
+      press 1 100 250
+      move 1 130 280
+      touch-move 650 260
+      release 1 130 280
+      touch-move 660 270
+      touch-release 660 270`],
+    ['the mouse writes, a finger writes across it', 'mouse', `click Command3
+      press 1 300 300
+      move 1 340 320
+      touch-press 320 200
+      touch-move 330 400
+      move 1 380 330
+      touch-release 330 400
+      release 1 380 330`],
+    ['a finger draws a line, the mouse draws another', 'finger', `click Command5
+      touch-press 100 100
+      touch-move 200 150
+      press 1 500 500
+      move 1 550 450
+      touch-move 300 200
+      release 1 550 450
+      touch-release 300 200`],
+  ];
+  for (const [what, holder, text] of cases) {
+    const { context, page } = await openPage({ hasTouch: true });
+    await started(page);
+    const seen = await play(page, expand(text));
+    const mine = (step) => step.startsWith('click') || step.startsWith('touch-') === (holder === 'finger');
+    const native = runNative(seen.filter(mine), 'pointers');
+    const controls = await shownControls(page);
+    for (let i = 0; i < 5; ++i) equal(controls[`Label5(${i})`].caption, native.controls[`Label5(${i})`].caption, `${what}: Label5(${i})`);
+    for (let i = 0; i < 6; ++i) equal(controls[`Check1(${i})`].value, Number(native.controls[`Check1(${i})`].value), `${what}: Check1(${i})`);
+    const diff = firstDifference(await shownSurface(page), native.pixels);
+    check(diff === null, `${what}: surface differs: ${diff}`);
+    equal(page.errors, [], 'script errors');
+    await context.close();
+  }
+}, { engines: ['chromium', 'firefox'] });
 
 // A tablet's or phone's browser, as Chromium emulates it: the layout
 // viewport is the device's width, and the page may not widen it.
