@@ -473,12 +473,15 @@ test('readouts: every value lies inside its box; a total too wide for its room i
     const text = document.querySelector(`[data-name="Label5(${i})"] span`).getBoundingClientRect();
     const caption = document.querySelector(`[data-name="Label3(${i})"]`).getBoundingClientRect();
     const label = document.querySelector(`[data-name="Label5(${i})"]`);
-    // Where the digits' ink begins: the text's own ink offset, at the
-    // scale the text is drawn.
+    // Where the digits' ink begins: past the leading blank, at the digits'
+    // own ink offset (WebKit gives none, counting from their origin, which
+    // lies left of their ink), at the scale the text is drawn.
     const ctx = document.createElement('canvas').getContext('2d');
     ctx.font = getComputedStyle(label).font;
-    const m = ctx.measureText(label.textContent);
-    const inkLeft = text.left - m.actualBoundingBoxLeft * (text.width / m.width);
+    const shown = label.textContent, digits = shown.trimStart();
+    const whole = ctx.measureText(shown).width;
+    const lead = whole - ctx.measureText(digits).width;
+    const inkLeft = text.left + (lead - ctx.measureText(digits).actualBoundingBoxLeft) * (text.width / whole);
     return { text: label.textContent, box: [box.left, box.right], ink: [text.left, text.right], inkLeft,
       captionRight: caption.right };
   }));
