@@ -308,7 +308,7 @@ window.StarAnglesBoot = true;
       const E = this.E, app = this.app, M = this.M;
       // The first paint, and the first after the canvases were sized, is whole.
       const n = E.take_runs(app, this.image ? 0 : 1);
-      const rgba = E.rgba(app);
+      const rgba = E.pixels(app);
       const w = this.surfaceCanvas.width, h = this.surfaceCanvas.height;
       if (!this.image || this.image.data.buffer !== M.HEAPU8.buffer || this.imagePtr !== rgba) {
         this.image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, rgba, w * h * 4), w, h);

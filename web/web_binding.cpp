@@ -30,6 +30,10 @@
 #include "window/main_window.h"
 #include "window/view_fit.h"
 
+#ifndef STAR_SURFACE_RGBA
+#error "the page copies the surface image's pixels as they are: build it with STAR_SURFACE_RGBA"
+#endif
+
 // ---- what the page's script does for the host (web/app.js, Module.host) ----
 
 // Measures `count` lines, joined by '\n' in `text` (UTF-16), in the font;
@@ -184,16 +188,16 @@ public:
 
     std::string text; // the last string handed to the script
 
-    // The image's changed parts, with their pixels copied as RGBA into
-    // `rgba` (the canvas's byte order) at the same places. The overlays lie
-    // on canvases of their own, which the page draws again from the overlays'
-    // own data, so the surface's record of overlay changes is only emptied.
+    // The image's changed parts, whose pixels the page copies straight from
+    // the image: built for the page, it keeps them in the canvas's byte
+    // order. The overlays lie on canvases of their own, which the page
+    // draws again from the overlays' own data, so the surface's record of
+    // overlay changes is only emptied.
     int TakeRuns(bool all) {
         SurfaceImage& image = *form.gamen->image();
         std::vector<PixelRect> changed = image.TakeChanged();
         form.gamen->TakeRepaintRuns();
         const int w = image.width(), h = image.height();
-        if (rgba.size() != std::size_t(w) * h) rgba.assign(std::size_t(w) * h, 0xFFFFFFFFu);
         // The whole surface, as when it is first shown.
         if (all) changed.assign(1, PixelRect{0, 0, w, h});
         runs_.clear();
@@ -201,21 +205,11 @@ public:
             const int left = std::max(0, r.x0), top = std::max(0, r.y0);
             const int right = std::min(w, r.x1), bottom = std::min(h, r.y1);
             if (right <= left || bottom <= top) continue;
-            for (int y = top; y < bottom; ++y) {
-                const Rgb* src = image.bits() + std::size_t(y) * w;
-                std::uint32_t* dst = rgba.data() + std::size_t(y) * w;
-                // 0xFFRRGGBB to the bytes R, G, B, A of a little-endian word.
-                for (int x = left; x < right; ++x) {
-                    const Rgb p = src[x];
-                    dst[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-                }
-            }
             runs_.insert(runs_.end(), {left, top, right - left, bottom - top});
         }
         return int(runs_.size() / 4);
     }
     const int* runs() const { return runs_.data(); }
-    std::vector<std::uint32_t> rgba;
 
     // The overlay lines, grid lowest, then the straight lines, then the
     // star's outline, drawn on their layer as the desktop draws them; the
@@ -383,7 +377,7 @@ EMSCRIPTEN_KEEPALIVE void web_focus_changed(WebApplet* app) {
 
 EMSCRIPTEN_KEEPALIVE int web_take_runs(WebApplet* app, int all) { return app->TakeRuns(all != 0); }
 EMSCRIPTEN_KEEPALIVE const int* web_runs(WebApplet* app) { return app->runs(); }
-EMSCRIPTEN_KEEPALIVE std::uint32_t* web_rgba(WebApplet* app) { return app->rgba.data(); }
+// The image's pixels, the bytes R, G, B, A of each (STAR_SURFACE_RGBA).
 EMSCRIPTEN_KEEPALIVE const Rgb* web_pixels(WebApplet* app) { return app->form.gamen->image()->bits(); }
 EMSCRIPTEN_KEEPALIVE int web_draw_overlay(WebApplet* app, int all) { return app->DrawOverlay(all != 0); }
 EMSCRIPTEN_KEEPALIVE const int* web_overlay_boxes(WebApplet* app) { return app->boxes(); }

@@ -89,6 +89,7 @@ struct LineWalk {
 
 void SurfaceImage::DrawLine(double x1, double y1, double x2, double y2, Rgb color) {
     if (!Finite(x1, y1, x2, y2)) return;
+    color = StoredPixel(color);
     double ax = RoundPixel(x1), ay = RoundPixel(y1);
     double bx = RoundPixel(x2), by = RoundPixel(y2);
     if (penWidth_ <= 1) {
