@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "window/control_names.h"
-#include "window/canvas/circle_outline.h"
+#include "canvas/circle_outline.h"
 #include "window/overlay_layer.h"
 #include "window/form_host.h"
 #include "window/keys.h"
@@ -88,22 +88,22 @@ int Flags(const Control* c) {
     int f = 0;
     if (c->isVisible()) f |= kVisible;
     if (c->isEnabled()) f |= kEnabled;
-    if (c->hasTextColour()) f |= kHasText;
+    if (c->hasTextColor()) f |= kHasText;
     if (c->font().bold) f |= kBold;
     if (c->font().fallback) f |= kFallback;
-    if (auto* x = dynamic_cast<const CheckBox*>(c); x && x->isChecked()) f |= kChecked;
-    if (auto* o = dynamic_cast<const OptionButton*>(c); o && o->isChecked()) f |= kChecked;
-    if (auto* l = dynamic_cast<const Label*>(c); l && l->rightAligned()) f |= kRightAligned;
-    if (auto* b = dynamic_cast<const CommandButton*>(c); b && b->showsMode()) f |= kShowsMode;
+    if (auto* x = As<CheckBox>(c); x && x->isChecked()) f |= kChecked;
+    if (auto* o = As<OptionButton>(c); o && o->isChecked()) f |= kChecked;
+    if (auto* l = As<Label>(c); l && l->rightAligned()) f |= kRightAligned;
+    if (auto* b = As<CommandButton>(c); b && b->showsMode()) f |= kShowsMode;
     return f;
 }
 
 // The caption; for a label, what it shows.
 std::string Caption(const Control* c) {
-    if (auto* l = dynamic_cast<const Label*>(c)) return Utf8(l->shownText());
-    if (auto* b = dynamic_cast<const CommandButton*>(c)) return b->caption();
-    if (auto* x = dynamic_cast<const CheckBox*>(c)) return x->caption();
-    if (auto* o = dynamic_cast<const OptionButton*>(c)) return o->caption();
+    if (auto* l = As<Label>(c)) return Utf8(l->shownText());
+    if (auto* b = As<CommandButton>(c)) return b->caption();
+    if (auto* x = As<CheckBox>(c)) return x->caption();
+    if (auto* o = As<OptionButton>(c)) return o->caption();
     return std::string();
 }
 
@@ -210,7 +210,7 @@ public:
         out[kEntryWidth] = c->width();
         out[kEntryHeight] = c->height();
         out[kEntryBackground] = int(c->background() & 0xFFFFFFu);
-        out[kEntryText] = int(c->textColour() & 0xFFFFFFu);
+        out[kEntryText] = int(c->textColor() & 0xFFFFFFu);
         out[kEntryPixelSize] = c->font().pixelSize;
         out[kEntryStretch] = c->font().stretch;
         out[kEntryFlags] = Flags(c);
@@ -252,9 +252,7 @@ public:
     bool Click(int id) {
         asked_ = false;
         Control* c = control(id);
-        if (auto* b = dynamic_cast<CommandButton*>(c)) b->click();
-        else if (auto* x = dynamic_cast<CheckBox*>(c)) x->click();
-        else if (auto* o = dynamic_cast<OptionButton*>(c)) o->click();
+        if (c) c->click();
         return asked_;
     }
 
@@ -363,11 +361,14 @@ private:
 namespace {
 
 Kind KindOf(const Control* c) {
-    if (dynamic_cast<const Gamen*>(c)) return kSurface;
-    if (dynamic_cast<const CommandButton*>(c)) return kButton;
-    if (dynamic_cast<const CheckBox*>(c)) return kCheck;
-    if (dynamic_cast<const OptionButton*>(c)) return kOption;
-    if (dynamic_cast<const Label*>(c)) return kLabel;
+    if (!c) return kOther;
+    switch (c->kind()) {
+    case ControlKind::Surface: return kSurface;
+    case ControlKind::CommandButton: return kButton;
+    case ControlKind::CheckBox: return kCheck;
+    case ControlKind::OptionButton: return kOption;
+    case ControlKind::Label: return kLabel;
+    }
     return kOther;
 }
 
@@ -438,6 +439,12 @@ EMSCRIPTEN_KEEPALIVE const int* web_overlay_boxes(WebApplet* app) { return app->
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_overlay_rgba(WebApplet* app) { return app->lineLayer.pixels().data(); }
 EMSCRIPTEN_KEEPALIVE int web_screen_only(WebApplet* app, int focused) { return app->ScreenOnly(focused != 0); }
 EMSCRIPTEN_KEEPALIVE const double* web_overlay_data(WebApplet* app) { return app->overlay(); }
+
+// What assistive technology calls the control where its caption does not
+// say it; empty otherwise.
+EMSCRIPTEN_KEEPALIVE const char* web_accessible_name(WebApplet* app, int id) {
+    return Keep(app, AccessibleName(app->form, *app->control(id)));
+}
 
 EMSCRIPTEN_KEEPALIVE const char* web_title(WebApplet* app) { return app->form.caption().c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* web_description(WebApplet* app) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Colours of the drawing surface: plain C++, no toolkit.
+// Colors of the drawing surface: plain C++, no toolkit.
 //
-// Colours are 32-bit 0xFFRRGGBB, so that a QImage of Format_RGB32 can wrap
+// Colors are 32-bit 0xFFRRGGBB, so that a QImage of Format_RGB32 can wrap
 // the image's pixels without a copy.
 #pragma once
 
@@ -9,11 +9,11 @@
 
 using Rgb = std::uint32_t;
 
-// How the surface image keeps a colour in its pixels. Built with
+// How the surface image keeps a color in its pixels. Built with
 // STAR_SURFACE_RGBA (the web page), the red and blue bytes change places:
 // the word 0xFFBBGGRR, whose bytes in memory are R, G, B, A, the order of a
 // canvas's ImageData, so that the page copies the image as it is. Otherwise
-// the colour itself. Both ways round, as the swap undoes itself.
+// the color itself. Both ways round, as the swap undoes itself.
 constexpr Rgb StoredPixel(Rgb c) {
 #ifdef STAR_SURFACE_RGBA
     return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
@@ -27,7 +27,7 @@ constexpr Rgb MakeRgb(int r, int g, int b) {
            std::uint32_t(b & 255);
 }
 
-// The 16-colour palette: bit 0 blue, bit 1 green, bit 2 red, each 128 below
+// The 16-color palette: bit 0 blue, bit 1 green, bit 2 red, each 128 below
 // index 8 and 255 from 8; 7 is (192,192,192) and 8 is (128,128,128).
 // Indexes outside 0..15 are taken modulo 16.
 constexpr Rgb PaletteColor(int i) {
