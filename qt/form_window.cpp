@@ -193,21 +193,24 @@ void FormWindow::Changed(Control& control, unsigned what) {
     }
 }
 
+// The frame held back during the drag is painted after the release's own
+// changes, which are flushed by an event posted before this one.
+void FormWindow::DragEnded() {
+    if (!frameTimer_.isActive()) return;
+    frameTimer_.stop();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
 void FormWindow::ConnectSurface() {
     GamenWidget* g = gamenWidget_;
-    g->MouseDown = [this](int b, double x, double y) { form.gamen_MouseDown(b, x, y); };
-    g->MouseMove = [this](int b, double x, double y) { form.gamen_MouseMove(b, x, y); };
-    g->MouseUp = [this](int b, double x, double y) { form.gamen_MouseUp(b, x, y); };
-    g->ReleaseLost = [this] { form.EndPress(); };
+    g->MouseDown = [this](int p, int b, int held, double x, double y) { presses_.Press(p, b, held, x, y); };
+    g->MouseMove = [this](int p, int held, double x, double y) { presses_.Move(p, held, x, y); };
+    g->MouseUp = [this](int p, int b, double x, double y) {
+        presses_.Release(p, b, x, y);
+        if (!presses_.pressed()) DragEnded();
+    };
     g->KeyDown = [this](int key, int m) { form.gamen_KeyDown(key, m); };
     g->FocusFrame = [this] { return form.KeyTipFrame(); };
-    // The frame held back during the drag is painted after the release's
-    // own changes, which are flushed by an event posted before this one.
-    g->DragEnded = [this] {
-        if (!frameTimer_.isActive()) return;
-        frameTimer_.stop();
-        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-    };
     // What the controls' making marked waits to be shown.
     if (form.gamen->repaintPending()) g->ScheduleFlush();
 }
@@ -225,7 +228,7 @@ bool FormWindow::event(QEvent* e) {
 // meanwhile join it, as Qt sends no further request until this one is
 // handled.
 bool FormWindow::HoldFrame() {
-    if (!framePacing_ || !gamenWidget_->pointerHeld() || !lastFrame_.isValid()) return false;
+    if (!framePacing_ || !presses_.pressed() || !lastFrame_.isValid()) return false;
     const QScreen* s = screen();
     const double hz = s && s->refreshRate() >= 20 ? s->refreshRate() : 60;
     const qint64 left = qint64(1e9 / hz) - lastFrame_.nsecsElapsed();

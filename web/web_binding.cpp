@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/press_tracker.h"
 #include "window/control_names.h"
 #include "canvas/circle_outline.h"
 #include "window/overlay_layer.h"
@@ -132,6 +133,7 @@ public:
     }
 
     Form1 form;
+    PressTracker presses{form};  // the pointers' presses on the surface
 
     // ---- FormHost ----
 
@@ -412,16 +414,19 @@ EMSCRIPTEN_KEEPALIVE void web_answer(WebApplet* app, int id, const char16_t* nam
     app->Answer(id, Utf8(std::u16string(name, std::size_t(length))));
 }
 
-EMSCRIPTEN_KEEPALIVE void web_mouse_down(WebApplet* app, int button, double x, double y) {
-    app->form.gamen_MouseDown(button, x, y);
+// A pointer's press, move, release and cancel on the surface, `pointer`
+// being the browser's pointerId; each returns whether it reached the
+// surface (tools/press_tracker.h).
+EMSCRIPTEN_KEEPALIVE int web_press(WebApplet* app, int pointer, int button, int held, double x, double y) {
+    return app->presses.Press(pointer, button, held, x, y);
 }
-EMSCRIPTEN_KEEPALIVE void web_mouse_move(WebApplet* app, int buttons, double x, double y) {
-    app->form.gamen_MouseMove(buttons, x, y);
+EMSCRIPTEN_KEEPALIVE int web_move(WebApplet* app, int pointer, int held, double x, double y) {
+    return app->presses.Move(pointer, held, x, y);
 }
-EMSCRIPTEN_KEEPALIVE void web_mouse_up(WebApplet* app, int button, double x, double y) {
-    app->form.gamen_MouseUp(button, x, y);
+EMSCRIPTEN_KEEPALIVE int web_release(WebApplet* app, int pointer, int button, double x, double y) {
+    return app->presses.Release(pointer, button, x, y);
 }
-EMSCRIPTEN_KEEPALIVE void web_end_press(WebApplet* app) { app->form.EndPress(); }
+EMSCRIPTEN_KEEPALIVE void web_cancel(WebApplet* app, int pointer) { app->presses.Cancel(pointer); }
 EMSCRIPTEN_KEEPALIVE void web_key(WebApplet* app, int key, int modifiers) {
     app->form.gamen_KeyDown(key, modifiers);
 }

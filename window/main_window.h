@@ -109,6 +109,9 @@ public:
     void gamen_KeyDown(int key, int shift);
     // The press held on the surface ends here as its release would.
     void EndPress();
+    // Whether the press held on the surface holds a tip, a memo stroke or a
+    // line being drawn.
+    bool PressHolds() const;
     // The focus frame around the letter of the keyboard's tip, in surface
     // pixels; empty while no tip is chosen.
     Rect KeyTipFrame() const;

@@ -39,7 +39,7 @@ const NATURAL = { width: 1024, height: 687 };
 
 // ---- a small runner: each test in a fresh browser context, in each engine ----
 
-const ENGINES = ['chromium', 'firefox'];
+const ENGINES = ['chromium', 'firefox', 'webkit'];
 // The engine whose process this is (none: the process that runs them all).
 const ENGINE = process.env.STAR_WEB_ENGINE;
 
@@ -605,6 +605,62 @@ test('fit: in other viewports the client area is scaled to fit, centred, and a d
   }
 });
 
+// The mouse and a finger at once: while one holds a tip, a stroke or a
+// line, the other's hover, press, moves and release are ignored. The page
+// must equal the holder's steps alone on the headless binding. (WebKitGTK's
+// WebDriver gives a finger's actions as a mouse's.)
+test('several pointers: while the mouse or a finger holds a tip, a stroke or a line, the other is ignored until it lets go', async () => {
+  const cases = [
+    ['the mouse drags B, a finger comes on D', 'mouse', `press 1 150 500
+      move 1 170 520
+      touch-press 100 250
+      touch-move 130 280
+      move 1 200 540
+      touch-release 130 280
+      move 1 210 560
+      release 1 210 560`],
+    ['a finger drags C, the mouse comes on D', 'finger', `touch-press 600 200
+      touch-move 620 230
+      move 0 90 240
+      press 1 100 250
+      move 1 130 280
+      touch-move 650 260
+      release 1 130 280
+      touch-move 660 270
+      touch-release 660 270`],
+    ['the mouse writes, a finger writes across it', 'mouse', `click Command3
+      press 1 300 300
+      move 1 340 320
+      touch-press 320 200
+      touch-move 330 400
+      move 1 380 330
+      touch-release 330 400
+      release 1 380 330`],
+    ['a finger draws a line, the mouse draws another', 'finger', `click Command5
+      touch-press 100 100
+      touch-move 200 150
+      press 1 500 500
+      move 1 550 450
+      touch-move 300 200
+      release 1 550 450
+      touch-release 300 200`],
+  ];
+  for (const [what, holder, text] of cases) {
+    const { context, page } = await openPage({ hasTouch: true });
+    await started(page);
+    const seen = await play(page, expand(text));
+    const mine = (step) => step.startsWith('click') || step.startsWith('touch-') === (holder === 'finger');
+    const native = runNative(seen.filter(mine), 'pointers');
+    const controls = await shownControls(page);
+    for (let i = 0; i < 5; ++i) equal(controls[`Label5(${i})`].caption, native.controls[`Label5(${i})`].caption, `${what}: Label5(${i})`);
+    for (let i = 0; i < 6; ++i) equal(controls[`Check1(${i})`].value, Number(native.controls[`Check1(${i})`].value), `${what}: Check1(${i})`);
+    const diff = firstDifference(await shownSurface(page), native.pixels);
+    check(diff === null, `${what}: surface differs: ${diff}`);
+    equal(page.errors, [], 'script errors');
+    await context.close();
+  }
+}, { engines: ['chromium', 'firefox'] });
+
 // A tablet's or phone's browser, as Chromium emulates it: the layout
 // viewport is the device's width, and the page may not widen it.
 const MOBILE_VIEWPORTS = [[820, 1180], [1180, 820], [390, 844], [844, 390]];
@@ -806,6 +862,23 @@ function chromiumProfile() {
   });
 }
 
+// Runs `fn` with a server of `root` (as serve takes it) and a Chromium
+// profile of its own; offline() takes the network and the server away.
+async function onServer(root, options, fn) {
+  const server = await serve(root, options);
+  const context = await chromiumProfile();
+  const offline = async () => {
+    await context.setOffline(true);
+    await new Promise((r) => server.close(r));
+  };
+  try {
+    await fn({ context, origin: `http://127.0.0.1:${server.address().port}`, offline });
+  } finally {
+    server.close();
+    await context.close();
+  }
+}
+
 // A page of the profile, with the script errors it throws in page.errors.
 async function profilePage(context) {
   const page = await context.newPage();
@@ -846,12 +919,9 @@ function storeHolds(page, version, text) {
 }
 
 test('site: installable as an app, and it works offline after its first load, through its service worker', async () => {
-  const server = await serve(siteDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const context = await chromiumProfile();
-  try {
+  await onServer(siteDir, {}, async ({ context, origin, offline }) => {
     const page = await profilePage(context);
-    await started(page, url);
+    await started(page, origin + '/');
     await page.evaluate(() => navigator.serviceWorker.ready);
     // The first start is the worker's own, and has nothing older to replace.
     await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 5000 });
@@ -861,26 +931,20 @@ test('site: installable as an app, and it works offline after its first load, th
     const manifest = JSON.parse((await cdp.send('Page.getAppManifest')).data);
     equal([manifest.name, manifest.display, manifest.icons.length > 0], ['多角形と角', 'standalone', true], 'manifest');
     await cdp.detach();
-    await context.setOffline(true);
-    await new Promise((r) => server.close(r));
+    await offline();
     await page.reload();
     await page.waitForSelector('html[data-started="true"]', { timeout: 15000 });
     equal(await page.textContent('[data-name="Command2"]'), '終了', 'Command2 offline');
     equal(page.errors, [], 'script errors');
-  } finally {
-    server.close();
-    await context.close();
-  }
+  });
 }, { engines: ['chromium'] });
 
 test('site update: the new version is stored from the server, not from the HTTP cache, said in one line, and taken at the next start', async () => {
   const v1 = siteRelease(path.join(tmp, 'release-1'), 'aaaaaaaaaaaaaaa1');
   const v2 = siteRelease(path.join(tmp, 'release-2'), 'bbbbbbbbbbbbbbb2');
   let current = v1;
-  const server = await serve(() => current, { cacheSeconds: 86400 });
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const context = await chromiumProfile();
-  try {
+  await onServer(() => current, { cacheSeconds: 86400 }, async ({ context, origin, offline }) => {
+    const url = origin + '/';
     let page = await profilePage(context);
     await started(page, url);
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -927,27 +991,20 @@ test('site update: the new version is stored from the server, not from the HTTP 
     await page.close();
 
     // The next start, with no network at all: the new version from its store.
-    await context.setOffline(true);
-    await new Promise((r) => server.close(r));
+    await offline();
     page = await profilePage(context);
     await started(page, url);
     equal(await page.evaluate(() => document.documentElement.dataset.release), 'bbbbbbbbbbbbbbb2', 'version at the next start');
     equal((await stores(page)).filter((k) => k.endsWith('aaaaaaaaaaaaaaa1')), [], 'stores of the old version');
     equal(page.errors, [], 'script errors at the next start');
-  } finally {
-    server.close();
-    await context.close();
-  }
+  });
 }, { engines: ['chromium'] });
 
 test('site update: two copies of the site in two folders of one server keep each other\'s offline stores', async () => {
   const root = path.join(tmp, 'two-sites');
   siteRelease(path.join(root, 'a'), 'aaaaaaaaaaaaaaaa');
   siteRelease(path.join(root, 'b'), 'bbbbbbbbbbbbbbbb');
-  const server = await serve(root);
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const context = await chromiumProfile();
-  try {
+  await onServer(root, {}, async ({ context, origin, offline }) => {
     let page = await profilePage(context);
     await started(page, origin + '/a/');
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -969,8 +1026,7 @@ test('site update: two copies of the site in two folders of one server keep each
     check(keys.includes('star-angles-0000000000000a00'), 'the earlier store of /a/ was removed by /b/: ' + keys);
     check(!keys.includes('star-angles-0000000000000b00'), 'the earlier store of /b/ is left: ' + keys);
     await page.close();
-    await context.setOffline(true);
-    await new Promise((r) => server.close(r));
+    await offline();
     for (const [folder, release] of [['/a/', 'aaaaaaaaaaaaaaaa'], ['/b/', 'bbbbbbbbbbbbbbbb']]) {
       page = await profilePage(context);
       await started(page, origin + folder);
@@ -978,10 +1034,7 @@ test('site update: two copies of the site in two folders of one server keep each
       equal(page.errors, [], `script errors of ${folder} offline`);
       await page.close();
     }
-  } finally {
-    server.close();
-    await context.close();
-  }
+  });
 }, { engines: ['chromium'] });
 
 // ---- exit ----
