@@ -12,7 +12,7 @@
 //   measured once per session.
 // - Touch input arrives as a mouse's, and there is no print to PDF: both
 //   throw, so that a test that needs them names its engines.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
@@ -20,7 +20,15 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { AdaptedPage, KEY_NAMES, splitChord } from './adapted-page.mjs';
 
-export const MINIBROWSER = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// The MiniBrowser that libwebkit2gtk-4.1 ships (its folder names the
+// machine's architecture).
+function miniBrowser() {
+  if (process.env.MINIBROWSER) return process.env.MINIBROWSER;
+  const files = execFileSync('dpkg', ['-L', 'libwebkit2gtk-4.1-0'], { encoding: 'utf8' }).split('\n');
+  const found = files.find((f) => f.endsWith('/MiniBrowser'));
+  if (!found) throw new Error('libwebkit2gtk-4.1-0 ships no MiniBrowser');
+  return found;
+}
 
 // WebDriver's code points of the keys that are not characters.
 const WEBDRIVER_KEYS = {
@@ -61,7 +69,7 @@ class WebDriverError extends Error {}
 
 // One WebKitWebDriver with one session.
 class Session {
-  static async start(display) {
+  static async start(display, binary) {
     const port = await freePort();
     const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
       env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'],
@@ -83,7 +91,7 @@ class Session {
         alwaysMatch: {
           browserName: 'MiniBrowser',
           // Without --automation the MiniBrowser never answers the driver.
-          'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
+          'webkitgtk:browserOptions': { binary, args: ['--automation'] },
         },
       },
     });
@@ -298,6 +306,7 @@ async function startXvfb() {
 }
 
 export async function launch({ tmp }) {
+  const binary = miniBrowser();
   const { xvfb, display } = await startXvfb();
   const copies = fs.mkdtempSync(path.join(tmp, 'webkit-'));
   const pages = new Set();
@@ -305,7 +314,7 @@ export async function launch({ tmp }) {
     name: 'webkit',
     async openPage(options = {}) {
       if (options.blockNetwork) throw new Error("WebKitGTK's WebDriver cannot see a page's requests: tie this test to chromium and firefox");
-      const session = await Session.start(display);
+      const session = await Session.start(display, binary);
       const context = {
         close: async () => {
           pages.delete(context);
