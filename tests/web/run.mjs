@@ -931,7 +931,6 @@ test('print: the name dialog, then one landscape page with the name; cancel and 
 
 // ---- offline ----
 
-// WebKitGTK's WebDriver cannot see or stop a page's requests.
 test('offline: the single file opened from a file path works with every network request blocked', async () => {
   const blocked = [];
   const { page } = await openPage({ blockNetwork: true, blocked });
@@ -944,7 +943,7 @@ test('offline: the single file opened from a file path works with every network 
   check(firstDifference(await shownSurface(page), native.pixels) === null, 'surface differs');
   equal(blocked, [], 'requests to the network');
   equal(page.errors, [], 'script errors');
-}, { engines: ['chromium', 'firefox'] });
+});
 
 // A static server on the loopback of the folder `root` (or of the folder
 // that root() names at each request: a site updated in place). With
