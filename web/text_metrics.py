@@ -46,6 +46,19 @@ def vertical_metrics(font):
     return ascent, descent, gap
 
 
+def give_desktop_line_metrics(font):
+    # Sets each of the font's tables of ascent, descent and line gap (hhea,
+    # OS/2's typo and Windows values) to what the desktop's engine takes
+    # from the font, so that whichever table a browser reads, a line of text
+    # has the desktop's ascent and descent and its baseline sits where the
+    # desktop's does.
+    ascent, descent, gap = vertical_metrics(font)
+    hhea, os2 = font['hhea'], font['OS/2']
+    hhea.ascent, hhea.descent, hhea.lineGap = ascent, -descent, gap
+    os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = ascent, -descent, gap
+    os2.usWinAscent, os2.usWinDescent = ascent, descent
+
+
 def bold_face(font):
     # Whether the face is bold itself, or of a bold weight.
     os2 = font.get('OS/2')
