@@ -21,7 +21,10 @@ window.StarAnglesBoot = true;
   // Change masks of the controls (window/toolkit.h).
   const CAPTION = 1, GEOMETRY = 2, VISIBLE = 4, ENABLED = 8, FONT = 16, VALUE = 32, SURFACE = 64, COLORS = 128;
   const ALL = CAPTION | GEOMETRY | VISIBLE | ENABLED | FONT | VALUE | COLORS;
-  // Kinds and flags of web_kind and web_flags.
+  // An entry of the change record and of web_state (web/web_binding.cpp), in ints.
+  const ENTRY_ID = 0, ENTRY_WHAT = 1, ENTRY_X = 2, ENTRY_FLAGS = 10, ENTRY_CAPTION = 11, ENTRY_FAMILY = 12,
+        ENTRY_SIZE = 13;
+  // Kinds of web_kind and flags of an entry.
   const LABEL = 0, BUTTON = 1, CHECK = 2, OPTION = 3, GAMEN = 4;
   const F_VISIBLE = 1, F_ENABLED = 2, F_CHECKED = 4, F_RIGHT = 8, F_HAS_TEXT = 16, F_SHOWS_MODE = 32,
         F_BOLD = 64, F_FALLBACK = 128;
@@ -87,7 +90,7 @@ window.StarAnglesBoot = true;
         measure(family, pixelSize, bold, stretch, fallback, text, length, count, out) {
           page.measure(family, pixelSize, bold, stretch, fallback, text, length, count, out);
         },
-        changed(id, what) { page.changed(id, what); },
+        pending() { page.changesPending(); },
         print(name) { page.print(name); },
         exit() { page.exit(); },
         title(t) { document.title = t; },
@@ -215,16 +218,42 @@ window.StarAnglesBoot = true;
       return { kind: GAMEN, root, inner: root };
     }
 
-    // Brings the element of control `id` up to the control's state, writing
+    // Brings the element of control `id` up to the control's whole state.
+    sync(id) {
+      this.E.state(this.app, id, this.scratch);
+      this.apply(this.M.HEAP32, this.scratch >> 2);
+    }
+
+    // The controls that changed since the record was last taken, each
+    // brought up to its state; a change of the surface asks for a frame,
+    // unless this is the frame's own flush.
+    takeChanges(inFlush = false) {
+      if (this.ended || !this.app) return;
+      const n = this.E.take_changes(this.app);
+      if (n === 0) return;
+      const base = this.E.changes(this.app) >> 2, h = this.M.HEAP32;
+      for (let i = 0; i < n; ++i) {
+        const at = base + i * ENTRY_SIZE;
+        if ((h[at + ENTRY_WHAT] & SURFACE) && !inFlush) this.scheduleFlush();
+        if (h[at + ENTRY_WHAT] & ALL) this.apply(h, at);
+      }
+    }
+
+    // The first change after the record was taken: the record is taken with
+    // the next frame, if no click or key takes it before.
+    changesPending() {
+      if (!this.ended) this.scheduleFlush();
+    }
+
+    // Brings an element up to the entry at h[at] of its control, writing
     // only what differs from what it shows.
-    sync(id, what = ALL) {
-      const E = this.E, app = this.app, M = this.M, el = this.els[id], seen = this.cache[id];
-      E.state(app, id, this.scratch);
-      const s = M.HEAP32.subarray(this.scratch >> 2, (this.scratch >> 2) + 8);
-      const flags = E.flags(app, id);
+    apply(h, at) {
+      const M = this.M, id = h[at + ENTRY_ID], what = h[at + ENTRY_WHAT], el = this.els[id], seen = this.cache[id];
+      const s = h.subarray(at + ENTRY_X, at + ENTRY_X + 8);
+      const flags = h[at + ENTRY_FLAGS];
       // Strings are read only when they may have changed.
-      const caption = what & CAPTION ? M.UTF8ToString(E.caption(app, id)) : seen.caption;
-      if (what & FONT) seen.family = M.UTF8ToString(E.family(app, id));
+      const caption = what & CAPTION ? M.UTF8ToString(h[at + ENTRY_CAPTION]) : seen.caption;
+      if (what & FONT) seen.family = M.UTF8ToString(h[at + ENTRY_FAMILY]);
       const family = seen.family;
       const root = el.root;
       const set = (key, value, apply) => {
@@ -290,12 +319,6 @@ window.StarAnglesBoot = true;
       this.screenShown = null;
     }
 
-    changed(id, what) {
-      if (this.ended) return;
-      if (what & SURFACE) this.scheduleFlush();
-      if (what & ALL) this.sync(id, what);
-    }
-
     // ---- the surface ----
 
     // One frame asked for at a time: a flush before it comes leaves it
@@ -315,10 +338,11 @@ window.StarAnglesBoot = true;
     flush() {
       if (this.ended || !this.app) return 0;
       this.flushPending = false;
+      this.takeChanges(true);
       const E = this.E, app = this.app, M = this.M;
       // The first paint, and the first after the canvases were sized, is whole.
       const n = E.take_runs(app, this.image ? 0 : 1);
-      const rgba = E.rgba(app);
+      const rgba = E.pixels(app);
       const w = this.surfaceCanvas.width, h = this.surfaceCanvas.height;
       if (!this.image || this.image.data.buffer !== M.HEAPU8.buffer || this.imagePtr !== rgba) {
         this.image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, rgba, w * h * 4), w, h);
@@ -474,7 +498,9 @@ window.StarAnglesBoot = true;
         e.preventDefault();
         g.focus({ preventScroll: true });
         const [x, y] = this.at(e);
-        if (!E.press(this.app, e.pointerId, buttonNumber(e.button), held(e), x, y)) return;
+        const pressed = E.press(this.app, e.pointerId, buttonNumber(e.button), held(e), x, y);
+        this.takeChanges();
+        if (!pressed) return;
         // A pointer the browser no longer tracks cannot be captured; its
         // press still counts.
         try { g.setPointerCapture(e.pointerId); } catch (err) { /* no capture */ }
@@ -487,9 +513,11 @@ window.StarAnglesBoot = true;
           const [x, y] = this.at(e);
           if (held(e) & b) E.press(this.app, e.pointerId, b, held(e), x, y);
           else E.release(this.app, e.pointerId, b, x, y);
+          this.takeChanges();
           return;
         }
         // Every move is one step: the browser's coalesced moves one by one.
+        // What they change reaches the elements with the next frame.
         const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
         for (const m of moves.length ? moves : [e]) {
           const [x, y] = this.at(m);
@@ -500,9 +528,12 @@ window.StarAnglesBoot = true;
         if (this.ended) return;
         const [x, y] = this.at(e);
         E.release(this.app, e.pointerId, buttonNumber(e.button), x, y);
+        this.takeChanges();
       }, { signal });
       g.addEventListener('pointercancel', (e) => {
-        if (!this.ended) E.cancel(this.app, e.pointerId);
+        if (this.ended) return;
+        E.cancel(this.app, e.pointerId);
+        this.takeChanges();
       }, { signal });
       g.addEventListener('contextmenu', (e) => e.preventDefault(), { signal });
       g.addEventListener('keydown', (e) => {
@@ -512,6 +543,7 @@ window.StarAnglesBoot = true;
         if (key !== KEY_OTHER) e.preventDefault();
         const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
         E.key(this.app, key, mods);
+        this.takeChanges();
       }, { signal });
       for (const type of ['focus', 'blur']) {
         g.addEventListener(type, () => {
@@ -525,6 +557,7 @@ window.StarAnglesBoot = true;
     click(id) {
       if (this.ended) return;
       const asked = this.E.click(this.app, id);
+      this.takeChanges();
       if (asked && !this.ended) this.askName(id);
     }
 
@@ -549,6 +582,7 @@ window.StarAnglesBoot = true;
           const ptr = M._malloc(2 * name.length + 2);
           for (let i = 0; i < name.length; ++i) M.HEAPU16[(ptr >> 1) + i] = name.charCodeAt(i);
           E.answer(app, id, ptr, name.length);
+          this.takeChanges();
           M._free(ptr);
         }
         document.documentElement.dataset.nameDialog = 'closed';

@@ -39,7 +39,7 @@ const NATURAL = { width: 1024, height: 687 };
 
 // ---- a small runner: each test in a fresh browser context, in each engine ----
 
-const ENGINES = ['chromium', 'firefox'];
+const ENGINES = ['chromium', 'firefox', 'webkit'];
 // The engine whose process this is (none: the process that runs them all).
 const ENGINE = process.env.STAR_WEB_ENGINE;
 

@@ -59,6 +59,8 @@ export class AdaptedPage {
     }, selector, { timeout });
   }
 
+  waitForTimeout(ms) { return sleep(ms); }
+
   // Waits for the document's load ('load') or its parsing ('domcontentloaded').
   waitForLoadState(state = 'load', { timeout = 30000 } = {}) {
     return this.waitForFunction((st) => document.readyState === 'complete' || (st === 'domcontentloaded' && document.readyState === 'interactive'),

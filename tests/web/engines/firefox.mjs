@@ -47,6 +47,7 @@ class FirefoxPage extends AdaptedPage {
   context() { return this.ownContext; }
   goto(url) { return this.page.goto(url); }
   reload() { return this.page.reload(); }
+  url() { return this.page.url(); }
   // Playwright's evaluate: a function with one argument, or an expression.
   evaluate(fn, arg) { return typeof fn === 'string' ? this.page.evaluate(fn) : this.page.evaluate(fn, arg); }
   setViewportSize({ width, height }) { return this.page.setViewport({ width, height, deviceScaleFactor: 1 }); }
