@@ -164,7 +164,33 @@ window.StarAnglesBoot = true;
         this.cache[id] = {};
         this.sync(id);
       }
+      this.placeCells();
       this.fitToViewport();
+    }
+
+    // Each check box and option button answers a touch, or any pointer,
+    // anywhere in its cell (window/touch_cells.h): an empty element of its
+    // own under every control, so that nothing drawn changes.
+    placeCells() {
+      const E = this.E, M = this.M, n = E.count(this.app);
+      const out = M._malloc(5 * 4 * n);
+      const count = E.touch_cells(this.app, out, n);
+      const cells = M.HEAP32.slice(out >> 2, (out >> 2) + 5 * count);
+      M._free(out);
+      for (let i = 0; i < 5 * count; i += 5) {
+        const el = this.els[cells[i]];
+        const cell = document.createElement('div');
+        cell.className = 'cell';
+        cell.setAttribute('aria-hidden', 'true');
+        cell.style.left = cells[i + 1] + 'px';
+        cell.style.top = cells[i + 2] + 'px';
+        cell.style.width = cells[i + 3] + 'px';
+        cell.style.height = cells[i + 4] + 'px';
+        cell.hidden = el.root.hidden;
+        cell.addEventListener('click', () => el.input.click(), { signal: this.events.signal });
+        this.stage.insertBefore(cell, this.stage.firstChild);
+        el.cell = cell;
+      }
     }
 
     make(kind, id) {
@@ -266,7 +292,10 @@ window.StarAnglesBoot = true;
       set('y', s[1], (v) => { root.style.top = v + 'px'; });
       set('w', s[2], (v) => { root.style.width = v + 'px'; });
       set('h', s[3], (v) => { root.style.height = v + 'px'; });
-      set('visible', (flags & F_VISIBLE) !== 0, (v) => { root.hidden = !v; });
+      set('visible', (flags & F_VISIBLE) !== 0, (v) => {
+        root.hidden = !v;
+        if (el.cell) el.cell.hidden = !v;
+      });
       const enabled = (flags & F_ENABLED) !== 0;
       set('enabled', enabled, (v) => {
         if (el.input) el.input.disabled = !v;

@@ -35,6 +35,7 @@
 #include "window/form_host.h"
 #include "window/keys.h"
 #include "window/main_window.h"
+#include "window/touch_cells.h"
 #include "window/view_fit.h"
 
 #ifndef STAR_SURFACE_RGBA
@@ -487,6 +488,22 @@ EMSCRIPTEN_KEEPALIVE const char* web_values_notice(WebApplet* app, int rows) {
 EMSCRIPTEN_KEEPALIVE const char* web_title(WebApplet* app) { return app->form.caption().c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* web_description(WebApplet* app) {
     return Keep(app, SurfaceDescription(app->form));
+}
+
+// The touch cells of the check boxes and option buttons: up to `capacity`
+// of them, each as id, left, top, width, height; returns how many.
+EMSCRIPTEN_KEEPALIVE int web_touch_cells(WebApplet* app, int* out, int capacity) {
+    int n = 0;
+    for (const TouchCell& c : TouchCells(app->form)) {
+        if (n == capacity) break;
+        int* o = out + 5 * n++;
+        o[0] = app->Id(c.control);
+        o[1] = c.cell.left;
+        o[2] = c.cell.top;
+        o[3] = c.cell.width;
+        o[4] = c.cell.height;
+    }
+    return n;
 }
 
 // The layout's fit in a viewport: scale, left, top.
