@@ -578,6 +578,32 @@ test('layout: every control at its place and size with its caption, at scale 1, 
   }
 });
 
+// An engine without the text metrics of today's canvas (Firefox before
+// 116, Chrome before 87 have no font box; older ones no ink box either).
+const NO_TEXT_METRICS = `for (const k of ['fontBoundingBoxAscent', 'fontBoundingBoxDescent', 'actualBoundingBoxLeft',
+  'actualBoundingBoxRight', 'actualBoundingBoxAscent', 'actualBoundingBoxDescent']) delete TextMetrics.prototype[k];
+window.print = () => {};`;
+
+test('layout: where the engine lacks text metrics, every label keeps the desktop\'s box, and a name in the device\'s fonts its line', async () => {
+  const { page } = await openPage({ init: NO_TEXT_METRICS });
+  await started(page);
+  equal(await page.evaluate(() => 'fontBoundingBoxAscent' in document.createElement('canvas').getContext('2d').measureText('')),
+    false, 'the font box taken away');
+  const steps = await play(page, expand(READOUTS_SHOWN));
+  const desktop = desktopControls(steps, 'no-metrics');
+  // A name of characters the shipped fonts lack, measured by the engine.
+  await play(page, ['print 山田 花子']);
+  const shown = await shownLayout(page);
+  for (const [name, want] of Object.entries(desktop)) {
+    if (!want.visible || name === 'Label7') continue;
+    equal([shown[name].caption, shown[name].box], [want.caption, want.box], `${name} caption and box (the desktop's second)`);
+  }
+  const name = shown.Label7;
+  equal(name.caption, '名前：山田 花子', 'the name label');
+  check(name.box[2] > 0 && name.box[3] === desktop.Label7.box[3], `the name label's box ${name.box}, as high as the desktop's ${desktop.Label7.box[3]}`);
+  equal(page.errors, [], 'script errors');
+});
+
 test('fonts: the web fonts are loaded and hold every glyph the page shows', async () => {
   const { page } = await openPage();
   await started(page);
