@@ -75,6 +75,10 @@ window.StarAnglesBoot = true;
       this.els = [];
       this.cache = [];
       this.fit = { scale: 1, left: 0, top: 0, natural: true };
+      this.ids = {};
+      this.groups = [];
+      this.spokenLabels = [];
+      this.told = null;
     }
 
     // ---- what the host asks of the page (Module.host) ----
@@ -89,7 +93,11 @@ window.StarAnglesBoot = true;
         print(name) { page.print(name); },
         exit() { page.exit(); },
         title(t) { document.title = t; },
-        valuesTold() { page.describeSurface(); },
+        valuesTold(rows) {
+          page.describeSurface();
+          page.tell(rows);
+        },
+        showHelp() { page.showHelp(); },
       };
     }
 
@@ -151,12 +159,13 @@ window.StarAnglesBoot = true;
       for (let id = 0; id < n; ++id) {
         const kind = E.kind(app, id);
         const parentId = E.parent(app, id);
-        const parent = parentId >= 0 ? this.els[parentId].inner : stage;
+        const group = E.group_of(app, id);
+        const parent = parentId >= 0 ? this.els[parentId].inner : group >= 0 ? this.group(group) : stage;
         const name = this.M.UTF8ToString(E.name(app, id));
         const el = this.make(kind, id);
         el.root.dataset.name = name;
-        const spoken = this.M.UTF8ToString(E.accessible_name(app, id));
-        if (spoken) (el.input || el.root).setAttribute('aria-label', spoken);
+        this.ids[name] = id;
+        this.speak(id, el);
         parent.appendChild(el.root);
         this.els[id] = el;
         this.cache[id] = {};
@@ -451,6 +460,52 @@ window.StarAnglesBoot = true;
       }
     }
 
+    // ---- what a screen reader hears ----
+
+    // The name the applet gives where a caption does not say what the
+    // control is; a readout's value is read as its row's sentence, which
+    // its caption and degree sign are then left out of.
+    speak(id, el) {
+      const E = this.E, app = this.app;
+      if (E.said_in_row(app, id)) el.root.setAttribute('aria-hidden', 'true');
+      const spoken = this.M.UTF8ToString(E.accessible_name(app, id));
+      if (!spoken) return;
+      if (el.kind === LABEL) {
+        // The sentence is the label's own text to a screen reader (drawn
+        // nowhere), in place of the value it shows.
+        el.text.setAttribute('aria-hidden', 'true');
+        el.root.dataset.spoken = spoken;
+        this.spokenLabels.push(id);
+      } else {
+        (el.input || el.root).setAttribute('aria-label', spoken);
+      }
+    }
+
+    // The element of a named group of option buttons, made where its first
+    // button comes: its buttons lie next to each other in the stacking
+    // order, and it has no box of its own, so they keep their places.
+    group(g) {
+      if (!this.groups[g]) {
+        const div = document.createElement('div');
+        div.className = 'group';
+        div.setAttribute('role', 'group');
+        div.setAttribute('aria-label', this.M.UTF8ToString(this.E.group_name(this.app, g)));
+        this.stage.appendChild(div);
+        this.groups[g] = div;
+      }
+      return this.groups[g];
+    }
+
+    // The readouts were told: the labels read as sentences take their new
+    // ones, and the polite live region says those of the rows that show.
+    tell(rows) {
+      for (const id of this.spokenLabels) {
+        this.els[id].root.dataset.spoken = this.M.UTF8ToString(this.E.accessible_name(this.app, id));
+      }
+      const notice = this.M.UTF8ToString(this.E.values_notice(this.app, rows));
+      if (notice && this.told) this.told.textContent = notice;
+    }
+
     describeSurface() {
       const el = this.els[this.gamenId];
       if (el) el.root.setAttribute('aria-label', this.M.UTF8ToString(this.E.description(this.app)));
@@ -607,8 +662,10 @@ window.StarAnglesBoot = true;
         if (window.starAngles) delete window.starAngles;
         const stage = document.getElementById('stage');
         if (stage) stage.remove();
-        const dialog = document.getElementById('ask');
-        if (dialog) dialog.remove();
+        for (const id of ['ask', 'help', 'told']) {
+          const dialog = document.getElementById(id);
+          if (dialog) dialog.remove();
+        }
         const p = document.getElementById('ended');
         p.textContent = ENDED;
         p.hidden = false;
@@ -631,9 +688,67 @@ window.StarAnglesBoot = true;
         ? '' : 'translate(' + f[1] + 'px, ' + f[2] + 'px) scale(' + f[0] + ')';
     }
 
+    // ---- help and the keys of the page ----
+
+    // The help in its dialog, in Japanese first; its pages' links to each
+    // other switch between them, and a link to the web opens beside the
+    // applet. Esc closes it, as it does any modal dialog, and so does 閉じる.
+    listenHelp() {
+      const help = document.getElementById('help');
+      if (!help) return;
+      const signal = this.events.signal;
+      help.addEventListener('click', (e) => {
+        const link = e.target.closest && e.target.closest('a[href]');
+        if (!link) return;
+        const pages = [...help.querySelectorAll('article')];
+        const to = pages.find((a) => a.dataset.page === link.getAttribute('href'));
+        if (!to) {
+          link.target = '_blank';
+          link.rel = 'noopener';
+          return;
+        }
+        e.preventDefault();
+        for (const a of pages) a.hidden = a !== to;
+        help.scrollTop = 0;
+      }, { signal });
+      document.getElementById('help-close').addEventListener('click', () => help.close(), { signal });
+    }
+
+    showHelp() {
+      const help = document.getElementById('help');
+      if (!help || help.open || this.ended) return;
+      help.showModal();
+    }
+
+    // F1 is ？ and Ctrl+P (Cmd+P) is 印刷, whatever has the focus: each
+    // clicks its button, so the help opens and the name is asked as a click
+    // does. While a dialog is open neither does anything.
+    listenKeys() {
+      addEventListener('keydown', (e) => {
+        if (this.ended) return;
+        const help = e.key === 'F1' && !e.ctrlKey && !e.altKey && !e.metaKey;
+        const print = (e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey && (e.key === 'p' || e.key === 'P');
+        if (!help && !print) return;
+        e.preventDefault();
+        if (document.querySelector('dialog[open]')) return;
+        this.click(this.ids[help ? 'HelpButton' : 'Command6']);
+      }, { signal: this.events.signal, capture: true });
+      // A print from the browser's own menu takes the surface as it is now,
+      // not as the last frame drew it.
+      addEventListener('beforeprint', () => { if (!this.ended) this.flush(); }, { signal: this.events.signal });
+    }
+
     start() {
       this.app = this.E.create();
+      this.told = document.createElement('div');
+      this.told.id = 'told';
+      this.told.className = 'spoken';
+      this.told.setAttribute('role', 'status');
+      this.told.setAttribute('aria-live', 'polite');
+      document.body.appendChild(this.told);
       this.build();
+      this.listenHelp();
+      this.listenKeys();
       addEventListener('resize', () => { if (!this.ended) this.fitToViewport(); }, { signal: this.events.signal });
       this.E.start(this.app);
       document.title = this.M.UTF8ToString(this.E.title(this.app));
