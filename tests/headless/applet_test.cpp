@@ -7,6 +7,7 @@
 // C (600,200), D (100,250), E (650,550)).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "tools/line_tool.h"
 #include "tools/memo_pen.h"
 #include "window/keys.h"
+#include "window/touch_cells.h"
 
 namespace {
 
@@ -838,6 +840,71 @@ TEST_P(InEveryMode, CursorCentredOnEveryMove) {
     }
     EXPECT_EQ(cursor.height(), 33.0);
     EXPECT_EQ(cursor.width(), pen == 7 ? 25.0 : 49.0);
+}
+
+// ---- touch cells ----
+
+// Each check box and option button answers a touch in its cell: its box and
+// half of the free gap to each neighbour, or to the client area's edge.
+TEST_F(Applet, TouchCellsTakeInHalfOfEachGap) {
+    std::vector<TouchCell> cells = TouchCells(f);
+    const auto cellOf = [&cells](const Control* c) {
+        for (const TouchCell& t : cells)
+            if (t.control == c) return t.cell;
+        return Rect{};
+    };
+    const struct {
+        const char* name;
+        const Control* control;
+        Rect cell;
+    } rows[] = {
+        // 直線 ends at 305, 黄 begins at 352; the client area's edge is 8
+        // above; the box below lies on top from 24.
+        {"赤 of the lines, first in its row", f.Option2(0), {308, 4, 40, 20}},
+        // メモ begins at 544.
+        {"黒 of the lines, last in its row", f.Option2(3), {468, 4, 56, 20}},
+        // The surface begins at 48, seven below the row of boxes.
+        {"box 3, between the colours above and the surface", f.Check1(2), {372, 24, 32, 20}},
+        // The boxes of a row of pen colours overlap: the later one lies on
+        // top, and the cell under it stops where it begins.
+        {"太字 黄, between two overlapping neighbours", f.Option1(5), {680, 4, 40, 20}},
+        {"細字 消しゴム, before 初期画面 and above 方眼", f.Option1(3), {840, 24, 80, 20}},
+        // The surface ends at 854; 方眼 and 星型正五角形 end at 97. (Below
+        // lie the readouts, sized to their text: no height is given.)
+        {"angle, beside the surface", f.Check2(0), {867, 108, 73, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Rect got = cellOf(row.control);
+        EXPECT_EQ(got.left, row.cell.left);
+        EXPECT_EQ(got.top, row.cell.top);
+        EXPECT_EQ(got.width, row.cell.width);
+        if (row.cell.height != 0) {
+            EXPECT_EQ(got.height, row.cell.height);
+        }
+    }
+    // Every check box and option button has one, in the client area.
+    std::size_t answering = 0;
+    for (const Control* c : f.controls())
+        answering += dynamic_cast<const CheckBox*>(c) != nullptr || dynamic_cast<const OptionButton*>(c) != nullptr;
+    EXPECT_EQ(cells.size(), answering);
+    // No point outside every control's box lies in two cells: a touch there
+    // is never in doubt.
+    std::vector<int> inCells(std::size_t(Form1::kLayoutWidth * Form1::kLayoutHeight), 0);
+    const auto mark = [&inCells](const Rect& r, int by) {
+        for (int y = r.top; y < r.top + r.height; ++y)
+            for (int x = r.left; x < r.left + r.width; ++x) inCells[std::size_t(y * Form1::kLayoutWidth + x)] += by;
+    };
+    for (const TouchCell& t : cells) {
+        EXPECT_TRUE(t.cell.left >= 0 && t.cell.top >= 0 && t.cell.right() < Form1::kLayoutWidth &&
+                    t.cell.bottom() < Form1::kLayoutHeight);
+        mark(t.cell, 1);
+    }
+    for (const Control* c : f.controls())
+        if (c->parent() == nullptr) mark(c->geometry(), 1000);
+    int doubtful = 0;
+    for (int n : inCells) doubtful += n >= 2 && n < 1000;
+    EXPECT_EQ(doubtful, 0);
 }
 
 // ---- several pointers at once ----
@@ -1884,6 +1951,51 @@ TEST_F(Applet, HelpButtonShowsTheHelpAndChangesNothing) {
     for (const Control* c : f.controls()) after.push_back(StateOf(*c));
     EXPECT_TRUE(after == before);
     EXPECT_TRUE(f.surface.Pixels() == image);
+}
+
+// ---- what assistive technology reads -----------------------------------------
+
+// The names every binding gives where a caption does not say what a control
+// is, the readout parts said within their rows' sentences, and the named
+// groups of option buttons.
+TEST_F(Applet, AccessibleNamesAndGroups) {
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(AccessibleName(f, *f.Check1(i)), "直線 " + std::to_string(i + 1));
+    // What is told says only the rows that show.
+    const std::array<bool, 6> all = {true, true, true, true, true, true};
+    const std::array<bool, 6> bAndTotal = {false, true, false, false, false, true};
+    EXPECT_EQ(ValuesNotice(f, all), "");
+    a.Click(f.Check2(1));
+    EXPECT_EQ(ValuesNotice(f, all), "合計 180 度");
+    a.Click(f.Check2(0));
+    EXPECT_EQ(ValuesNotice(f, bAndTotal), "∠Ｂ 24 度、合計 180 度");
+    EXPECT_EQ(ValuesNotice(f, all), "∠Ａ 61 度、∠Ｂ 24 度、∠Ｃ 28 度、∠Ｄ 34 度、∠Ｅ 32 度、合計 180 度");
+    EXPECT_EQ(AccessibleName(f, *f.Label5(0)), "∠Ａ 61 度");
+    EXPECT_EQ(AccessibleName(f, *f.Label5(5)), "合計 180 度");
+    for (const Control* c : f.controls()) {
+        bool inRow = false;
+        for (int i = 0; i < 6; ++i) inRow = inRow || c == f.Label3(i) || c == f.Label6(i);
+        EXPECT_EQ(SaidInReadoutSentence(f, *c), inRow);
+    }
+
+    const std::vector<OptionGroupName> groups = OptionGroupNames(f);
+    ASSERT_EQ(groups.size(), 3u);
+    const std::pair<std::string, std::vector<const OptionButton*>> expected[3] = {
+        {"直線の色", {f.Option2(0), f.Option2(1), f.Option2(2), f.Option2(3), f.Option2(4)}},
+        {"太字", {f.Option1(4), f.Option1(5), f.Option1(6), f.Option1(10), f.Option1(11), f.Option1(7)}},
+        {"細字", {f.Option1(0), f.Option1(1), f.Option1(2), f.Option1(8), f.Option1(9), f.Option1(3)}},
+    };
+    for (int g = 0; g < 3; ++g) {
+        SCOPED_TRACE(expected[g].first);
+        EXPECT_EQ(groups[std::size_t(g)].name, expected[g].first);
+        EXPECT_EQ(groups[std::size_t(g)].buttons, expected[g].second);
+        // Next to each other in the stacking order, where a binding that
+        // wraps them keeps the order the buttons lie in.
+        const auto& order = f.controls();
+        const auto first = std::find(order.begin(), order.end(), groups[std::size_t(g)].buttons.front());
+        ASSERT_NE(first, order.end());
+        for (std::size_t k = 0; k < groups[std::size_t(g)].buttons.size(); ++k)
+            EXPECT_EQ(first[std::ptrdiff_t(k)], groups[std::size_t(g)].buttons[k]) << k;
+    }
 }
 
 // ---- exit -----------------------------------------------------------------
