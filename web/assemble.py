@@ -18,6 +18,8 @@ import sys
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
+import page_constants
+
 GOTHIC = pathlib.Path('/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf')
 # The tip letters' Mincho, the fixed-pitch one, whose half-width "D" shows
 # narrower than the full-width letters.
@@ -125,7 +127,7 @@ def main():
     template = (web / 'page.html').read_text(encoding='utf-8').replace('@HELP@', help_pages(source))
     style = (web / 'style.css').read_text(encoding='utf-8')
     guard = (web / 'guard.js').read_text(encoding='utf-8')
-    app = (web / 'app.js').read_text(encoding='utf-8')
+    app = page_constants.into_script((web / 'app.js').read_text(encoding='utf-8'), source)
     out.mkdir(parents=True, exist_ok=True)
 
     # The single file.

@@ -33,6 +33,7 @@
 
 #include "tools/press_tracker.h"
 #include "web/shipped_text.h"
+#include "web/page_protocol.h"
 #include "window/control_names.h"
 #include "canvas/circle_outline.h"
 #include "window/overlay_layer.h"
@@ -63,20 +64,6 @@ EM_JS(void, js_values_told, (int rows), { Module.host.valuesTold(rows); });
 EM_JS(void, js_show_help, (), { Module.host.showHelp(); });
 
 namespace {
-
-enum Kind { kLabel = 0, kButton = 1, kCheck = 2, kOption = 3, kSurface = 4, kOther = 5 };
-
-// Flags of an entry.
-enum Flag {
-    kVisible = 1 << 0,
-    kEnabled = 1 << 1,
-    kChecked = 1 << 2,
-    kRightAligned = 1 << 3,
-    kHasText = 1 << 4,
-    kShowsMode = 1 << 5,
-    kBold = 1 << 6,
-    kFallback = 1 << 7,
-};
 
 // What the page measures of text, each text in each font once: from the
 // shipped fonts' table wherever it holds the text (every text of the
@@ -161,18 +148,6 @@ private:
 
     std::map<Key, Known> known_;
     std::size_t kept_ = 0;
-};
-
-// An entry of the change record and of web_state, in ints.
-enum Entry {
-    kEntryId, kEntryWhat, kEntryX, kEntryY, kEntryWidth, kEntryHeight, kEntryBackground, kEntryText,
-    kEntryPixelSize, kEntryStretch, kEntryFlags, kEntryCaption, kEntryFamily, kEntrySize
-};
-
-// Overlay primitives of web_screen_only, each a kind followed by its numbers.
-enum Primitive {
-    kCursorRun = 4,  // left top width (one pixel high, grey)
-    kFocusFrame = 5, // left top width height
 };
 
 // The flags of a control's entry.
@@ -282,7 +257,7 @@ public:
 
     // ---- the change record ----
 
-    // Writes control `id`'s state as an entry (Entry) that says `what`
+    // Writes control `id`'s state as an entry (PageEntry) that says `what`
     // changed; the caption is kept for the script until it next changes.
     void WriteEntry(int id, unsigned what, int* out) {
         const Control* c = control(id);
@@ -452,7 +427,7 @@ private:
 
 namespace {
 
-Kind KindOf(const Control* c) {
+PageKind KindOf(const Control* c) {
     if (!c) return kOther;
     switch (c->kind()) {
     case ControlKind::Surface: return kSurface;
