@@ -23,12 +23,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "tools/press_tracker.h"
+#include "web/shipped_text.h"
+#include "web/page_protocol.h"
 #include "window/control_names.h"
 #include "canvas/circle_outline.h"
 #include "window/overlay_layer.h"
@@ -44,9 +49,9 @@
 
 // ---- what the page's script does for the host (web/app.js, Module.host) ----
 
-// Measures `count` lines, joined by '\n' in `text` (UTF-16), in the font;
-// writes lineHeight, leading, then advance, inkLeft and inkRight of each
-// line to `out`.
+// Measures `count` lines (none: only the font's line), joined by '\n' in
+// `text` (UTF-16), in the font; writes lineHeight, leading, then advance,
+// inkLeft and inkRight of each line to `out`.
 EM_JS(void, js_measure,
       (const char* family, int pixelSize, int bold, int stretch, int fallback, const char16_t* text,
        int length, int count, double* out),
@@ -56,33 +61,93 @@ EM_JS(void, js_print, (const char* name), { Module.host.print(UTF8ToString(name)
 EM_JS(void, js_exit, (int status), { Module.host.exit(status); });
 EM_JS(void, js_title, (const char* title), { Module.host.title(UTF8ToString(title)); });
 EM_JS(void, js_values_told, (int rows), { Module.host.valuesTold(rows); });
+EM_JS(void, js_show_help, (), { Module.host.showHelp(); });
 
 namespace {
 
-enum Kind { kLabel = 0, kButton = 1, kCheck = 2, kOption = 3, kSurface = 4, kOther = 5 };
+// What the page measures of text, each text in each font once: from the
+// shipped fonts' table wherever it holds the text (every text of the
+// layout, so no browser's metrics can move a label), else, for the
+// pupil's name in the device's fonts, from the browser. A line's height is
+// its first font's, which for every font of the layout is a shipped one.
+class TextWidths {
+public:
+    TextMetrics Measure(const Font& font, const std::vector<std::u16string>& lines) {
+        Known& known = known_[KeyOf(font)];
+        if (!known.height) {
+            if (const std::optional<LineHeight> h = ShippedLineHeight(font))
+                known.height = {double(h->lineHeight), double(h->leading)};
+        }
+        TextMetrics m;
+        m.lines.resize(lines.size());
+        std::vector<std::size_t> asked;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto it = known.lines.find(lines[i]);
+            if (it != known.lines.end()) {
+                m.lines[i] = it->second;
+            } else if (const std::optional<LineExtent> e = ShippedLineExtent(font, lines[i])) {
+                m.lines[i] = *e;
+                Keep(known, lines[i], *e);
+            } else {
+                asked.push_back(i);
+            }
+        }
+        if (!asked.empty() || !known.height) Ask(font, lines, asked, known, m);
+        m.lineHeight = known.height->first;
+        m.leading = known.height->second;
+        return m;
+    }
 
-// Flags of an entry.
-enum Flag {
-    kVisible = 1 << 0,
-    kEnabled = 1 << 1,
-    kChecked = 1 << 2,
-    kRightAligned = 1 << 3,
-    kHasText = 1 << 4,
-    kShowsMode = 1 << 5,
-    kBold = 1 << 6,
-    kFallback = 1 << 7,
-};
+    double LineHeightOf(const Font& font) { return Measure(font, {}).lineHeight; }
 
-// An entry of the change record and of web_state, in ints.
-enum Entry {
-    kEntryId, kEntryWhat, kEntryX, kEntryY, kEntryWidth, kEntryHeight, kEntryBackground, kEntryText,
-    kEntryPixelSize, kEntryStretch, kEntryFlags, kEntryCaption, kEntryFamily, kEntrySize
-};
+private:
+    using Key = std::tuple<std::string, int, bool, int, bool>;
+    static Key KeyOf(const Font& f) { return {f.family, f.pixelSize, f.bold, f.stretch, f.fallback}; }
+    struct Known {
+        std::optional<std::pair<double, double>> height;  // line height, leading
+        std::unordered_map<std::u16string, LineExtent> lines;
+    };
+    // Enough for every value of every readout; past it the texts are
+    // measured afresh, so that no text typed keeps memory.
+    static constexpr std::size_t kLinesKept = 8192;
 
-// Overlay primitives of web_screen_only, each a kind followed by its numbers.
-enum Primitive {
-    kCursorRun = 4,  // left top width (one pixel high, grey)
-    kFocusFrame = 5, // left top width height
+    void Keep(Known& known, const std::u16string& line, const LineExtent& e) {
+        if (kept_ >= kLinesKept) {
+            for (auto& [key, k] : known_) k.lines.clear();
+            kept_ = 0;
+        }
+        known.lines.emplace(line, e);
+        ++kept_;
+    }
+
+    // The lines `asked` of `lines` (and the font's line height, if not yet
+    // known) from the browser, in one call.
+    void Ask(const Font& font, const std::vector<std::u16string>& lines, const std::vector<std::size_t>& asked,
+             Known& known, TextMetrics& m) {
+        std::u16string joined;
+        for (std::size_t k = 0; k < asked.size(); ++k) {
+            if (k) joined += u'\n';
+            joined += lines[asked[k]];
+        }
+        std::vector<double> out(2 + 3 * asked.size());
+        js_measure(font.family.c_str(), font.pixelSize, font.bold, font.stretch, font.fallback, joined.c_str(),
+                   int(joined.size()), int(asked.size()), out.data());
+        // Nothing the browser failed to give reaches the layout as a number
+        // that is none.
+        const auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
+        if (!known.height) {
+            const double h = out[0] > 0 && std::isfinite(out[0]) ? out[0] : std::round(font.pixelSize * 1.25);
+            known.height = {h, finite(out[1])};
+        }
+        for (std::size_t k = 0; k < asked.size(); ++k) {
+            const LineExtent e{finite(out[2 + 3 * k]), finite(out[3 + 3 * k]), finite(out[4 + 3 * k])};
+            m.lines[asked[k]] = e;
+            Keep(known, lines[asked[k]], e);
+        }
+    }
+
+    std::map<Key, Known> known_;
+    std::size_t kept_ = 0;
 };
 
 // The flags of a control's entry.
@@ -133,26 +198,15 @@ public:
         if (form.gamen->repaintPending()) Changed(*form.gamen, kSurfaceChanged);
     }
 
+    // Made before the window, whose labels measure their texts as they are made.
+    TextWidths texts;
     Form1 form;
     PressTracker presses{form};  // the pointers' presses on the surface
 
     // ---- FormHost ----
 
     TextMetrics Measure(const Font& font, const std::vector<std::u16string>& lines) override {
-        std::u16string joined;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i) joined += u'\n';
-            joined += lines[i];
-        }
-        std::vector<double> out(2 + 3 * lines.size());
-        js_measure(font.family.c_str(), font.pixelSize, font.bold, font.stretch, font.fallback,
-                   joined.c_str(), int(joined.size()), int(lines.size()), out.data());
-        TextMetrics m;
-        m.lineHeight = out[0];
-        m.leading = out[1];
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            m.lines.push_back({out[2 + 3 * i], out[3 + 3 * i], out[4 + 3 * i]});
-        return m;
+        return texts.Measure(font, lines);
     }
 
     std::string AskName(const std::string& prompt, const std::string& title) override {
@@ -169,6 +223,7 @@ public:
     void Print(const std::string& name) override { js_print(name.c_str()); }
     void Exit(int status) override { js_exit(status); }
     void TitleChanged(const std::string& title) override { js_title(title.c_str()); }
+    void ShowHelp() override { js_show_help(); }
     void ValuesTold(const std::array<bool, 6>& rows) override {
         int mask = 0;
         for (int i = 0; i < 6; ++i)
@@ -202,7 +257,7 @@ public:
 
     // ---- the change record ----
 
-    // Writes control `id`'s state as an entry (Entry) that says `what`
+    // Writes control `id`'s state as an entry (PageEntry) that says `what`
     // changed; the caption is kept for the script until it next changes.
     void WriteEntry(int id, unsigned what, int* out) {
         const Control* c = control(id);
@@ -250,6 +305,14 @@ public:
         return it == ids_.end() ? -1 : it->second;
     }
     const std::string& name(int id) const { return names_[std::size_t(id)]; }
+    // The named groups of option buttons, and the group of control `id`.
+    const std::vector<OptionGroupName>& groups() const { return groups_; }
+    int GroupOf(int id) const {
+        for (std::size_t g = 0; g < groups_.size(); ++g)
+            for (const OptionButton* o : groups_[g].buttons)
+                if (o == control(id)) return int(g);
+        return -1;
+    }
 
     // A pupil's click on control `id`; true when it asked for a name.
     bool Click(int id) {
@@ -345,6 +408,7 @@ private:
     std::vector<Control*> controls_;
     std::unordered_map<const Control*, int> ids_;
     std::vector<std::string> names_;
+    std::vector<OptionGroupName> groups_ = OptionGroupNames(form);
     std::vector<Rect> shown_;  // each control's place as the script last heard it
     bool asked_ = false;
     std::string askedPrompt_, askedTitle_;
@@ -363,7 +427,7 @@ private:
 
 namespace {
 
-Kind KindOf(const Control* c) {
+PageKind KindOf(const Control* c) {
     if (!c) return kOther;
     switch (c->kind()) {
     case ControlKind::Surface: return kSurface;
@@ -405,6 +469,11 @@ EMSCRIPTEN_KEEPALIVE void web_state(WebApplet* app, int id, int* out) {
 }
 EMSCRIPTEN_KEEPALIVE int web_take_changes(WebApplet* app) { return app->TakeChanges(); }
 EMSCRIPTEN_KEEPALIVE const int* web_changes(WebApplet* app) { return app->changes(); }
+
+// The height of a line of text in the control's font, as its box is sized.
+EMSCRIPTEN_KEEPALIVE double web_line_height(WebApplet* app, int id) {
+    return app->texts.LineHeightOf(app->control(id)->font());
+}
 
 EMSCRIPTEN_KEEPALIVE int web_click(WebApplet* app, int id) { return app->Click(id); }
 EMSCRIPTEN_KEEPALIVE const char* web_asked_prompt(WebApplet* app) { return app->askedPrompt().c_str(); }
@@ -450,6 +519,28 @@ EMSCRIPTEN_KEEPALIVE const double* web_overlay_data(WebApplet* app) { return app
 // say it; empty otherwise.
 EMSCRIPTEN_KEEPALIVE const char* web_accessible_name(WebApplet* app, int id) {
     return Keep(app, AccessibleName(app->form, *app->control(id)));
+}
+
+// 1 where the control is said within its readout row's sentence, and not
+// read on its own.
+EMSCRIPTEN_KEEPALIVE int web_said_in_row(WebApplet* app, int id) {
+    return SaidInReadoutSentence(app->form, *app->control(id)) ? 1 : 0;
+}
+
+// The named groups of option buttons: how many, each one's name, and the
+// group of control `id` (-1 for none).
+EMSCRIPTEN_KEEPALIVE int web_group_count(WebApplet* app) { return int(app->groups().size()); }
+EMSCRIPTEN_KEEPALIVE const char* web_group_name(WebApplet* app, int g) {
+    return app->groups()[std::size_t(g)].name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int web_group_of(WebApplet* app, int id) { return app->GroupOf(id); }
+
+// What a screen reader says of the readout rows in the mask `rows` (bit i
+// for row i) when they are told.
+EMSCRIPTEN_KEEPALIVE const char* web_values_notice(WebApplet* app, int rows) {
+    std::array<bool, kReadoutRows> told{};
+    for (int i = 0; i < kReadoutRows; ++i) told[std::size_t(i)] = (rows >> i) & 1;
+    return Keep(app, ValuesNotice(app->form, told));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_title(WebApplet* app) { return app->form.caption().c_str(); }
