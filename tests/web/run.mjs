@@ -1231,6 +1231,29 @@ async function helpOpens(page, where) {
   await page.keyboard.press('Escape');
 }
 
+// The help is longer than a tablet's screen: a finger scrolls it, though
+// one finger pans nothing else on the page.
+test('help: a finger scrolls the help on a tablet', async () => {
+  const { context, page } = await openPage({ viewport: { width: 820, height: 1180 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+  await started(page);
+  await page.click('[data-name="HelpButton"]');
+  await page.waitForSelector('#help[open]');
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('help').getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height * 0.8];
+  });
+  const cdp = await context.newCDPSession(page);
+  const point = (i) => [{ x: box[0], y: box[1] - i * 30, id: 1, radiusX: 1, radiusY: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+  for (let i = 1; i <= 12; ++i) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await page.waitForTimeout(250);
+  const scrolled = await page.evaluate(() => [document.getElementById('help').scrollTop, scrollY]);
+  check(scrolled[0] > 100, `the help scrolled by ${scrolled[0]}`);
+  equal(scrolled[1], 0, 'the page scrolled');
+}, { engines: ['chromium'] });
+
 // ---- offline ----
 
 test('offline: the single file opened from a file path works with every network request blocked', async () => {
