@@ -1601,6 +1601,13 @@ async function runEngine(name) {
   const begun = Date.now();
   engine = name === NO_BROWSER ? { closePages() {}, close() {} } : await (await import(`./engines/${name}.mjs`)).launch({ tmp });
   const counts = { passed: 0, failed: 0, known: 0 };
+  // A known fault of a test this engine no longer runs (renamed, or tied
+  // elsewhere) would stay on the list unseen.
+  for (const listed of Object.keys(KNOWN_FAULTS[name] || {})) {
+    if (tests.some((t) => t.name === listed && t.engines.includes(name))) continue;
+    counts.failed += 1;
+    console.log(`FAIL ${listed}\n     listed as a known fault of ${name}, but no such test runs in ${name}`);
+  }
   for (const t of tests) {
     if (!t.engines.includes(name) || (filter && !t.name.includes(filter))) continue;
     const known = (KNOWN_FAULTS[name] || {})[t.name];
