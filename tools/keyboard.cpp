@@ -4,6 +4,7 @@
 // moves it by 1 pixel, or by 10 with Shift, through the same drag step that
 // a pointer move of that displacement takes. As for the pointer's tip drag,
 // the keys do nothing in memo mode or line mode.
+#include "tools/tip_drag.h"
 #include "window/keys.h"
 #include "window/main_window.h"
 
@@ -44,7 +45,7 @@ void Form1::gamen_KeyDown(int key, int shift) {
     // The drag step of a pointer move from (lastX, lastY) by (dx, dy). The
     // pointer itself has not moved, so lastX and lastY stay where it is and
     // its next move measures from there.
-    DragStep(keyboard.keyTip, double(pointer.lastX) + dx, double(pointer.lastY) + dy);
+    DragStep(*this, keyboard.keyTip, double(pointer.lastX) + dx, double(pointer.lastY) + dy);
 }
 
 Rect Form1::KeyTipFrame() const {

@@ -1,12 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Constants of the straight-line tool.
+// Line mode's tool: up to six straight lines in five colours, each in a
+// slot with an overlay line Line4(k-1) and a numbered box Check1(k-1). A
+// press starts a line in the first free slot, each move takes its second
+// end along, the release fixes it and ticks its box. Its state is the
+// window's LineToolState; its colours are Option2's (window/tool_options.h).
 #pragma once
 
-#include <array>
+#include "window/tool.h"
 
-// Palette index of the line colour chosen by Option2(i):
-// 赤, 緑, 青, 黒, 黄.
-inline constexpr std::array<int, 5> kLineColors = {12, 10, 9, 0, 14};
+class Form1;
 
 // Number of straight-line slots (Line4 and its box Check1).
 inline constexpr int kLineSlots = 6;
+
+class LineTool : public SurfaceTool {
+public:
+    explicit LineTool(Form1& form) : form_(form) {}
+    void Press(double x, double y) override;
+    void Move(double x, double y) override;
+    void Release(double x, double y) override;
+    void Cancel() override;
+
+private:
+    Form1& form_;
+};

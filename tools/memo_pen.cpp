@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The memo pen and eraser: freehand strokes on the surface image, in the
-// pen's colour and the surface's pen width. The erasers paint white.
+// The memo pen and eraser, and the handlers of their controls.
 #include "tools/memo_pen.h"
 
 #include "window/main_window.h"
@@ -12,7 +11,7 @@ void Form1::Command3_Click() {
     if (memo.memoMode == 0) {
         for (OptionButton* o : Option1) o->setEnabled(true);
         for (OptionButton* o : Option2) o->setEnabled(false);
-        Option1(0)->Select();  // 赤 細字
+        Option1(kFirstMemoPen)->Select();
         memo.memoMode = 1;
         Command3->setBold(true);
         Command5->setBold(false);
@@ -39,13 +38,17 @@ void Form1::Option1_Click(int index) {
 }
 
 // Nothing is drawn at the press point itself.
-void Form1::MemoPress() { memo.penDown = 1; }
+void MemoPenTool::Press(double /*x*/, double /*y*/) { form_.memo.penDown = 1; }
 
 // One segment from the last pointer position; each joins the one before.
-void Form1::MemoMove(double x, double y) {
-    surface.DrawLine(pointer.lastX, pointer.lastY, x, y, PaletteColor(memo.memoColor));
+void MemoPenTool::Move(double x, double y) {
+    if (form_.memo.penDown != 1) return;
+    form_.surface.DrawLine(form_.pointer.lastX, form_.pointer.lastY, x, y,
+                           PaletteColor(form_.memo.memoColor));
 }
 
-void Form1::MemoRelease() {
-    if (memo.penDown == 1) memo.penDown = 0;
+void MemoPenTool::Release(double /*x*/, double /*y*/) { Cancel(); }
+
+void MemoPenTool::Cancel() {
+    if (form_.memo.penDown == 1) form_.memo.penDown = 0;
 }

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/tools.h"
 #include "window/control_names.h"
 #include "window/canvas/circle_outline.h"
 #include "window/overlay_layer.h"
@@ -72,6 +73,7 @@ enum Primitive {
 class WebApplet : public FormHost, public ControlObserver {
 public:
     WebApplet() : form(*this) {
+        InstallTools(form);
         for (Control* c : form.controls()) {
             ids_[c] = int(controls_.size());
             controls_.push_back(c);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "figure/angle_marks.h"
+#include "window/tool_options.h"
 
 namespace {
 
@@ -94,13 +95,10 @@ void Form1::BuildPanel() {
 
     Command5 = makeButton("直線", 248, 8, 57, 33, button);
 
-    // Line colours, left to right 赤 黄 青 緑 黒 (indexes 0, 4, 2, 1, 3).
-    const char* lineCaptions[5] = {"赤", "緑", "青", "黒", "黄"};
-    const int lineLefts[5] = {312, 432, 392, 472, 352};
-    for (int i = 0; i < 5; ++i) {
-        OptionButton* o = AddTo(Option2, nullptr, lineCaptions[i]);
+    for (const LineColourOption& colour : kLineColourOptions) {
+        OptionButton* o = AddTo(Option2, nullptr, colour.caption);
         o->setColours(kPanel);
-        o->setGeometry(lineLefts[i], 8, 33, 17);
+        o->setGeometry(colour.left, 8, 33, 17);
     }
     for (int i = 0; i < 6; ++i) {
         CheckBox* c = AddTo(Check1, nullptr, std::to_string(i + 1));
@@ -118,29 +116,23 @@ void Form1::BuildPanel() {
     }
 
     // Memo pens. Each row runs 赤 黄 青 緑 紫 消しゴム from x = 640 in steps
-    // of 40; a button overlaps its right neighbour, which is made later and
-    // so lies above the blank end of the one before.
-    const char* penCaptions[6] = {"赤", "黄", "青", "緑", "紫", "消しゴム"};
-    const int penWidths[6] = {57, 57, 57, 57, 41, 65};
-    const int thickRow[6] = {4, 5, 6, 10, 11, 7};  // 太字, y = 8
-    const int thinRow[6] = {0, 1, 2, 8, 9, 3};     // 細字, y = 24
-    // The array is indexed by pen, but the buttons lie in the order made,
-    // row by row.
-    struct Place {
-        int top, k;
-    };
-    const std::pair<int, const int*> rowsOfPens[2] = {{8, thickRow}, {24, thinRow}};
-    Place places[12] = {};
-    for (const auto& [top, indexes] : rowsOfPens)
-        for (int k = 0; k < 6; ++k) places[indexes[k]] = {top, k};
-    for (const Place& p : places) {
-        OptionButton* o = Option1.Add(penCaptions[p.k]);
+    // of 40; a button overlaps its right neighbour, which lies above it in
+    // the stacking order and so above the blank end of the one before.
+    const int columnWidths[6] = {57, 57, 57, 57, 41, 65};
+    for (const MemoPen& pen : kMemoPens) {
+        OptionButton* o = Option1.Add(pen.caption);
         o->setFont(LayoutFont(kGothic, 9));
         o->setColours(kPanel);
-        o->setGeometry(640 + 40 * p.k, p.top, penWidths[p.k], 17);
+        o->setGeometry(640 + 40 * pen.column, pen.row == PenRow::Thick ? 8 : 24,
+                       columnWidths[pen.column], 17);
     }
-    for (const auto& [top, indexes] : rowsOfPens)
-        for (int k = 0; k < 6; ++k) stack_.push_back(Option1(indexes[k]));
+    // The array is indexed by pen, but the buttons lie row by row, 太字
+    // first, each row from left to right.
+    for (const PenRow row : {PenRow::Thick, PenRow::Thin})
+        for (int column = 0; column < 6; ++column)
+            for (int i = 0; i < Option1.count(); ++i)
+                if (kMemoPens.at(std::size_t(i)).row == row && kMemoPens.at(std::size_t(i)).column == column)
+                    stack_.push_back(Option1(i));
     // All seventeen option buttons are one exclusive group.
     for (OptionButton* o : Option1) options.Add(o);
     for (OptionButton* o : Option2) options.Add(o);
@@ -282,9 +274,22 @@ void Form1::Form_Load() {
     // 9.
     memo.memoColor = 12;
     // 10. 黒: runs the line-colour choice (cursor hidden, lineColor 0).
-    Option2(3)->Select();
+    Option2(kBlackLineOption)->Select();
     // 11. 初期画面.
     Command1_Click();
+}
+
+void Form1::InstallTool(ToolKind kind, std::unique_ptr<SurfaceTool> tool) {
+    tools_[int(kind)] = std::move(tool);
+}
+
+bool Form1::TipDragMode() const { return memo.memoMode == 0 && line.lineMode == 0; }
+
+SurfaceTool* Form1::CurrentTool() {
+    if (TipDragMode()) return tools_[int(ToolKind::TipDrag)].get();
+    if (memo.memoMode == 1) return tools_[int(ToolKind::Memo)].get();
+    if (line.lineMode == 1) return tools_[int(ToolKind::Line)].get();
+    return nullptr;
 }
 
 void Form1::CalcAngles() {

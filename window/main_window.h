@@ -4,8 +4,8 @@
 // subsystem that owns each variable. Its handlers are spread over the
 // subsystem folders:
 //   window/  layout, start-up, ResetScreen, the readout toggles
-//   tools/   pointer routing and tip drag, straight lines, memo pen, grid,
-//            the surface's keys
+//   tools/   pointer routing, the surface's tools (tip drag, straight
+//            lines, memo pen) behind window/tool.h, the grid, the keys
 //   output/  printing and exit
 // What only a platform can do comes from the FormHost that a binding
 // supplies; the binding shows the controls and hands input to the handlers.
@@ -22,6 +22,7 @@
 #include "window/gamen.h"
 #include "window/readout_notices.h"
 #include "window/canvas/surface_image.h"
+#include "window/tool.h"
 #include "window/toolkit.h"
 
 class Form1 {
@@ -112,6 +113,13 @@ public:
 
     FormHost& host() { return host_; }
 
+    // The surface's tools (tools/tools.h installs them). The current tool
+    // is the one of the mode that memoMode and lineMode name: the tip drag
+    // while neither is on, else the memo pen or the line tool; none while
+    // they hold anything else.
+    void InstallTool(ToolKind kind, std::unique_ptr<SurfaceTool> tool);
+    SurfaceTool* CurrentTool();
+
     // Assistive technology hears of the new readouts and tip positions: at
     // once, or, while the pointer drags a tip, when it lets go.
     void UpdateAccessibleValues();
@@ -128,21 +136,13 @@ private:
     T* AddTo(ControlArray<T>& array, Control* parent, Args&&... args);
     void Raise(Control* c);
     void TellValues();
-    // tools/ helpers
-    void HitTest(double x, double y);
-    void DragStep(int k, double x, double y);
-    void SearchLineSlot();
-    void LinePress(double x, double y);
-    void LineMove(double x, double y);
-    void LineRelease(double x, double y);
-    bool TipDragMode() const;  // neither memo mode nor line mode
-    void MemoPress();
-    void MemoMove(double x, double y);
-    void MemoRelease();
+    // Neither memo mode nor line mode.
+    bool TipDragMode() const;
 
     FormHost& host_;
     std::string caption_;
     std::vector<Control*> stack_;
+    std::unique_ptr<SurfaceTool> tools_[kToolKinds];
 };
 
 // The sentence of readout row i (0..4 the tips, 5 the total) for a readout

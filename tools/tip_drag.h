@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tip-drag mode's tool: a press grabs the tip under it, each move drags it
+// by the pointer's displacement, the release lets it go. Its state is the
+// window's PointerState (the tip held, dragVertex).
+#pragma once
+
+#include "window/tool.h"
+
+class Form1;
+
+class TipDragTool : public SurfaceTool {
+public:
+    explicit TipDragTool(Form1& form) : form_(form) {}
+    void Press(double x, double y) override;
+    void Move(double x, double y) override;
+    void Release(double x, double y) override;
+    void Cancel() override;
+
+private:
+    void HitTest(double x, double y);
+    Form1& form_;
+};
+
+// Tip k (1..5) moves by the displacement from the pointer's last position
+// to (x, y), its letter and its two edges with it; the surface is cleared
+// unless "nonClear" is ticked, and the readouts and marks follow. The
+// arrow keys take the same step (tools/keyboard.cpp).
+void DragStep(Form1& form, int k, double x, double y);
