@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct Edge {
 // the plain mean of p and q lies inside the tip's angle.
 struct MarkRow {
     Edge first, second;
-    int colour;  // palette index of the sector
+    int color;  // palette index of the sector
     double StarFigure::*p;
     double StarFigure::*q;
     bool meanWhenLess;
@@ -47,10 +47,10 @@ double RoundHalfEven(double v) {
     return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
 }
 
-void DrawEdge(const StarFigure& star, Edge e, Rgb colour, SurfaceImage& image) {
+void DrawEdge(const StarFigure& star, Edge e, Rgb color, SurfaceImage& image) {
     const Vertex& a = star.Tip(e.from);
     const Vertex& b = star.Tip(e.to);
-    image.DrawLine(a.x, a.y, b.x, b.y, colour);
+    image.DrawLine(a.x, a.y, b.x, b.y, color);
 }
 
 // Flood fill at a seed given in doubles. A seed off the image, or not a
@@ -91,7 +91,7 @@ void MarkTip(const StarFigure& star, int i, const std::string& readout, SurfaceI
     image.clearLineClip();
     image.DrawCircle(tip.x, tip.y, mark.radius, black);
     image.setFillMode(FillMode::Solid);
-    image.setFillColor(PaletteColor(row.colour));
+    image.setFillColor(PaletteColor(row.color));
     FillAtSeed(image, mark.seedX, mark.seedY, black);
     image.setFillMode(FillMode::Transparent);
     image.DrawCircle(tip.x, tip.y, mark.radius, white);

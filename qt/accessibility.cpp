@@ -90,7 +90,7 @@ void SetTabOrder(FormWindow& w) {
         order.insert(order.end(), ws.begin(), ws.end());
     };
     order.push_back(w.widget(f.Command5.get()));  // 直線
-    add(InReadingOrder(w, f.Option2));            // line colours
+    add(InReadingOrder(w, f.Option2));            // line colors
     add(InReadingOrder(w, f.Check1));             // slot boxes
     order.push_back(w.widget(f.Command3.get()));  // メモ
     add(InReadingOrder(w, f.Option1));            // memo pens, 太字 row then 細字 row

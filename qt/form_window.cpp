@@ -141,7 +141,7 @@ void FormWindow::MakeWidgets() {
         if (!w) continue;
         widgets_[c] = w;
         w->setFont(ToQFont(c->font()));
-        ApplyColours(w, *c);
+        ApplyColors(w, *c);
         w->setGeometry(c->x(), c->y(), c->width(), c->height());
         w->setEnabled(c->isEnabled());
         if (!c->isVisible()) w->hide();
@@ -182,7 +182,7 @@ void FormWindow::Changed(Control& control, unsigned what) {
         else if (auto* o = dynamic_cast<OptionButtonWidget*>(w))
             o->Sync();
     }
-    if (what & kColoursChanged) ApplyColours(w, control);
+    if (what & kColorsChanged) ApplyColors(w, control);
     if (what & kEnabledChanged) w->setEnabled(control.isEnabled());
     if (what & kVisibleChanged) w->setVisible(control.isVisible());
     if (what & kGeometryChanged) {

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "window/canvas/circle_outline.h"
+#include "canvas/circle_outline.h"
 #include "window/keys.h"
 
 namespace {

@@ -30,7 +30,7 @@ void Form1::Command5_Click() {
         for (OptionButton* o : Option2) o->setEnabled(true);
         for (OptionButton* o : Option1) o->setEnabled(false);
         gamen->Shape1.setVisible(false);
-        Option2(kBlackLineOption)->Select();  // whatever colour was chosen before
+        Option2(kBlackLineOption)->Select();  // whatever color was chosen before
         line.lineMode = 1;
         Command5->setBold(true);
         Command3->setBold(false);
@@ -57,10 +57,10 @@ void Form1::Check1_Click(int index) {
     }
 }
 
-// Colour of the lines begun from now on.
+// Color of the lines begun from now on.
 void Form1::Option2_Click(int index) {
     gamen->Shape1.setVisible(false);
-    line.lineColor = kLineColourOptions.at(std::size_t(index)).paletteIndex;
+    line.lineColor = kLineColorOptions.at(std::size_t(index)).paletteIndex;
 }
 
 void LineTool::Press(double x, double y) {

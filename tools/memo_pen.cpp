@@ -24,7 +24,7 @@ void Form1::Command3_Click() {
     }
 }
 
-// Pen choice: colour and width; the erasers also show the cursor circle at
+// Pen choice: color and width; the erasers also show the cursor circle at
 // their own width.
 void Form1::Option1_Click(int index) {
     gamen->Shape1.setVisible(false);

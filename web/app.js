@@ -19,8 +19,8 @@ window.StarAnglesBoot = true;
   const ENDED = '教材を終了しました。このページは閉じてかまいません。';
 
   // Change masks of the controls (window/toolkit.h).
-  const CAPTION = 1, GEOMETRY = 2, VISIBLE = 4, ENABLED = 8, FONT = 16, VALUE = 32, SURFACE = 64, COLOURS = 128;
-  const ALL = CAPTION | GEOMETRY | VISIBLE | ENABLED | FONT | VALUE | COLOURS;
+  const CAPTION = 1, GEOMETRY = 2, VISIBLE = 4, ENABLED = 8, FONT = 16, VALUE = 32, SURFACE = 64, COLORS = 128;
+  const ALL = CAPTION | GEOMETRY | VISIBLE | ENABLED | FONT | VALUE | COLORS;
   // Kinds and flags of web_kind and web_flags.
   const LABEL = 0, BUTTON = 1, CHECK = 2, OPTION = 3, GAMEN = 4;
   const F_VISIBLE = 1, F_ENABLED = 2, F_CHECKED = 4, F_RIGHT = 8, F_HAS_TEXT = 16, F_SHOWS_MODE = 32,
@@ -50,7 +50,7 @@ window.StarAnglesBoot = true;
     return (bold ? 'bold ' : '') + pixelSize + 'px ' + face + (fallback ? ', ' + DEVICE_FONTS : '');
   }
 
-  function colour(rgb) {
+  function color(rgb) {
     return '#' + (rgb & 0xffffff).toString(16).padStart(6, '0');
   }
 
@@ -239,8 +239,8 @@ window.StarAnglesBoot = true;
         set('gamenSize', s[2] + 'x' + s[3], () => this.sizeSurface(s[2], s[3]));
         return;
       }
-      set('background', s[4], (v) => { if (el.kind !== BUTTON) root.style.backgroundColor = colour(v); });
-      set('text', (flags & F_HAS_TEXT) ? s[5] : -1, (v) => { root.style.color = v < 0 ? '' : colour(v); });
+      set('background', s[4], (v) => { if (el.kind !== BUTTON) root.style.backgroundColor = color(v); });
+      set('text', (flags & F_HAS_TEXT) ? s[5] : -1, (v) => { root.style.color = v < 0 ? '' : color(v); });
       if (el.kind === BUTTON) {
         set('caption', caption, (v) => { root.textContent = v; });
         if (flags & F_SHOWS_MODE) set('pressed', bold, (v) => root.setAttribute('aria-pressed', String(v)));

@@ -24,7 +24,7 @@
 
 #include "tools/tools.h"
 #include "window/control_names.h"
-#include "window/canvas/circle_outline.h"
+#include "canvas/circle_outline.h"
 #include "window/overlay_layer.h"
 #include "window/form_host.h"
 #include "window/keys.h"
@@ -324,7 +324,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_caption(WebApplet* app, int id) {
     return "";
 }
 
-// x, y, width, height, background, text colour, pixel size, stretch.
+// x, y, width, height, background, text color, pixel size, stretch.
 EMSCRIPTEN_KEEPALIVE void web_state(WebApplet* app, int id, int* out) {
     const Control* c = app->control(id);
     out[0] = c->x();
@@ -332,7 +332,7 @@ EMSCRIPTEN_KEEPALIVE void web_state(WebApplet* app, int id, int* out) {
     out[2] = c->width();
     out[3] = c->height();
     out[4] = int(c->background() & 0xFFFFFFu);
-    out[5] = int(c->textColour() & 0xFFFFFFu);
+    out[5] = int(c->textColor() & 0xFFFFFFu);
     out[6] = c->font().pixelSize;
     out[7] = c->font().stretch;
 }
@@ -342,7 +342,7 @@ EMSCRIPTEN_KEEPALIVE int web_flags(WebApplet* app, int id) {
     int f = 0;
     if (c->isVisible()) f |= kVisible;
     if (c->isEnabled()) f |= kEnabled;
-    if (c->hasTextColour()) f |= kHasText;
+    if (c->hasTextColor()) f |= kHasText;
     if (c->font().bold) f |= kBold;
     if (c->font().fallback) f |= kFallback;
     if (auto* x = dynamic_cast<const CheckBox*>(c); x && x->isChecked()) f |= kChecked;

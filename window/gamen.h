@@ -13,8 +13,8 @@
 #include <deque>
 #include <vector>
 
-#include "window/canvas/segment_clip.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/segment_clip.h"
+#include "canvas/surface_image.h"
 #include "window/toolkit.h"
 
 class Gamen;
@@ -23,7 +23,7 @@ class Gamen;
 class OverlayLine {
 public:
     struct HiddenCopy {};
-    OverlayLine(Gamen* owner, Rgb colour, int width);
+    OverlayLine(Gamen* owner, Rgb color, int width);
     OverlayLine(const OverlayLine& first, HiddenCopy);  // Load
     double x1() const { return x1_; }
     double y1() const { return y1_; }
@@ -34,7 +34,7 @@ public:
     void setSecondEnd(double x, double y);
     void setX1(double x);
     void setX2(double x);
-    Rgb color() const { return colour_; }
+    Rgb color() const { return color_; }
     void setColor(Rgb c);
     int width() const { return width_; }
     bool isVisible() const { return visible_; }
@@ -46,7 +46,7 @@ private:
     void Repaint() const;
     Gamen* owner_;
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-    Rgb colour_;
+    Rgb color_;
     int width_;
     bool visible_ = true;
 };

@@ -87,7 +87,7 @@ void Form1::BuildPanel() {
     };
 
     Label1 = Make<Label>(nullptr, "星形の先端の角", &host_);
-    Label1->setColours(MakeRgb(0, 128, 0), MakeRgb(0, 255, 0));
+    Label1->setColors(MakeRgb(0, 128, 0), MakeRgb(0, 255, 0));
     Label1->setFont(title);
     Label1->setLeftTop(8, 10);
     Label1->resize(210, 29);
@@ -95,21 +95,21 @@ void Form1::BuildPanel() {
 
     Command5 = makeButton("直線", 248, 8, 57, 33, button);
 
-    for (const LineColourOption& colour : kLineColourOptions) {
-        OptionButton* o = AddTo(Option2, nullptr, colour.caption);
-        o->setColours(kPanel);
-        o->setGeometry(colour.left, 8, 33, 17);
+    for (const LineColorOption& color : kLineColorOptions) {
+        OptionButton* o = AddTo(Option2, nullptr, color.caption);
+        o->setColors(kPanel);
+        o->setGeometry(color.left, 8, 33, 17);
     }
     for (int i = 0; i < 6; ++i) {
         CheckBox* c = AddTo(Check1, nullptr, std::to_string(i + 1));
-        c->setColours(kPanel);
+        c->setColors(kPanel);
         c->setGeometry(312 + 32 * i, 24, 25, 17);
     }
 
     Command3 = makeButton("メモ", 544, 8, 57, 33, button);
     for (const auto& [caption, top] : {std::pair{"太字", 10}, std::pair{"細字", 27}}) {
         Label* l = AddTo(Label4, nullptr, caption, &host_);
-        l->setColours(kPanel);
+        l->setColors(kPanel);
         l->setLeftTop(608, top);
         l->resize(24, 12);
         l->setAutoSize(true);
@@ -122,7 +122,7 @@ void Form1::BuildPanel() {
     for (const MemoPen& pen : kMemoPens) {
         OptionButton* o = Option1.Add(pen.caption);
         o->setFont(LayoutFont(kGothic, 9));
-        o->setColours(kPanel);
+        o->setColors(kPanel);
         o->setGeometry(640 + 40 * pen.column, pen.row == PenRow::Thick ? 8 : 24,
                        columnWidths[pen.column], 17);
     }
@@ -136,7 +136,7 @@ void Form1::BuildPanel() {
     // All seventeen option buttons are one exclusive group.
     for (OptionButton* o : Option1) options.Add(o);
     for (OptionButton* o : Option2) options.Add(o);
-    // Created selected; start-up selects 黒 among the line colours instead.
+    // Created selected; start-up selects 黒 among the line colors instead.
     Option1(0)->setChecked(true);
 
     Command1 = makeButton("初期画面", 936, 8, 81, 41, button);
@@ -148,12 +148,12 @@ void Form1::BuildPanel() {
     const int angleWidths[2] = {57, 65};
     for (int i = 0; i < 2; ++i) {
         CheckBox* c = AddTo(Check2, nullptr, angleCaptions[i]);
-        c->setColours(kPanel);
+        c->setColors(kPanel);
         c->setGeometry(angleLefts[i], 120, angleWidths[i], 25);
     }
 
     Check3 = Make<CheckBox>(nullptr, "nonClear");
-    Check3->setColours(kPanel);
+    Check3->setColors(kPanel);
     Check3->setGeometry(880, 552, 73, 25);
 
     Command6 = makeButton("印刷", 936, 592, 65, 33, button);
@@ -180,20 +180,20 @@ void Form1::BuildReadouts() {
     };
     for (const Row& r : rows) {
         Label* c = AddTo(Label3, nullptr, r.caption, &host_);
-        c->setColours(kPanel, r.text);
+        c->setColors(kPanel, r.text);
         c->setFont(caption);
         c->setLeftTop(864, r.top);
         c->resize(r.width, 29);
         c->setAutoSize(true);
         Label* v = AddTo(Label5, nullptr, "33", &host_);
-        v->setColours(kPanel, kBlack);
+        v->setColors(kPanel, kBlack);
         v->setFont(value);
         v->setLeftTop(960, r.top - 8);
         v->resize(48, 48);
         v->setRightAligned(true);
         v->setAutoSize(true);
         Label* d = AddTo(Label6, nullptr, "°", &host_);
-        d->setColours(kPanel, kBlack);
+        d->setColors(kPanel, kBlack);
         d->setFont(degree);
         d->setLeftTop(1008, r.top);
         d->resize(9, 25);
@@ -209,19 +209,19 @@ void Form1::BuildReadouts() {
 
 void Form1::BuildSurface() {
     gamen = Make<Gamen>(nullptr, &surface);
-    gamen->setColours(kWhite);
+    gamen->setColors(kWhite);
     gamen->setGeometry(8, 48, SurfaceImage::kWidth, SurfaceImage::kHeight);
 
     const Font letter = LayoutFont(kMincho, 21.75, true);
     for (const char* text : {"Ａ", "Ｂ", "Ｃ", "D", "Ｅ"}) {
         Label* l = AddTo(Label2, gamen.get(), text, &host_);
-        l->setColours(kWhite, kBlack);
+        l->setColors(kWhite, kBlack);
         l->setFont(letter);
         l->resize(29, 29);
         l->setAutoSize(true);
     }
     Label7 = Make<Label>(gamen.get(), "", &host_);
-    Label7->setColours(kWhite, kBlack);
+    Label7->setColors(kWhite, kBlack);
     // A typed name may hold characters the layout's font lacks: other
     // installed fonts fill those in.
     Font name = Label7->font();
@@ -273,7 +273,7 @@ void Form1::Form_Load() {
     readout.totalShown = 0;
     // 9.
     memo.memoColor = 12;
-    // 10. 黒: runs the line-colour choice (cursor hidden, lineColor 0).
+    // 10. 黒: runs the line-color choice (cursor hidden, lineColor 0).
     Option2(kBlackLineOption)->Select();
     // 11. 初期画面.
     Command1_Click();

@@ -21,7 +21,7 @@
 #include "window/form_state.h"
 #include "window/gamen.h"
 #include "window/readout_notices.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 #include "window/tool.h"
 #include "window/toolkit.h"
 
@@ -61,7 +61,7 @@ public:
     std::unique_ptr<CommandButton> Command6;  // 印刷
     std::unique_ptr<CommandButton> Command7;  // 星型正五角形
     ControlArray<OptionButton> Option1;  // 12 memo pens
-    ControlArray<OptionButton> Option2;  // 5 line colours
+    ControlArray<OptionButton> Option2;  // 5 line colors
     ControlArray<CheckBox> Check1;       // 6 slot boxes
     ControlArray<CheckBox> Check2;       // angle, ANGLE
     std::unique_ptr<CheckBox> Check3;    // nonClear

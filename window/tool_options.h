@@ -7,26 +7,26 @@
 
 #include <array>
 
-// Option2(i), a colour of the straight lines: its caption, its left edge on
-// the panel's top row and the palette index of its colour. The row reads
+// Option2(i), a color of the straight lines: its caption, its left edge on
+// the panel's top row and the palette index of its color. The row reads
 // 赤 黄 青 緑 黒 from left to right.
-struct LineColourOption {
+struct LineColorOption {
     const char* caption;
     int left;
     int paletteIndex;
 };
-inline constexpr std::array<LineColourOption, 5> kLineColourOptions = {{
+inline constexpr std::array<LineColorOption, 5> kLineColorOptions = {{
     {"赤", 312, 12},
     {"緑", 432, 10},
     {"青", 392, 9},
     {"黒", 472, 0},
     {"黄", 352, 14},
 }};
-// 黒, the colour that line mode starts with and start-up selects.
+// 黒, the color that line mode starts with and start-up selects.
 inline constexpr int kBlackLineOption = 3;
 
 // Option1(i), a memo pen: its caption, its row (太字 above, 細字 below)
-// and column on the panel, its palette colour, its width in pixels and, for
+// and column on the panel, its palette color, its width in pixels and, for
 // the two erasers, the width of the eraser cursor (0 keeps the cursor
 // hidden). Erasing is painting in white (15), the surface's background.
 enum class PenRow { Thick, Thin };

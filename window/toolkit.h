@@ -86,7 +86,7 @@ enum Change : unsigned {
     kFontChanged = 1u << 4,
     kValueChanged = 1u << 5,   // a tick or a selection
     kSurfaceChanged = 1u << 6, // the drawing surface has parts to repaint
-    kColoursChanged = 1u << 7,
+    kColorsChanged = 1u << 7,
 };
 
 // The binding's side of one control: told after each change.
@@ -97,7 +97,7 @@ public:
 };
 
 // What every control has: a place and size in its parent's pixels,
-// visibility, enabled, a font and colours.
+// visibility, enabled, a font and colors.
 class Control {
 public:
     Control() = default;
@@ -127,13 +127,13 @@ public:
     const Font& font() const { return font_; }
     void setFont(const Font& f);
 
-    // Background and caption colours; `hasText` is false where the
-    // platform's own caption colour is kept.
+    // Background and caption colors; `hasText` is false where the
+    // platform's own caption color is kept.
     Rgb background() const { return background_; }
-    Rgb textColour() const { return text_; }
-    bool hasTextColour() const { return hasText_; }
-    void setColours(Rgb background);
-    void setColours(Rgb background, Rgb text);
+    Rgb textColor() const { return text_; }
+    bool hasTextColor() const { return hasText_; }
+    void setColors(Rgb background);
+    void setColors(Rgb background, Rgb text);
 
     ControlObserver* observer() const { return observer_; }
     void setObserver(ControlObserver* o) { observer_ = o; }

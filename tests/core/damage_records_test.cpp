@@ -18,7 +18,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/pixels.h"
 #include "tests/support/star_fixtures.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, DamageRecords, ::testing::ValuesIn(kSessions)
 // One-pixel shapes whose last drawing is not white: a tile they cross is
 // reported whenever it may look different, and left out only when it was
 // and is all white.
-TEST(DamageRecords, OnePixelShapesLeftInColourAreReported) {
+TEST(DamageRecords, OnePixelShapesLeftInColorAreReported) {
     SurfaceImage image;
     View view(image);
     ASSERT_EQ(view.Refresh(image), "");

@@ -10,11 +10,11 @@
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
 #include "tests/support/pixels.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace {
 
-TEST(PaletteColor, SixteenColours) {
+TEST(PaletteColor, SixteenColors) {
     const Rgb expected[16] = {
         MakeRgb(0, 0, 0),       MakeRgb(0, 0, 128),     MakeRgb(0, 128, 0),   MakeRgb(0, 128, 128),
         MakeRgb(128, 0, 0),     MakeRgb(128, 0, 128),   MakeRgb(128, 128, 0), MakeRgb(192, 192, 192),

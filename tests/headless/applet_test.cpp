@@ -49,7 +49,7 @@ void EnterMode(HeadlessApplet& a, Mode mode) {
 
 void ExpectMarks(const Form1& f, const Expected& e) {
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(SeedPixel(f, e.marks[std::size_t(i)]), kTipColours[std::size_t(i)])
+        EXPECT_EQ(SeedPixel(f, e.marks[std::size_t(i)]), kTipColors[std::size_t(i)])
             << "mark of tip " << char('A' + i);
 }
 
@@ -103,9 +103,9 @@ void ExpectLine(const Form1& f, int k, const Ends& e) {
     EXPECT_EQ(f.Check1(k - 1)->value(), 1);
 }
 
-int Count(const std::vector<Rgb>& pixels, Rgb colour) {
+int Count(const std::vector<Rgb>& pixels, Rgb color) {
     int n = 0;
-    for (Rgb p : pixels) n += p == colour;
+    for (Rgb p : pixels) n += p == color;
     return n;
 }
 
@@ -304,8 +304,8 @@ TEST_F(Applet, StartUpHiddenEnabledAndSelected) {
         EXPECT_FALSE(f.Option1(i)->isChecked()) << "pen " << i;
     }
     for (int i = 0; i < 5; ++i) {
-        EXPECT_FALSE(f.Option2(i)->isEnabled()) << "line colour " << i;
-        EXPECT_EQ(f.Option2(i)->isChecked(), i == 3) << "line colour " << i;
+        EXPECT_FALSE(f.Option2(i)->isEnabled()) << "line color " << i;
+        EXPECT_EQ(f.Option2(i)->isChecked(), i == 3) << "line color " << i;
     }
     for (const CommandButton* b : {f.Command1.get(), f.Command2.get(), f.Command3.get(),
                                    f.Command4.get(), f.Command5.get(), f.Command6.get(),
@@ -385,7 +385,7 @@ TEST_P(Presets, StarOutlineLettersReadoutsAndMarks) {
         EXPECT_EQ(f.Label2(i)->left(), r.letters[std::size_t(i)].x);
         EXPECT_EQ(f.Label2(i)->top(), r.letters[std::size_t(i)].y);
         const TipMarkFixture& mark = r.preset->marks[std::size_t(i)];
-        EXPECT_EQ(f.surface.pixel(int(mark.seedX), int(mark.seedY)), kTipColours[std::size_t(i)]);
+        EXPECT_EQ(f.surface.pixel(int(mark.seedX), int(mark.seedY)), kTipColors[std::size_t(i)]);
     }
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(f.Label5(i)->caption(), ReadoutText(r.preset->readouts[std::size_t(i)])) << "row " << i;
@@ -1008,15 +1008,15 @@ TEST_F(Applet, UntickingTheBoxOfTheLineBeingDrawnTakesItAway) {
     ExpectLine(f, 1, e);
 }
 
-struct ColourRow {
+struct ColorRow {
     std::string name;
     int option, palette;
 };
 
-class LineColours : public Applet, public testing::WithParamInterface<ColourRow> {};
+class LineColors : public Applet, public testing::WithParamInterface<ColorRow> {};
 
-TEST_P(LineColours, ChosenColourAndBlackOnEveryStart) {
-    const ColourRow& r = GetParam();
+TEST_P(LineColors, ChosenColorAndBlackOnEveryStart) {
+    const ColorRow& r = GetParam();
     a.Click(f.Command5.get());
     a.Click(f.Option2(r.option));
     EXPECT_EQ(f.line.lineColor, r.palette);
@@ -1032,10 +1032,10 @@ TEST_P(LineColours, ChosenColourAndBlackOnEveryStart) {
     EXPECT_EQ(f.gamen->Line4(0)->color(), PaletteColor(r.palette));
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, LineColours,
-                         testing::Values(ColourRow{"Red", 0, 12}, ColourRow{"Green", 1, 10},
-                                         ColourRow{"Blue", 2, 9}, ColourRow{"Black", 3, 0},
-                                         ColourRow{"Yellow", 4, 14}),
+INSTANTIATE_TEST_SUITE_P(Colors, LineColors,
+                         testing::Values(ColorRow{"Red", 0, 12}, ColorRow{"Green", 1, 10},
+                                         ColorRow{"Blue", 2, 9}, ColorRow{"Black", 3, 0},
+                                         ColorRow{"Yellow", 4, 14}),
                          CaseName());
 
 TEST_F(Applet, LinesSurviveClearingTheEraserAndDrags) {
@@ -1099,14 +1099,14 @@ INSTANTIATE_TEST_SUITE_P(Starts, MemoStart,
 
 class PenStrokes : public Applet, public testing::WithParamInterface<int> {};
 
-// Each pen paints its colour in its width; the erasers also show the
+// Each pen paints its color in its width; the erasers also show the
 // cursor circle at their width, and any other pen hides it.
-TEST_P(PenStrokes, ColourWidthAndCursor) {
+TEST_P(PenStrokes, ColorWidthAndCursor) {
     const int pen = GetParam();
     const MemoPen& expected = kMemoPens.at(std::size_t(pen));
     a.Click(f.Command3.get());
     a.Click(f.Option1(7));  // the circle shows before the choice
-    // A wide grey band, no pen's colour, for the erasers' white.
+    // A wide grey band, no pen's color, for the erasers' white.
     f.surface.setPenWidth(60);
     f.surface.DrawLine(200, 330, 400, 330, PaletteColor(8));
 
@@ -1119,27 +1119,27 @@ TEST_P(PenStrokes, ColourWidthAndCursor) {
     }
     a.Drag(250, 330, 350, 330, 5);
     a.Drag(215, 305, 215, 355, 5);
-    const Rgb colour = PaletteColor(expected.memoColor);
-    EXPECT_EQ(RunThrough(f.surface, 300, 330, colour), expected.penWidth);
-    EXPECT_EQ(RowRunThrough(f.surface, 215, 330, colour), expected.penWidth);
+    const Rgb color = PaletteColor(expected.memoColor);
+    EXPECT_EQ(RunThrough(f.surface, 300, 330, color), expected.penWidth);
+    EXPECT_EQ(RowRunThrough(f.surface, 215, 330, color), expected.penWidth);
     ExpectViewAgrees(a);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pens, PenStrokes, testing::Range(0, 12));
 
-// The pens by caption: the width and colour of each against its place.
+// The pens by caption: the width and color of each against its place.
 TEST_F(Applet, PensMatchTheirCaptions) {
     struct Row {
         int pen;
         const char* caption;
-        int colour, width;
+        int color, width;
     } rows[] = {{0, "赤", 12, 3},       {1, "黄", 14, 3},  {2, "青", 9, 3},  {3, "消しゴム", 15, 15},
                 {4, "赤", 12, 6},       {5, "黄", 14, 6},  {6, "青", 9, 6},  {7, "消しゴム", 15, 25},
                 {8, "緑", 10, 3},       {9, "紫", 13, 3},  {10, "緑", 10, 6}, {11, "紫", 13, 6}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.pen);
         EXPECT_EQ(f.Option1(r.pen)->caption(), r.caption);
-        EXPECT_EQ(kMemoPens.at(std::size_t(r.pen)).memoColor, r.colour);
+        EXPECT_EQ(kMemoPens.at(std::size_t(r.pen)).memoColor, r.color);
         EXPECT_EQ(kMemoPens.at(std::size_t(r.pen)).penWidth, r.width);
         // The thick pens lie in the upper row.
         EXPECT_EQ(f.Option1(r.pen)->y(), r.width == 3 || r.width == 15 ? 24 : 8);

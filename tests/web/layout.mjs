@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's layout as the page must show it at scale 1: each control's
 // kind, caption, box (left, top, width, height in CSS pixels of the client
-// area), colours and font size. Labels sized to their text keep their place
+// area), colors and font size. Labels sized to their text keep their place
 // and height; their width is the text's in the page's font.
 const GREEN = 'rgb(192, 255, 192)';
 const BLACK = 'rgb(0, 0, 0)';

@@ -491,7 +491,7 @@ test('layout: every control at its place and size with its caption, at scale 1',
     if (row.caption !== undefined) equal(got.caption, row.caption, `${row.name} caption`);
     if (row.kind === 'checkbox' || row.kind === 'radio') equal(got.name, row.caption, `${row.name} accessible label`);
     if (row.background) equal(got.background, row.background, `${row.name} background`);
-    if (row.color) equal(got.color, row.color, `${row.name} text colour`);
+    if (row.color) equal(got.color, row.color, `${row.name} text color`);
     if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
     if (row.placedByReset) continue;
     const [x, y, w, h] = row.box;

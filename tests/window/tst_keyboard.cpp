@@ -152,7 +152,7 @@ private slots:
     void spaceOnInitialScreenResetsTheStar();
     void spaceOnACheckBoxRunsItsClickOnce();
     void spaceOnASlotBoxRemovesItsLine();
-    void spaceOnAnOptionButtonChoosesItsColour();
+    void spaceOnAnOptionButtonChoosesItsColor();
     void arrowsTakeTheDragStepOfTheMouse_data();
     void arrowsTakeTheDragStepOfTheMouse();
     void keysDuringAMouseDragAddToIt();
@@ -165,22 +165,22 @@ private slots:
 
 void TestKeyboard::tabFollowsTheReadingOrder_data() {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<bool>("afterLineColours");
+    QTest::addColumn<bool>("afterLineColors");
     QTest::newRow("start-up: every option disabled") << QStringLiteral("none") << false;
-    QTest::newRow("line mode: the line colours") << QStringLiteral("line") << false;
+    QTest::newRow("line mode: the line colors") << QStringLiteral("line") << false;
     QTest::newRow("memo mode: the memo pens") << QStringLiteral("memo") << false;
     // All seventeen option buttons are one exclusive group: focusing one
     // must not take the others out of the Tab chain.
-    QTest::newRow("memo mode after a visit to the line colours")
+    QTest::newRow("memo mode after a visit to the line colors")
         << QStringLiteral("memo") << true;
 }
 
 void TestKeyboard::tabFollowsTheReadingOrder() {
     QFETCH(QString, mode);
-    QFETCH(bool, afterLineColours);
+    QFETCH(bool, afterLineColors);
     FormWindow& w = *window_;
     Form1& f = w.form;
-    if (afterLineColours) {
+    if (afterLineColors) {
         Click(w, f.Command5.get());
         for (int i = 0; i < 3; ++i) Key(w, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.widget(f.Option2(2)));  // 青
@@ -276,7 +276,7 @@ void TestKeyboard::spaceOnASlotBoxRemovesItsLine() {
     QCOMPARE(f.gamen->Line4(0)->x2(), kParkedX);
 }
 
-void TestKeyboard::spaceOnAnOptionButtonChoosesItsColour() {
+void TestKeyboard::spaceOnAnOptionButtonChoosesItsColor() {
     FormWindow& w = *window_;
     Form1& f = w.form;
     Click(w, f.Command5.get());  // line mode selects 黒

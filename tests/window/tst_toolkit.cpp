@@ -65,12 +65,12 @@ bool Shown(const FormWindow& w, const Control* c) {
     return static_cast<QAbstractButton*>(w.widget(c))->isChecked();
 }
 
-// 赤 and 黒 of the line colours, enabled as in line mode, with 赤 selected.
-struct TwoLineColours {
+// 赤 and 黒 of the line colors, enabled as in line mode, with 赤 selected.
+struct TwoLineColors {
     std::unique_ptr<FormWindow> w = MakeForm();
     OptionButton* red = w->form.Option2(0);
     OptionButton* black = w->form.Option2(3);
-    TwoLineColours() {
+    TwoLineColors() {
         red->setEnabled(true);
         black->setEnabled(true);
         red->setChecked(true);
@@ -88,7 +88,7 @@ struct Selection {
     }
 };
 
-Selection SelectionOf(const TwoLineColours& c) {
+Selection SelectionOf(const TwoLineColors& c) {
     const OptionButton* selected = c.w->form.options.selected();
     return {selected == c.red ? "red" : selected == c.black ? "black" : "other", Shown(*c.w, c.red),
             Shown(*c.w, c.black)};
@@ -179,7 +179,7 @@ void TestToolkit::checkBoxPupilClick() {
 }
 
 void TestToolkit::optionSelectFromCode() {
-    TwoLineColours c;
+    TwoLineColors c;
     OptionButton* a = c.red;
     OptionButton* b = c.black;
     QVERIFY(!b->isChecked());
@@ -199,7 +199,7 @@ void TestToolkit::optionSelectFromCode() {
 }
 
 void TestToolkit::optionPupilClick() {
-    TwoLineColours c;
+    TwoLineColors c;
     OptionButton* a = c.red;
     OptionButton* b = c.black;
     ClickCount clicksB(b->Click);

@@ -36,7 +36,7 @@ struct Outcome {
     std::array<std::array<double, 4>, 5> outline;   // Line1 ends
     std::array<std::array<double, 2>, 5> letters;   // Label2 left, top
     std::array<std::array<double, 4>, 6> lines;     // Line4 ends
-    std::array<Rgb, 6> lineColours;
+    std::array<Rgb, 6> lineColors;
     std::array<int, 6> boxes;                        // Check1 values
     std::array<double, 4> cursor;                    // Shape1 box
     bool cursorShown;
@@ -56,7 +56,7 @@ struct Outcome {
         for (int i = 0; i < 6; ++i) {
             const OverlayLine* l = f.gamen->Line4(i);
             o.lines[std::size_t(i)] = {l->x1(), l->y1(), l->x2(), l->y2()};
-            o.lineColours[std::size_t(i)] = l->color();
+            o.lineColors[std::size_t(i)] = l->color();
             o.boxes[std::size_t(i)] = f.Check1(i)->value();
         }
         const OverlayCircle& c = f.gamen->Shape1;
@@ -296,7 +296,7 @@ void TestTouch::fingerActsAsLeftButton() {
                                 .arg(i)
                                 .arg(Describe(finger.lines[std::size_t(i)]),
                                      Describe(mouse.lines[std::size_t(i)]))));
-        QCOMPARE(finger.lineColours[std::size_t(i)], mouse.lineColours[std::size_t(i)]);
+        QCOMPARE(finger.lineColors[std::size_t(i)], mouse.lineColors[std::size_t(i)]);
         QCOMPARE(finger.boxes[std::size_t(i)], mouse.boxes[std::size_t(i)]);
     }
     QVERIFY2(finger.cursor == mouse.cursor,

@@ -158,12 +158,12 @@ QStringList Dump(const FormWindow& window, unsigned parts) {
         out << QStringLiteral("pointer: dragVertex %1 last %2, %3")
                    .arg(f.pointer.dragVertex)
                    .arg(Num(f.pointer.lastX), Num(f.pointer.lastY));
-        out << QStringLiteral("line: mode %1 dragging %2 slot %3 colour %4")
+        out << QStringLiteral("line: mode %1 dragging %2 slot %3 color %4")
                    .arg(f.line.lineMode)
                    .arg(f.line.lineDragging)
                    .arg(f.line.lineSlot)
                    .arg(f.line.lineColor);
-        out << QStringLiteral("memo: mode %1 penDown %2 colour %3")
+        out << QStringLiteral("memo: mode %1 penDown %2 color %3")
                    .arg(f.memo.memoMode)
                    .arg(f.memo.penDown)
                    .arg(f.memo.memoColor);

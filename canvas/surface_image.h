@@ -32,9 +32,9 @@
 #include <utility>
 #include <vector>
 
-#include "window/canvas/damage_records.h"
-#include "window/canvas/palette.h"
-#include "window/canvas/zeroed_buffer.h"
+#include "canvas/damage_records.h"
+#include "canvas/palette.h"
+#include "canvas/zeroed_buffer.h"
 
 enum class FillMode { Transparent, Solid };
 
@@ -96,8 +96,8 @@ public:
     // beyond 2^30 pixels, draws nothing.
     void DrawCircle(double cx, double cy, double radius, Rgb color);
     // Paints, in solid mode, the 4-connected area around (x, y) that is not
-    // of the border colour, in the fill colour. Returns false and paints
-    // nothing if (x, y) is off the image, has the border colour, or the fill
+    // of the border color, in the fill color. Returns false and paints
+    // nothing if (x, y) is off the image, has the border color, or the fill
     // mode is transparent.
     bool FloodFill(int x, int y, Rgb border);
 
@@ -126,12 +126,12 @@ private:
         std::vector<std::int32_t> pixels;  // offsets into the image
         std::vector<std::int32_t> tiles;   // the tiles of those pixels
         bool drawn = false;  // drawn since the last Clear
-        Rgb lastColor = 0;   // colour of its latest drawing
+        Rgb lastColor = 0;   // color of its latest drawing
         unsigned lastUse = 0;
     };
 
     // The small helpers that drawing calls per pixel, span or tile are
-    // inline (window/canvas/image_internals.h), so that drawing in one file
+    // inline (canvas/image_internals.h), so that drawing in one file
     // and keeping records in another costs no call.
     inline void MarkSpan(int y, int x0, int x1);  // inclusive x range on row y
     inline void MarkPainted(int index);
@@ -179,7 +179,7 @@ private:
     ZeroedBuffer<Rgb> shownCopies_;        // kTile x kTile pixels each
     std::vector<std::int16_t> shownCopy_;  // per tile: index of its copy, or -1
     std::vector<std::int16_t> freeCopies_;
-    std::vector<std::uint8_t> coloured_;  // per tile, scratch of TakeChanged
+    std::vector<std::uint8_t> colored_;  // per tile, scratch of TakeChanged
     int paintedCount_ = 0;
     int changedCount_ = 0;
     std::function<void()> listener_;
