@@ -24,6 +24,7 @@ bool PlainKey(int m) { return !(m & (kControlModifier | kAltModifier | kMetaModi
 
 void Form1::gamen_KeyDown(int key, int shift) {
     if (!TipDragMode() || !PlainKey(shift)) return;
+    const Action action(*this);  // one press of an arrow key is one move
     if (key >= Key_A && key <= Key_E) {
         // The frame leaves the old letter and outlines the new one.
         gamen->RepaintRect(KeyTipFrame());

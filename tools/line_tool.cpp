@@ -49,6 +49,7 @@ void Form1::Command5_Click() {
 // still being drawn into that slot goes with it: it no longer follows the
 // pointer, and the release has no line left to finish.
 void Form1::Check1_Click(int index) {
+    const Action action(*this);
     if (Check1(index)->value() == 0) {
         if (line.lineDragging == 1 && line.lineSlot == index + 1) line.lineDragging = 0;
         OverlayLine* l = gamen->Line4(index);

@@ -8,7 +8,9 @@
 // the line tool (Form1::CurrentTool).
 #include "window/main_window.h"
 
+// A press begins an action of the pupil, which its release ends.
 void Form1::gamen_MouseDown(int button, double x, double y) {
+    OpenAction();
     if (button == 1) {
         if (SurfaceTool* tool = CurrentTool()) tool->Press(x, y);
     }
@@ -31,7 +33,9 @@ void Form1::gamen_MouseMove(int /*button*/, double x, double y) {
 }
 
 void Form1::gamen_MouseUp(int /*button*/, double x, double y) {
+    const Action action(*this);  // with whatever the release runs
     if (SurfaceTool* tool = CurrentTool()) tool->Release(x, y);
+    CloseAction();
 }
 
 // The press held on the surface ends here as its release would: the tip is
@@ -41,5 +45,7 @@ void Form1::gamen_MouseUp(int /*button*/, double x, double y) {
 // began in, whether the button's release comes later or never reaches the
 // surface.
 void Form1::EndPress() {
+    const Action action(*this);
     if (SurfaceTool* tool = CurrentTool()) tool->Cancel();
+    CloseAction();
 }

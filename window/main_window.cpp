@@ -35,6 +35,7 @@ Form1::Form1(FormHost& host) : host_(host) {
     BuildPanel();
     BuildReadouts();
     BuildSurface();
+    BuildHistoryButtons();
     ConnectHandlers();
 }
 
@@ -232,6 +233,20 @@ void Form1::BuildSurface() {
     Label7->setAutoSize(true);
 }
 
+// Undo and redo, in the free corner of the panel left of 印刷 and 終了,
+// after every control of the layout.
+void Form1::BuildHistoryButtons() {
+    const Font button = LayoutFont(kGothic, 12);
+    UndoButton = Make<CommandButton>(nullptr, "←");
+    RedoButton = Make<CommandButton>(nullptr, "→");
+    UndoButton->setGeometry(858, 592, 36, 33);
+    RedoButton->setGeometry(897, 592, 36, 33);
+    for (CommandButton* b : {UndoButton.get(), RedoButton.get()}) {
+        b->setFont(button);
+        b->setEnabled(false);  // nothing to undo or redo yet
+    }
+}
+
 void Form1::ConnectHandlers() {
     Command1->Click = [this] { Command1_Click(); };
     Command2->Click = [this] { Command2_Click(); };
@@ -240,7 +255,13 @@ void Form1::ConnectHandlers() {
     Command5->Click = [this] { Command5_Click(); };
     Command6->Click = [this] { Command6_Click(); };
     Command7->Click = [this] { Command7_Click(); };
-    for (int i = 0; i < Check1.count(); ++i) Check1(i)->Click = [this, i] { Check1_Click(i); };
+    for (int i = 0; i < Check1.count(); ++i) {
+        Check1(i)->Click = [this, i] { Check1_Click(i); };
+        // The pupil's tick or untick is an action from before it turns.
+        Check1(i)->BeforeClick = [this] { OpenHandlerAction(); };
+    }
+    UndoButton->Click = [this] { UndoButton_Click(); };
+    RedoButton->Click = [this] { RedoButton_Click(); };
     for (int i = 0; i < Check2.count(); ++i) Check2(i)->Click = [this, i] { Check2_Click(i); };
     for (int i = 0; i < Option1.count(); ++i) Option1(i)->Click = [this, i] { Option1_Click(i); };
     for (int i = 0; i < Option2.count(); ++i) Option2(i)->Click = [this, i] { Option2_Click(i); };
@@ -277,6 +298,8 @@ void Form1::Form_Load() {
     Option2(kBlackLineOption)->Select();
     // 11. 初期画面.
     Command1_Click();
+    // The pupil's actions are kept from here; start-up is not one of them.
+    StartHistory();
 }
 
 void Form1::InstallTool(ToolKind kind, std::unique_ptr<SurfaceTool> tool) {

@@ -23,6 +23,7 @@
 #include "window/readout_notices.h"
 #include "canvas/surface_image.h"
 #include "window/tool.h"
+#include "window/undo_history.h"
 #include "window/toolkit.h"
 
 class Form1 {
@@ -72,6 +73,8 @@ public:
     ControlArray<Label> Label6;  // degree signs
     std::unique_ptr<Label> Label7;  // the pupil's name (on gamen)
     std::unique_ptr<Gamen> gamen;
+    std::unique_ptr<CommandButton> UndoButton;  // ← 元に戻す
+    std::unique_ptr<CommandButton> RedoButton;  // → やり直す
     OptionGroup options;  // all seventeen option buttons
 
     // The window's caption.
@@ -103,6 +106,17 @@ public:
     void Command4_Click();  // 方眼
     void Command6_Click();  // 印刷
     void Command2_Click();  // 終了
+    // Undo and redo (window/undo.cpp): the pupil's latest action is undone,
+    // or the latest undone one done again; nothing when there is none.
+    void Undo();
+    void Redo();
+    void UndoButton_Click();  // ←
+    void RedoButton_Click();  // →
+    // A key anywhere in the window (window/keys.h): Ctrl+Z undoes, Ctrl+Y
+    // and Ctrl+Shift+Z redo (Meta for Ctrl where the platform has it).
+    // Returns whether the key was one of these.
+    bool Form_KeyDown(int key, int shift);
+    const UndoHistory& history() const { return history_; }
     // A key on the focused surface (window/keys.h).
     void gamen_KeyDown(int key, int shift);
     // The press held on the surface ends here as its release would.
@@ -129,6 +143,7 @@ private:
     void BuildPanel();
     void BuildReadouts();
     void BuildSurface();
+    void BuildHistoryButtons();
     void ConnectHandlers();
     template <class T, class... Args>
     std::unique_ptr<T> Make(Control* parent, Args&&... args);
@@ -136,6 +151,31 @@ private:
     T* AddTo(ControlArray<T>& array, Control* parent, Args&&... args);
     void Raise(Control* c);
     void TellValues();
+    // ---- the history's actions (window/undo.cpp) ----
+    // A handler that is one action: the action begins with it unless one is
+    // open (the press's, or the handler's that runs it), and ends with it.
+    class Action {
+    public:
+        explicit Action(Form1& form);
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        Form1& form_;
+        bool active_;
+    };
+    void OpenAction();   // a press begins one
+    void OpenHandlerAction();  // a handler's that is to end with it
+    void CloseAction();  // its release ends it
+    void FinishAction();
+    void StartHistory();
+    void ForgetHistory();
+    void UpdateUndoButtons();
+    void Step(bool back);
+    UndoParts SavedParts() const;
+    void PutParts(unsigned parts, const UndoParts& values);
+
     // Neither memo mode nor line mode.
     bool TipDragMode() const;
 
@@ -143,6 +183,11 @@ private:
     std::string caption_;
     std::vector<Control*> stack_;
     std::unique_ptr<SurfaceTool> tools_[kToolKinds];
+    UndoHistory history_{surface};
+    bool recording_ = false;  // from the end of start-up, outside undo and redo
+    bool actionOpen_ = false;
+    bool actionEnds_ = false;  // the open action ends when the outermost handler does
+    int actionDepth_ = 0;      // handlers running as actions
 };
 
 // The sentence of readout row i (0..4 the tips, 5 the total) for a readout
