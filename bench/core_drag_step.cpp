@@ -10,6 +10,7 @@
 #include "figure/star_figure.h"
 #include "tests/support/star_fixtures.h"
 #include "canvas/surface_image.h"
+#include "tests/support/surface_image_probe.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void BM_DragStep(benchmark::State& state) {
         benchmark::DoNotOptimize(image);
         benchmark::ClobberMemory();
     }
-    state.counters["tiles"] = image.PaintedTileCount();
+    state.counters["tiles"] = SurfaceImageProbe::PaintedTileCount(image);
 }
 
 BENCHMARK(BM_DragStep);

@@ -105,20 +105,6 @@ void SurfaceImage::Clear() {
     ForgetPainted();
 }
 
-void SurfaceImage::ClearAll() {
-    if (background_.empty())
-        std::fill(pixels_.begin(), pixels_.end(), kWhitePixel);
-    else
-        pixels_ = background_;
-    ForgetShapes();
-    ForgetPainted();
-    for (int t = 0; t < grid_.tilesX * grid_.tilesY; ++t) {
-        shownWhite_[std::size_t(t)] = 0;  // so that every tile is reported
-        DropShown(t);
-        MarkChanged(t);
-    }
-}
-
 // The image now equals its background, so nothing is left for Clear to undo.
 // An all-white image keeps the background plain.
 void SurfaceImage::MakeBackground() {
@@ -142,8 +128,18 @@ void SurfaceImage::MakeBackground() {
     }
 }
 
+namespace {
+
+// The pixels of a tile, cut to the image.
+PixelRect TilePixels(const TileGrid& grid, int index) {
+    const int x0 = (index % grid.tilesX) * grid.tile, y0 = (index / grid.tilesX) * grid.tile;
+    return {x0, y0, std::min(grid.width, x0 + grid.tile), std::min(grid.height, y0 + grid.tile)};
+}
+
+}  // namespace
+
 void SurfaceImage::ReadTile(int index, Rgb* out) const {
-    const PixelRect r = grid_.TileRect(index);
+    const PixelRect r = TilePixels(grid_, index);
     const std::size_t count = std::size_t(r.x1 - r.x0);
     for (int y = r.y0; y < r.y1; ++y)
         std::memcpy(out + std::size_t(y - r.y0) * kTile, &pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(r.x0)],
@@ -151,7 +147,7 @@ void SurfaceImage::ReadTile(int index, Rgb* out) const {
 }
 
 void SurfaceImage::WriteTile(int index, const Rgb* in) {
-    const PixelRect r = grid_.TileRect(index);
+    const PixelRect r = TilePixels(grid_, index);
     const std::size_t count = std::size_t(r.x1 - r.x0);
     for (int y = r.y0; y < r.y1; ++y)
         std::memcpy(&pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(r.x0)], in + std::size_t(y - r.y0) * kTile,
@@ -160,7 +156,7 @@ void SurfaceImage::WriteTile(int index, const Rgb* in) {
 }
 
 bool SurfaceImage::TileEquals(int index, const Rgb* pixels) const {
-    const PixelRect r = grid_.TileRect(index);
+    const PixelRect r = TilePixels(grid_, index);
     const std::size_t count = std::size_t(r.x1 - r.x0);
     for (int y = r.y0; y < r.y1; ++y)
         if (std::memcmp(&pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(r.x0)],

@@ -65,8 +65,6 @@ public:
 
     // Back to the background (white, or the picture MakeBackground took).
     void Clear();
-    // The same result as Clear, restoring every pixel; for tests and baselines.
-    void ClearAll();
     // The current image becomes the background.
     void MakeBackground();
     // The background's pixels (a white background is only materialised
@@ -109,7 +107,7 @@ public:
 
     // Rectangles (tile-aligned, clipped to the image) that changed since the
     // last call, without the tiles that are just as they were then; the
-    // record starts empty again. ClearAll reports every tile.
+    // record starts empty again.
     std::vector<PixelRect> TakeChanged();
     bool HasChanged() const { return changedCount_ > 0; }
     // Called when the image changes while no change was pending, so that a
@@ -131,11 +129,10 @@ public:
     // Whether tile `index` holds just these pixels.
     bool TileEquals(int index, const Rgb* pixels) const;
 
-    // Number of tiles painted since the last Clear, not counting those that
-    // only remembered one-pixel shapes touched (for tests and benchmarks).
-    int PaintedTileCount() const { return paintedCount_; }
-
 private:
+    // Tests and benchmarks look inside (tests/support/surface_image_probe.h).
+    friend struct SurfaceImageProbe;
+
     // A remembered one-pixel shape: a line between two pixels of the image,
     // or a circle wholly on it, with its pixels and tiles.
     struct ThinShape {

@@ -26,7 +26,7 @@ struct MarkRow {
     bool meanWhenLess;
 };
 
-constexpr MarkRow kMarkRows[5] = {
+constexpr MarkRow kMarkRows[kTipCount] = {
     {{0, 1}, {4, 0}, 14, &StarFigure::dirAB, &StarFigure::dirAE, true},
     {{0, 1}, {1, 2}, 12, &StarFigure::dirBA, &StarFigure::dirBC, false},
     {{1, 2}, {2, 3}, 13, &StarFigure::dirCB, &StarFigure::dirCD, false},
@@ -34,7 +34,7 @@ constexpr MarkRow kMarkRows[5] = {
     {{3, 4}, {4, 0}, 10, &StarFigure::dirED, &StarFigure::dirEA, false},
 };
 
-const MarkRow& RowOf(int i) { return kMarkRows[((i % 5) + 5) % 5]; }
+const MarkRow& RowOf(int i) { return kMarkRows[WrapTip(i)]; }
 
 // Nearest whole number, an exact half going to the even neighbour. Written
 // out rather than left to the floating-point rounding mode. Values that are
@@ -121,6 +121,6 @@ AngleMark MarkGeometry(const StarFigure& star, int i, const std::string& readout
 void DrawAngleMarks(const StarFigure& star, const ReadoutTexts& readouts, SurfaceImage& image) {
     const int savedWidth = image.penWidth();
     image.setPenWidth(1);
-    for (int i = 0; i < 5; ++i) MarkTip(star, i, readouts[std::size_t(i)], image);
+    for (int i = 0; i < kTipCount; ++i) MarkTip(star, i, readouts[std::size_t(i)], image);
     image.setPenWidth(savedWidth);
 }

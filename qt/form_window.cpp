@@ -15,6 +15,7 @@
 #include "qt/print/print_queue.h"
 #include "qt/accessibility.h"
 #include "qt/gamen_widget.h"
+#include "qt/help_window.h"
 #include "qt/scaled_view.h"
 #include "qt/shortcuts.h"
 #include "qt/touch_input.h"
@@ -319,5 +320,7 @@ void FormWindow::Exit(int status) {
 }
 
 void FormWindow::TitleChanged(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+void FormWindow::ShowHelp() { ShowHelpWindow(this); }
 
 void FormWindow::ValuesTold(const std::array<bool, 6>& rows) { TellAccessibleValues(*this, rows); }

@@ -81,6 +81,7 @@ public:
     void Print(const std::string& name) override;
     void Exit(int status) override;
     void TitleChanged(const std::string& title) override;
+    void ShowHelp() override;
     void ValuesTold(const std::array<bool, 6>& rows) override;
 
 protected:

@@ -10,9 +10,6 @@
 
 class Form1;
 
-// Number of straight-line slots (Line4 and its box Check1).
-inline constexpr int kLineSlots = 6;
-
 class LineTool : public SurfaceTool {
 public:
     explicit LineTool(Form1& form) : form_(form) {}

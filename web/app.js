@@ -14,9 +14,9 @@
 window.StarAnglesBoot = true;
 
 (function () {
-  const NO_WASM = 'このブラウザーは WebAssembly に対応していないため、この教材を開くことができません。';
   const DAMAGED = 'この教材のファイルが壊れているため、開くことができません。';
   const ENDED = '教材を終了しました。このページは閉じてかまいません。';
+  const UPDATE_READY = 'この教材の新しい版を用意しました。次に開いたときから使われます。';
 
   // Change masks of the controls (window/toolkit.h).
   const CAPTION = 1, GEOMETRY = 2, VISIBLE = 4, ENABLED = 8, FONT = 16, VALUE = 32, SURFACE = 64, COLORS = 128;
@@ -146,6 +146,8 @@ window.StarAnglesBoot = true;
         const name = this.M.UTF8ToString(E.name(app, id));
         const el = this.make(kind, id);
         el.root.dataset.name = name;
+        const spoken = this.M.UTF8ToString(E.accessible_name(app, id));
+        if (spoken) (el.input || el.root).setAttribute('aria-label', spoken);
         parent.appendChild(el.root);
         this.els[id] = el;
         this.cache[id] = {};
@@ -392,13 +394,14 @@ window.StarAnglesBoot = true;
 
     // ---- input ----
 
-    // The surface pixel under a pointer event.
+    // The surface pixel under a pointer event, taken back through the fit
+    // that the stage is drawn with.
     at(e) {
       const seen = this.cache[this.gamenId];
       const gx = seen.x, gy = seen.y;
       if (this.fit.natural) return [e.clientX - gx, e.clientY - gy];
-      const out = this.scratch;
-      this.E.to_layout(innerWidth, innerHeight, devicePixelRatio, e.clientX, e.clientY, out);
+      const out = this.scratch, [w, h, ratio] = this.fit.viewport;
+      this.E.to_layout(w, h, ratio, e.clientX, e.clientY, out);
       const p = this.M.HEAP32;
       return [p[out >> 2] - gx, p[(out >> 2) + 1] - gy];
     }
@@ -556,11 +559,16 @@ window.StarAnglesBoot = true;
       }, 0);
     }
 
+    // The layout viewport's size: the stage is fixed to it, and pointer
+    // positions are given in it. A pinch-zoom changes the visual viewport
+    // only, so the fit stays and the browser zooms the page as it shows.
     fitToViewport() {
+      const root = document.documentElement;
+      const viewport = [root.clientWidth, root.clientHeight, devicePixelRatio];
       const out = this.scratch;
-      this.E.fit(innerWidth, innerHeight, devicePixelRatio, out);
+      this.E.fit(...viewport, out);
       const f = this.M.HEAPF64.subarray(out >> 3, (out >> 3) + 4);
-      this.fit = { scale: f[0], left: f[1], top: f[2], natural: f[3] !== 0 };
+      this.fit = { scale: f[0], left: f[1], top: f[2], natural: f[3] !== 0, viewport };
       this.stage.style.transform = this.fit.natural
         ? '' : 'translate(' + f[1] + 'px, ' + f[2] + 'px) scale(' + f[0] + ')';
     }
@@ -586,11 +594,31 @@ window.StarAnglesBoot = true;
     }
   }
 
+  // A new version of the site, once its service worker has stored it, waits
+  // until the next start: the page says so in one line, and nothing is
+  // reloaded under the pupil's work. A page that no worker controls yet is
+  // the first start, with nothing older to replace.
+  function watchForUpdate(registration) {
+    const ready = () => {
+      if (!navigator.serviceWorker.controller) return;
+      const p = document.getElementById('update');
+      if (!p || !p.hidden) return;
+      p.textContent = UPDATE_READY;
+      p.hidden = false;
+      setTimeout(() => { p.hidden = true; }, 20000);
+    };
+    const follow = (worker) => {
+      if (!worker) return;
+      worker.addEventListener('statechange', () => { if (worker.state === 'installed') ready(); });
+    };
+    if (registration.waiting) ready();
+    follow(registration.installing);
+    registration.addEventListener('updatefound', () => follow(registration.installing));
+  }
+
   async function main() {
-    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-      fault(NO_WASM);
-      return;
-    }
+    // The guard (guard.js) has said what this browser lacks.
+    if (window.StarAnglesUnsupported) return;
     try {
       if (typeof StarAnglesModule !== 'function') throw new Error('no module');
       await Promise.all([
@@ -615,7 +643,7 @@ window.StarAnglesBoot = true;
     }
     const site = document.documentElement.dataset.site === 'true';
     if (site && 'serviceWorker' in navigator && location.protocol.startsWith('http')) {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(watchForUpdate, () => {});
     }
   }
 

@@ -393,6 +393,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_overlay_rgba(WebApplet* app) { ret
 EMSCRIPTEN_KEEPALIVE int web_screen_only(WebApplet* app, int focused) { return app->ScreenOnly(focused != 0); }
 EMSCRIPTEN_KEEPALIVE const double* web_overlay_data(WebApplet* app) { return app->overlay(); }
 
+// What assistive technology calls the control where its caption does not
+// say it; empty otherwise.
+EMSCRIPTEN_KEEPALIVE const char* web_accessible_name(WebApplet* app, int id) {
+    return Keep(app, AccessibleName(app->form, *app->control(id)));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* web_title(WebApplet* app) { return app->form.caption().c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* web_description(WebApplet* app) {
     return Keep(app, SurfaceDescription(app->form));

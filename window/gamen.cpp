@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "canvas/damage_records.h"
+#include "figure/star_figure.h"
 
 namespace {
 
@@ -138,10 +139,10 @@ void OverlayCircle::Changed(const Rect& before) {
 // ---- Gamen ----
 
 Gamen::Gamen(SurfaceImage* image) : Shape1(this), image_(image) {
-    for (int i = 0; i < 5; ++i) Line1.Add(this, MakeRgb(0, 0, 0), 4);
+    for (int i = 0; i < kTipCount; ++i) Line1.Add(this, MakeRgb(0, 0, 0), 4);
     Line2.Add(this, kGrey, 1);
     Line3.Add(this, kGrey, 1);
-    for (int i = 0; i < 6; ++i) Line4.Add(this, MakeRgb(255, 0, 0), 4);
+    for (int i = 0; i < kLineSlots; ++i) Line4.Add(this, MakeRgb(255, 0, 0), 4);
     Shape1.setBox(456, 440, 49, 33);
     image_->setChangeListener([this] { Pending(); });
 }

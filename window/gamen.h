@@ -17,6 +17,10 @@
 #include "canvas/surface_image.h"
 #include "window/toolkit.h"
 
+// The straight-line tool's slots: slot k (1 to kLineSlots) is Line4(k - 1)
+// with its box Check1(k - 1).
+inline constexpr int kLineSlots = 6;
+
 class Gamen;
 
 // An overlay line from its first end (x1, y1) to its second end (x2, y2).
@@ -105,7 +109,7 @@ public:
     ControlArray<OverlayLine> Line1;  // the star's edges, black, width 4
     ControlArray<OverlayLine> Line2;  // horizontal grid lines, grey, width 1
     ControlArray<OverlayLine> Line3;  // vertical grid lines, grey, width 1
-    ControlArray<OverlayLine> Line4;  // the six straight lines, width 4
+    ControlArray<OverlayLine> Line4;  // the kLineSlots straight lines, width 4
     OverlayCircle Shape1;             // the eraser cursor
 
     // Marks the given surface rectangle for repainting.

@@ -35,7 +35,7 @@ Form1::Form1(FormHost& host) : host_(host) {
     BuildPanel();
     BuildReadouts();
     BuildSurface();
-    BuildHistoryButtons();
+    BuildCorner();
     ConnectHandlers();
 }
 
@@ -174,7 +174,7 @@ void Form1::BuildReadouts() {
         Rgb text;
         int top;  // of the caption and the degree sign; the value sits 8 higher
     };
-    const Row rows[6] = {
+    const Row rows[kReadoutRows] = {
         {"∠Ａ", 50, MakeRgb(192, 192, 0), 160}, {"∠Ｂ", 52, MakeRgb(255, 0, 0), 224},
         {"∠Ｃ", 51, MakeRgb(255, 0, 255), 288}, {"∠Ｄ", 51, MakeRgb(0, 0, 255), 352},
         {"∠Ｅ", 50, MakeRgb(0, 128, 0), 416},   {"合計", 58, kBlack, 496},
@@ -202,7 +202,7 @@ void Form1::BuildReadouts() {
     // A value that grows leftwards passes under its caption with its
     // leading space only: the captions lie above the values, and the digits
     // keep clear of the caption, condensed where four of them would not.
-    for (int i = 0; i <= 5; ++i) {
+    for (int i = 0; i < kReadoutRows; ++i) {
         Raise(Label3(i));
         Label5(i)->setInkRoom(Label3(i)->x() + Label3(i)->width() + 3);
     }
@@ -233,19 +233,26 @@ void Form1::BuildSurface() {
     Label7->setAutoSize(true);
 }
 
-// Undo and redo, in the free corner of the panel left of 印刷 and 終了,
-// after every control of the layout.
-void Form1::BuildHistoryButtons() {
+// The controls beyond the layout come after all of its own, in the free
+// corner of the panel between the surface and 印刷, 終了.
+void Form1::BuildCorner() {
     const Font button = LayoutFont(kGothic, 12);
+    // Undo and redo side by side, greyed while there is nothing to undo or
+    // redo; the help below them.
     UndoButton = Make<CommandButton>(nullptr, "←");
     RedoButton = Make<CommandButton>(nullptr, "→");
     UndoButton->setGeometry(858, 592, 36, 33);
     RedoButton->setGeometry(897, 592, 36, 33);
     for (CommandButton* b : {UndoButton.get(), RedoButton.get()}) {
         b->setFont(button);
-        b->setEnabled(false);  // nothing to undo or redo yet
+        b->setEnabled(false);
     }
+    HelpButton = Make<CommandButton>(nullptr, "？");
+    HelpButton->setFont(button);
+    HelpButton->setGeometry(858, 640, 50, 33);
 }
+
+void Form1::HelpButton_Click() { host_.ShowHelp(); }
 
 void Form1::ConnectHandlers() {
     Command1->Click = [this] { Command1_Click(); };
@@ -262,6 +269,7 @@ void Form1::ConnectHandlers() {
     }
     UndoButton->Click = [this] { UndoButton_Click(); };
     RedoButton->Click = [this] { RedoButton_Click(); };
+    HelpButton->Click = [this] { HelpButton_Click(); };
     for (int i = 0; i < Check2.count(); ++i) Check2(i)->Click = [this, i] { Check2_Click(i); };
     for (int i = 0; i < Option1.count(); ++i) Option1(i)->Click = [this, i] { Option1_Click(i); };
     for (int i = 0; i < Option2.count(); ++i) Option2(i)->Click = [this, i] { Option2_Click(i); };
@@ -270,33 +278,33 @@ void Form1::ConnectHandlers() {
 
 // Start-up, once, before the window is first shown.
 void Form1::Form_Load() {
-    // 1. The caption.
+    // The caption.
     setCaption("多角形と角 (by Velmora)");
-    // 2, 3. Window and surface work in pixels throughout.
-    // 4. The surface's pen.
+    // Window and surface work in pixels throughout: nothing to set.
+    // The surface's pen.
     surface.setPenWidth(3);
-    // 5. Horizontal grid lines, hidden.
+    // Horizontal grid lines, hidden.
     gamen->Line2(0)->setEnds(0, 0, 840, 0);
     gamen->Line2(0)->setVisible(false);
     for (int i = 1; i <= 25; ++i) gamen->Line2.Load()->setEnds(0, 25 * i, 840, 25 * i);
-    // 6. Vertical grid lines, hidden.
+    // Vertical grid lines, hidden.
     gamen->Line3(0)->setEnds(0, 0, 0, 625);
     gamen->Line3(0)->setVisible(false);
     for (int i = 1; i <= 35; ++i) gamen->Line3.Load()->setEnds(25 * i, 0, 25 * i, 625);
-    // 7. Every readout row hidden.
-    for (int i = 0; i <= 5; ++i) {
+    // Every readout row hidden.
+    for (int i = 0; i < kReadoutRows; ++i) {
         Label3(i)->setVisible(false);
         Label5(i)->setVisible(false);
         Label6(i)->setVisible(false);
     }
-    // 8.
+    // Both readout toggles off.
     readout.anglesShown = 0;
     readout.totalShown = 0;
-    // 9.
+    // The pen starts red.
     memo.memoColor = 12;
-    // 10. 黒: runs the line-color choice (cursor hidden, lineColor 0).
+    // 黒: runs the line-color choice (cursor hidden, lineColor 0).
     Option2(kBlackLineOption)->Select();
-    // 11. 初期画面.
+    // The action of 初期画面.
     Command1_Click();
     // The pupil's actions are kept from here; start-up is not one of them.
     StartHistory();
@@ -317,13 +325,13 @@ SurfaceTool* Form1::CurrentTool() {
 
 void Form1::CalcAngles() {
     ::CalcAngles(star, readouts);
-    for (int i = 0; i <= 5; ++i) Label5(i)->setCaption(readouts[std::size_t(i)]);
+    for (int i = 0; i < kReadoutRows; ++i) Label5(i)->setCaption(readouts[std::size_t(i)]);
     UpdateAccessibleValues();
 }
 
 void Form1::DrawAngleMarks() {
     // The marks follow what the readouts say, shown or hidden.
     ReadoutTexts texts;
-    for (int i = 0; i <= 5; ++i) texts[std::size_t(i)] = Label5(i)->caption();
+    for (int i = 0; i < kReadoutRows; ++i) texts[std::size_t(i)] = Label5(i)->caption();
     ::DrawAngleMarks(star, texts, surface);
 }

@@ -11,6 +11,7 @@
 // supplies; the binding shows the controls and hands input to the handlers.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ public:
     ControlArray<Label> Label6;  // degree signs
     std::unique_ptr<Label> Label7;  // the pupil's name (on gamen)
     std::unique_ptr<Gamen> gamen;
+    // Beyond the layout, in the free corner left of 印刷 and 終了.
+    std::unique_ptr<CommandButton> HelpButton;  // ？ (使い方)
     std::unique_ptr<CommandButton> UndoButton;  // ← 元に戻す
     std::unique_ptr<CommandButton> RedoButton;  // → やり直す
     OptionGroup options;  // all seventeen option buttons
@@ -117,6 +120,7 @@ public:
     // Returns whether the key was one of these.
     bool Form_KeyDown(int key, int shift);
     const UndoHistory& history() const { return history_; }
+    void HelpButton_Click();  // ？: the help page
     // A key on the focused surface (window/keys.h).
     void gamen_KeyDown(int key, int shift);
     // The press held on the surface ends here as its release would.
@@ -143,7 +147,7 @@ private:
     void BuildPanel();
     void BuildReadouts();
     void BuildSurface();
-    void BuildHistoryButtons();
+    void BuildCorner();
     void ConnectHandlers();
     template <class T, class... Args>
     std::unique_ptr<T> Make(Control* parent, Args&&... args);
@@ -189,6 +193,22 @@ private:
     bool actionEnds_ = false;  // the open action ends when the outermost handler does
     int actionDepth_ = 0;      // handlers running as actions
 };
+
+// A key of the window and the handler it runs.
+struct FormShortcut {
+    int key;        // window/keys.h
+    int modifiers;  // Ctrl stands for Ctrl or Meta
+    void (Form1::*run)();
+};
+// Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo. Form_KeyDown reads them, and
+// a binding whose platform has its own shortcuts may make these from them.
+extern const std::array<FormShortcut, 3> kHistoryShortcuts;
+
+// The name assistive technology reads for control `c` where its caption
+// does not say what the control is ("使い方" for HelpButton's "？",
+// "元に戻す" and "やり直す" for the arrows of undo and redo); empty
+// where the caption is the name.
+std::string AccessibleName(const Form1& form, const Control& c);
 
 // The sentence of readout row i (0..4 the tips, 5 the total) for a readout
 // text such as " 61": "∠Ａ 61 度".

@@ -95,16 +95,22 @@ void Form1::Step(bool back) {
 void Form1::UndoButton_Click() { Undo(); }
 void Form1::RedoButton_Click() { Redo(); }
 
+const std::array<FormShortcut, 3> kHistoryShortcuts = {{
+    {Key_Z, kControlModifier, &Form1::UndoButton_Click},
+    {Key_Y, kControlModifier, &Form1::RedoButton_Click},
+    {Key_Z, kControlModifier | kShiftModifier, &Form1::RedoButton_Click},
+}};
+
 bool Form1::Form_KeyDown(int key, int shift) {
-    const bool command = (shift & (kControlModifier | kMetaModifier)) && !(shift & kAltModifier);
-    if (!command) return false;
-    if (key == Key_Z && !(shift & kShiftModifier)) {
-        Undo();
-        return true;
-    }
-    if (key == Key_Y || key == Key_Z) {
-        Redo();
-        return true;
+    // Meta is the Ctrl of some keyboards (the Command key); Alt makes
+    // another key.
+    if (shift & kMetaModifier) shift = (shift & ~kMetaModifier) | kControlModifier;
+    shift &= kControlModifier | kShiftModifier | kAltModifier;
+    for (const FormShortcut& s : kHistoryShortcuts) {
+        if (s.key == key && s.modifiers == shift) {
+            (this->*s.run)();
+            return true;
+        }
     }
     return false;
 }

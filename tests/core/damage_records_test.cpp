@@ -19,6 +19,7 @@
 #include "tests/support/pixels.h"
 #include "tests/support/star_fixtures.h"
 #include "canvas/surface_image.h"
+#include "tests/support/surface_image_probe.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_P(DamageRecords, ClearAfterManyShapesGivesTheBackground) {
     const std::vector<Rgb> background = image.Pixels();
     for (int step = 0; step < 30; ++step) DragStep(star, image, 7, step % 2 ? 5 : -3, !s.trail);
     image.Clear();
-    EXPECT_EQ(image.PaintedTileCount(), 0);
+    EXPECT_EQ(SurfaceImageProbe::PaintedTileCount(image), 0);
     ASSERT_EQ(image.Pixels(), background);
 }
 

@@ -9,6 +9,7 @@
 #include "tests/core/raster_art.h"
 #include "tests/support/case_name.h"
 #include "canvas/surface_image.h"
+#include "tests/support/surface_image_probe.h"
 
 namespace {
 
@@ -155,12 +156,12 @@ TEST_P(FloodFillRefusals, PaintsNothing) {
     SurfaceImage image(20, 10);
     image.SetPixel(5, 5, kBlack);
     image.TakeChanged();
-    const int paintedBefore = image.PaintedTileCount();
+    const int paintedBefore = SurfaceImageProbe::PaintedTileCount(image);
     image.setFillMode(r.mode);
     image.setFillColor(kRed);
     EXPECT_FALSE(image.FloodFill(r.x, r.y, kBlack));
     EXPECT_EQ(CountColor(image, kRed), 0);
-    EXPECT_EQ(image.PaintedTileCount(), paintedBefore);
+    EXPECT_EQ(SurfaceImageProbe::PaintedTileCount(image), paintedBefore);
     EXPECT_FALSE(image.HasChanged());
 }
 

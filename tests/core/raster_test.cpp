@@ -14,6 +14,7 @@
 #include "tests/core/raster_art.h"
 #include "canvas/circle_outline.h"
 #include "canvas/surface_image.h"
+#include "tests/support/surface_image_probe.h"
 
 namespace {
 
@@ -335,7 +336,7 @@ TEST(Raster, OffImageAndNotFiniteDrawNothing) {
         image.DrawCircle(1e9, -1e9, 40, kBlack);
         image.DrawCircle(1e308, 1e308, 1e308, kBlack);
         image.DrawCircle(400, 300, 1e9, kBlack);  // the image lies inside it
-        EXPECT_EQ(image.PaintedTileCount(), 0) << "width " << width;
+        EXPECT_EQ(SurfaceImageProbe::PaintedTileCount(image), 0) << "width " << width;
         EXPECT_EQ(CountColor(image, kWhite), image.width() * image.height());
     }
 }

@@ -35,12 +35,13 @@ until_sum() {
     return 1
 }
 
-# Tab from the surface, which the press focused, to "直線" and Space on it;
-# waits until line mode has come on ($1 = on) or gone off ($1 = off).
+# Tab from the surface, which the press focused, past "？" to "直線" and
+# Space on it; waits until line mode has come on ($1 = on) or gone off
+# ($1 = off).
 line_button_by_keyboard() {
     local before
     before=$(app_region_sum "${colors[@]}")
-    [ "${2:-}" = tab ] && xdotool key Tab
+    [ "${2:-}" = tab ] && xdotool key Tab Tab
     xdotool key space
     until_sum changed "$before" "${colors[@]}" || fail "$3: Space on 直線 did not turn line mode $1"
 }

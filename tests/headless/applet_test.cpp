@@ -189,6 +189,7 @@ TEST_F(Applet, StartUpControlPlacesAndCaptions) {
         {"Command6", f.Command6.get(), "印刷", {936, 592, 65, 33}, 16},
         {"Command2", f.Command2.get(), "終了", {912, 640, 89, 33}, 16},
         {"gamen", f.gamen.get(), "", {8, 48, 846, 630}, 12},
+        {"HelpButton", f.HelpButton.get(), "？", {858, 640, 50, 33}, 16},
     };
     const char* lineCaptions[5] = {"赤", "緑", "青", "黒", "黄"};
     const int lineLefts[5] = {312, 432, 392, 472, 352};
@@ -309,7 +310,7 @@ TEST_F(Applet, StartUpHiddenEnabledAndSelected) {
     }
     for (const CommandButton* b : {f.Command1.get(), f.Command2.get(), f.Command3.get(),
                                    f.Command4.get(), f.Command5.get(), f.Command6.get(),
-                                   f.Command7.get()}) {
+                                   f.Command7.get(), f.HelpButton.get()}) {
         EXPECT_TRUE(b->isEnabled()) << b->caption();
         EXPECT_TRUE(b->isVisible()) << b->caption();
         EXPECT_FALSE(b->bold()) << b->caption();
@@ -1745,6 +1746,28 @@ TEST_F(Applet, PrintEndsAHeldDrag) {
         EXPECT_EQ(g.star.C.x, 620.0);
         EXPECT_EQ(g.star.C.y, 210.0);
     }
+}
+
+// ---- help ------------------------------------------------------------------
+
+// ？ lies after every control of the layout and asks the host for the help
+// page, touching nothing of the window.
+TEST_F(Applet, HelpButtonShowsTheHelpAndChangesNothing) {
+    EXPECT_EQ(f.controls().back(), f.HelpButton.get());
+    EXPECT_EQ(AccessibleName(f, *f.HelpButton), "使い方");
+    EXPECT_EQ(AccessibleName(f, *f.Command6), "");  // 印刷 is named by its caption
+    std::vector<ControlState> before;
+    for (const Control* c : f.controls()) before.push_back(StateOf(*c));
+    const std::vector<Rgb> image = f.surface.Pixels();
+    a.host().calls.clear();
+    a.Click(f.HelpButton.get());
+    a.Click(f.HelpButton.get());
+    EXPECT_EQ(a.host().helpShown, 2);
+    EXPECT_EQ(a.host().calls, (std::vector<std::string>{"ShowHelp", "ShowHelp"}));
+    std::vector<ControlState> after;
+    for (const Control* c : f.controls()) after.push_back(StateOf(*c));
+    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(f.surface.Pixels() == image);
 }
 
 // ---- exit -----------------------------------------------------------------

@@ -49,7 +49,8 @@ let browser;
 async function openPage(options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || NATURAL,
-    deviceScaleFactor: 1,
+    deviceScaleFactor: options.deviceScaleFactor || 1,
+    isMobile: options.isMobile || false,
     hasTouch: options.hasTouch || false,
     serviceWorkers: options.serviceWorkers || 'block',
   });
@@ -105,11 +106,11 @@ const BUTTONS = { 1: 'left', 2: 'right', 4: 'middle' };
 
 // Plays the steps in the page as a pupil's input, and returns the steps as
 // the surface saw them (a pointer that comes to a press moves there first).
-async function play(page, steps) {
+// `client` gives the viewport point of a surface pixel.
+async function play(page, steps, client = (x, y) => [SURFACE.x + x, SURFACE.y + y]) {
   const seen = [];
   const cdp = await page.context().newCDPSession(page);
   let at = null;
-  const client = (x, y) => [SURFACE.x + x, SURFACE.y + y];
   const moveTo = async (x, y, held) => {
     if (at && at[0] === x && at[1] === y) return;
     await page.mouse.move(...client(x, y));
@@ -478,6 +479,7 @@ test('layout: every control at its place and size with its caption, at scale 1',
         fontSize: getComputedStyle(el).fontSize,
         textWidth: span ? span.getBoundingClientRect().width : 0,
         name: input ? (input.labels[0] && input.labels[0].textContent) : '',
+        ariaLabel: (input || el).getAttribute('aria-label'),
       };
     }
     out.body = { background: getComputedStyle(document.body).backgroundColor };
@@ -490,6 +492,7 @@ test('layout: every control at its place and size with its caption, at scale 1',
     equal(got.kind, row.kind, `${row.name} kind`);
     if (row.caption !== undefined) equal(got.caption, row.caption, `${row.name} caption`);
     if (row.kind === 'checkbox' || row.kind === 'radio') equal(got.name, row.caption, `${row.name} accessible label`);
+    if (row.kind !== 'surface') equal(got.ariaLabel, row.accessibleName || null, `${row.name} accessible name`);
     if (row.background) equal(got.background, row.background, `${row.name} background`);
     if (row.color) equal(got.color, row.color, `${row.name} text color`);
     if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
@@ -573,6 +576,106 @@ test('fit: in other viewports the client area is scaled to fit, centred, and a d
   }
 });
 
+// A tablet's or phone's browser, as Chromium emulates it: the layout
+// viewport is the device's width, and the page may not widen it.
+const MOBILE_VIEWPORTS = [[820, 1180], [1180, 820], [390, 844], [844, 390]];
+
+test('mobile: on tablets and phones the whole client area shows scaled to fit and centred, and a finger lands on the layout pixel under it', async () => {
+  for (const [width, height] of MOBILE_VIEWPORTS) {
+    for (const deviceScaleFactor of [2, 3]) {
+      const where = `${width}x${height} at ${deviceScaleFactor}x`;
+      const { context, page } = await openPage({ viewport: { width, height }, isMobile: true, hasTouch: true, deviceScaleFactor });
+      await started(page);
+      const s = Math.min(width / 1024, height / 687);
+      const shown = await page.evaluate(() => {
+        const r = document.getElementById('stage').getBoundingClientRect();
+        return { stage: [r.left, r.top, r.width, r.height], zoom: visualViewport.scale, layout: [innerWidth, innerHeight] };
+      });
+      const stage = shown.stage;
+      equal(shown.layout, [width, height], `layout viewport at ${where}`);
+      equal(shown.zoom, 1, `page zoom at ${where}`);
+      check(Math.abs(stage[2] - 1024 * s) < 0.01 && Math.abs(stage[3] - 687 * s) < 0.01, `stage ${stage} at ${where}, scale ${s}`);
+      check(Math.abs(stage[0] - (width - stage[2]) / 2) <= 0.5 && Math.abs(stage[1] - (height - stage[3]) / 2) <= 0.5,
+        `stage ${stage} not centred at ${where}`);
+      // A stroke of the memo pen lies exactly where the finger went; the
+      // finger then drags tip A (400, 100) from the tip itself.
+      const steps = expand(`click Command3
+        touch-drag 300 300 360 340 4
+        touch-drag 520 420 470 452 3
+        click Command3
+        click Check2(0)
+        touch-drag 400 100 440 160 2`);
+      const client = (x, y) => [stage[0] + (SURFACE.x + x) * s, stage[1] + (SURFACE.y + y) * s];
+      const seen = await play(page, steps, client);
+      const native = runNative(seen, 'mobile');
+      const controls = await shownControls(page);
+      for (let i = 0; i < 5; ++i) equal(controls[`Label5(${i})`].caption, native.controls[`Label5(${i})`].caption, `Label5(${i}) at ${where}`);
+      const diff = firstDifference(await shownSurface(page), native.pixels);
+      check(diff === null, `surface at ${where} differs: ${diff}`);
+      equal(page.errors, [], 'script errors');
+      await context.close();
+    }
+  }
+});
+
+// A swipe of one finger from each part of the page, with a page before it
+// in the history: nothing navigates, reloads or scrolls, and the applet
+// keeps its work.
+test('swipes: no swipe, overscroll or pull anywhere on the page goes back, reloads or scrolls the applet away', async () => {
+  const swipes = [
+    ['rightward from the top button row', [200, 20], [260, 0]],
+    ['leftward from the top button row', [700, 20], [-260, 0]],
+    ['rightward from the left edge', [2, 428], [300, 0]],
+    ['rightward over the surface', [300, 428], [300, 0]],
+    ['downward from the top', [300, 5], [0, 400]],
+    ['downward over the panel\'s options', [930, 200], [0, 400]],
+    ['upward over the panel', [930, 600], [0, -500]],
+    ['rightward over the readouts', [870, 120], [140, 0]],
+  ];
+  for (const mobile of [false, true]) {
+    const { context, page } = await openPage({ hasTouch: true, isMobile: mobile, deviceScaleFactor: mobile ? 2 : 1 });
+    await page.goto('data:text/html,<title>before</title>');
+    await started(page);
+    // Work to keep: a memo stroke, and a mark of this very page. The swipes
+    // over the surface then grab no tip.
+    await play(page, expand(`click Command3
+      drag 1 200 200 300 260 4
+      click Command3`));
+    const before = await shownSurface(page);
+    await page.evaluate(() => { window.stillHere = true; });
+    const cdp = await context.newCDPSession(page);
+    for (const [what, [x, y], [dx, dy]] of swipes) {
+      const point = (i) => [{ x: x + (dx * i) / 12, y: y + (dy * i) / 12, id: 1, radiusX: 1, radiusY: 1 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+      for (let i = 1; i <= 12; ++i) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i) });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await page.waitForTimeout(250);
+      const kind = mobile ? 'mobile' : 'desktop';
+      check(page.url() === singleUrl, `${what} (${kind}): the page went to ${page.url()}`);
+      const state = await page.evaluate(() => ({
+        here: window.stillHere === true,
+        scroll: [scrollX, scrollY, visualViewport.offsetLeft, visualViewport.offsetTop],
+        stage: document.getElementById('stage').getBoundingClientRect().top,
+      }));
+      check(state.here, `${what} (${kind}): the page was loaded again`);
+      equal(state.scroll, [0, 0, 0, 0], `${what} (${kind}): scroll`);
+      equal(state.stage, 0, `${what} (${kind}): the stage's top`);
+    }
+    await cdp.detach();
+    const after = await shownSurface(page);
+    let kept = 0, drawn = 0;
+    for (let i = 0; i < before.length; i += 4) {
+      if (before.readUInt32LE(i) !== 0xffffffff) {
+        drawn += 1;
+        if (after.readUInt32LE(i) === before.readUInt32LE(i)) kept += 1;
+      }
+    }
+    check(drawn > 0 && kept === drawn, `the work before the swipes: ${kept} of ${drawn} pixels kept`);
+    equal(page.errors, [], 'script errors');
+    await context.close();
+  }
+});
+
 // ---- printing ----
 
 test('print: the name dialog, then one landscape page with the name; cancel and an empty name print nothing', async () => {
@@ -632,38 +735,87 @@ test('offline: the single file opened from a file path works with every network 
   equal(page.errors, [], 'script errors');
 });
 
-function serve(dir) {
+// A static server on the loopback of the folder `root` (or of the folder
+// that root() names at each request: a site updated in place). With
+// `cacheSeconds`, every answer may be kept that long in the browser's HTTP
+// cache, as many school servers allow.
+function serve(root, { cacheSeconds = 0 } = {}) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
     '.woff': 'font/woff', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json', '.txt': 'text/plain' };
   const server = http.createServer((req, res) => {
+    const dir = typeof root === 'function' ? root() : root;
     let file = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (file.endsWith('/')) file += 'index.html';
     const full = path.join(dir, file);
-    if (!full.startsWith(dir) || !fs.existsSync(full)) {
+    if (!full.startsWith(dir) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
       res.writeHead(404);
       res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(full)] || 'application/octet-stream' });
+    const headers = { 'Content-Type': types[path.extname(full)] || 'application/octet-stream' };
+    if (cacheSeconds) headers['Cache-Control'] = `max-age=${cacheSeconds}`;
+    res.writeHead(200, headers);
     res.end(fs.readFileSync(full));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-test('site: installable as an app, and it works offline after its first load, through its service worker', async () => {
-  const server = await serve(siteDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  // A browser profile of its own: an incognito one installs nothing.
+// Chromium with a profile of its own: an incognito one installs nothing,
+// and keeps neither service workers nor their stores from page to page.
+function chromiumProfile() {
   const profile = fs.mkdtempSync(path.join(tmp, 'profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
+  return chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     args: BROWSER_ARGS,
     viewport: NATURAL,
   });
+}
+
+// A page of the profile, with the script errors it throws in page.errors.
+async function profilePage(context) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  return page;
+}
+
+// The site as a later release of it: its service worker of version
+// `version`, and a script that marks the page it runs in with it.
+function siteRelease(to, version) {
+  fs.cpSync(siteDir, to, { recursive: true });
+  const sw = path.join(to, 'sw.js');
+  const text = fs.readFileSync(sw, 'utf8');
+  check(/const VERSION = '[0-9a-f]{16}';/.test(text), 'no version in sw.js');
+  fs.writeFileSync(sw, text.replace(/const VERSION = '[0-9a-f]{16}';/, `const VERSION = '${version}';`));
+  fs.appendFileSync(path.join(to, 'app.js'), `\ndocument.documentElement.dataset.release = '${version}';\n`);
+  return to;
+}
+
+// Waits until `probe` (async) answers true, or `ms` have passed.
+async function until(probe, ms) {
+  for (const end = Date.now() + ms; !(await probe()) && Date.now() < end;) await new Promise((r) => setTimeout(r, 100));
+}
+
+// The names of the origin's service worker stores, and whether the store
+// of a version holds the given text in app.js.
+function stores(page) {
+  return page.evaluate(() => caches.keys());
+}
+function storeHolds(page, version, text) {
+  return page.evaluate(async ([version, text]) => {
+    const key = (await caches.keys()).find((k) => k.endsWith(version));
+    if (!key) return 'no store of ' + version;
+    const hit = await (await caches.open(key)).match('app.js');
+    return hit ? (await hit.text()).includes(text) : 'no app.js in ' + key;
+  }, [version, text]);
+}
+
+test('site: installable as an app, and it works offline after its first load, through its service worker', async () => {
+  const server = await serve(siteDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await chromiumProfile();
   try {
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    const page = await profilePage(context);
     await started(page, url);
     await page.evaluate(() => navigator.serviceWorker.ready);
     const cdp = await context.newCDPSession(page);
@@ -676,12 +828,117 @@ test('site: installable as an app, and it works offline after its first load, th
     await page.reload();
     await page.waitForSelector('html[data-started="true"]', { timeout: 15000 });
     equal(await page.textContent('[data-name="Command2"]'), '終了', 'Command2 offline');
-    equal(errors, [], 'script errors');
+    equal(await page.evaluate(() => document.getElementById('update').hidden), true, 'update notice on the first start');
+    equal(page.errors, [], 'script errors');
   } finally {
     server.close();
     await context.close();
   }
-});
+}, { engines: ['chromium'] });
+
+test('site update: the new version is stored from the server, not from the HTTP cache, said in one line, and taken at the next start', async () => {
+  const v1 = siteRelease(path.join(tmp, 'release-1'), 'aaaaaaaaaaaaaaa1');
+  const v2 = siteRelease(path.join(tmp, 'release-2'), 'bbbbbbbbbbbbbbb2');
+  let current = v1;
+  const server = await serve(() => current, { cacheSeconds: 86400 });
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await chromiumProfile();
+  try {
+    let page = await profilePage(context);
+    await started(page, url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    equal(await storeHolds(page, 'aaaaaaaaaaaaaaa1', 'aaaaaaaaaaaaaaa1'), true, 'first version stored');
+    await page.close();
+
+    // The school puts the new version on the server; a pupil starts the
+    // applet (still the old version) and drags tip A while the new one is
+    // fetched.
+    current = v2;
+    page = await profilePage(context);
+    let navigations = 0;
+    page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) navigations += 1; });
+    await started(page, url);
+    equal(await page.evaluate(() => document.documentElement.dataset.release), 'aaaaaaaaaaaaaaa1', 'version at this start');
+    await page.mouse.move(SURFACE.x + 400, SURFACE.y + 100);
+    await page.mouse.down();
+    await page.mouse.move(SURFACE.x + 380, SURFACE.y + 90);
+    await page.mouse.up();
+    const work = await shownSurface(page);
+    await until(() => page.evaluate(async (version) => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return !r.installing && (await caches.keys()).some((k) => k.endsWith(version));
+    }, 'bbbbbbbbbbbbbbb2'), 15000);
+    equal(await storeHolds(page, 'bbbbbbbbbbbbbbb2', 'bbbbbbbbbbbbbbb2'), true, 'the new store holds the new app.js');
+    await page.waitForSelector('#update:not([hidden])', { timeout: 5000 });
+    equal(await page.textContent('#update'), 'この教材の新しい版を用意しました。次に開いたときから使われます。', 'notice');
+    const state = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return { waiting: !!r.waiting, controlled: !!navigator.serviceWorker.controller, release: document.documentElement.dataset.release };
+    });
+    equal(state, { waiting: true, controlled: true, release: 'aaaaaaaaaaaaaaa1' }, 'the new version waits');
+    await page.waitForTimeout(500);
+    equal(navigations, 1, 'navigations of the page');
+    check((await shownSurface(page)).equals(work), 'the pupil\'s work changed');
+    equal(page.errors, [], 'script errors');
+    await page.close();
+
+    // The next start, with no network at all: the new version from its store.
+    await context.setOffline(true);
+    await new Promise((r) => server.close(r));
+    page = await profilePage(context);
+    await started(page, url);
+    equal(await page.evaluate(() => document.documentElement.dataset.release), 'bbbbbbbbbbbbbbb2', 'version at the next start');
+    equal((await stores(page)).filter((k) => k.endsWith('aaaaaaaaaaaaaaa1')), [], 'stores of the old version');
+    equal(page.errors, [], 'script errors at the next start');
+  } finally {
+    server.close();
+    await context.close();
+  }
+}, { engines: ['chromium'] });
+
+test('site update: two copies of the site in two folders of one server keep each other\'s offline stores', async () => {
+  const root = path.join(tmp, 'two-sites');
+  siteRelease(path.join(root, 'a'), 'aaaaaaaaaaaaaaaa');
+  siteRelease(path.join(root, 'b'), 'bbbbbbbbbbbbbbbb');
+  const server = await serve(root);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const context = await chromiumProfile();
+  try {
+    let page = await profilePage(context);
+    await started(page, origin + '/a/');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // Stores as the earlier versions named them, whatever their folder:
+    // one of each copy, told apart by the page each holds.
+    await page.evaluate(async (origin) => {
+      for (const [key, folder] of [['star-angles-0000000000000a00', '/a/'], ['star-angles-0000000000000b00', '/b/']]) {
+        await (await caches.open(key)).put(origin + folder, new Response('an earlier version'));
+      }
+    }, origin);
+    await page.close();
+    page = await profilePage(context);
+    await started(page, origin + '/b/');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await until(() => page.evaluate(() => caches.keys().then((k) => !k.includes('star-angles-0000000000000b00'))), 5000);
+    const keys = (await stores(page)).sort();
+    equal(keys.map((k) => [k.endsWith('aaaaaaaaaaaaaaaa'), k.endsWith('bbbbbbbbbbbbbbbb')]).filter(([a, b]) => a || b).length, 2,
+      'stores of both copies: ' + keys);
+    check(keys.includes('star-angles-0000000000000a00'), 'the earlier store of /a/ was removed by /b/: ' + keys);
+    check(!keys.includes('star-angles-0000000000000b00'), 'the earlier store of /b/ is left: ' + keys);
+    await page.close();
+    await context.setOffline(true);
+    await new Promise((r) => server.close(r));
+    for (const [folder, release] of [['/a/', 'aaaaaaaaaaaaaaaa'], ['/b/', 'bbbbbbbbbbbbbbbb']]) {
+      page = await profilePage(context);
+      await started(page, origin + folder);
+      equal(await page.evaluate(() => document.documentElement.dataset.release), release, `${folder} offline`);
+      equal(page.errors, [], `script errors of ${folder} offline`);
+      await page.close();
+    }
+  } finally {
+    server.close();
+    await context.close();
+  }
+}, { engines: ['chromium'] });
 
 // ---- exit ----
 
@@ -708,13 +965,19 @@ test('exit: 終了 ends the applet at once, even in a mode, with nothing of it l
 
 // ---- pages that cannot start ----
 
-test('faults: no WebAssembly, or a damaged file, is said in one Japanese sentence', async () => {
+test('faults: a browser without what the applet needs, or a damaged file, is told in one Japanese sentence', async () => {
   const damaged = path.join(tmp, 'damaged.html');
   const whole = fs.readFileSync(singleFile, 'utf8');
+  // A browser too old for the applet: the sentence names what it lacks and
+  // what to update, and nothing of the applet starts.
+  const old = (name, init, lacks) => ({ name, url: singleUrl, init, want: [lacks, 'に対応していない', 'ブラウザー', '更新してください'], old: true });
   const cases = [
-    { name: 'no WebAssembly', url: singleUrl, init: 'delete window.WebAssembly;', want: 'WebAssembly に対応していない' },
-    { name: 'cut short', file: whole.slice(0, Math.floor(whole.length * 0.6)), want: '壊れている' },
-    { name: 'WebAssembly damaged', file: whole.replace(/AGFzbQ[A-Za-z0-9+/]{4000}/, (m) => m.slice(0, 2000) + 'A'.repeat(2000)), want: '壊れている' },
+    old('no WebAssembly', 'delete window.WebAssembly;', 'WebAssembly'),
+    old('no pointer events', 'delete window.PointerEvent;', 'Pointer Events'),
+    old('no <dialog>', 'delete HTMLDialogElement.prototype.showModal;', 'dialog 要素'),
+    old('no AbortController', 'delete window.AbortController;', 'AbortController'),
+    { name: 'cut short', file: whole.slice(0, Math.floor(whole.length * 0.6)), want: ['壊れている'] },
+    { name: 'WebAssembly damaged', file: whole.replace(/AGFzbQ[A-Za-z0-9+/]{4000}/, (m) => m.slice(0, 2000) + 'A'.repeat(2000)), want: ['壊れている'] },
   ];
   for (const c of cases) {
     if (c.file !== undefined) fs.writeFileSync(damaged, c.file);
@@ -722,10 +985,57 @@ test('faults: no WebAssembly, or a damaged file, is said in one Japanese sentenc
     await page.goto(c.file !== undefined ? pathToFileURL(damaged).href : c.url);
     await page.waitForSelector('#fault:not([hidden])', { timeout: 15000 });
     const text = await page.textContent('#fault');
-    check(text.includes(c.want) && text.endsWith('。'), `${c.name}: ${text}`);
+    check(c.want.every((w) => text.includes(w)) && text.endsWith('。') && text.indexOf('。') === text.length - 1,
+      `${c.name}: ${text}`);
+    if (c.old) {
+      await page.waitForFunction(() => document.readyState === 'complete');
+      equal(await page.evaluate(() => [document.querySelectorAll('[data-name]').length, document.documentElement.dataset.started]),
+        [0, undefined], `${c.name}: what started of the applet`);
+      equal(page.errors, [], `${c.name}: script errors`);
+    }
     await context.close();
   }
 });
+
+test('faults: the guard reads as ES5, so that any browser runs it, and the scripts after it as ES2017, which every browser with what the guard asks for reads', async () => {
+  const acorn = await import('/usr/share/nodejs/acorn/dist/acorn.mjs');
+  for (const [file, ecmaVersion] of [['guard.js', 5], ['app.js', 2017], ['star-angles.js', 2017], ['sw.js', 2017]]) {
+    try {
+      acorn.parse(fs.readFileSync(path.join(siteDir, file), 'utf8'), { ecmaVersion, sourceType: 'script' });
+    } catch (e) {
+      throw new Failure(`${file} is not ES${ecmaVersion === 5 ? 5 : ecmaVersion}: ${e.message}`);
+    }
+  }
+}, { engines: ['chromium'] });
+
+// ---- the build ----
+
+// Tied to no browser: it runs with Chromium's tests alone.
+test('build: the same sources, built again from another folder into another, give the same bytes: the single file, every file of the site, and so the name of the site\'s store', async () => {
+  const root = path.resolve(here, '..', '..');
+  const copy = path.join(tmp, 'source');
+  const listed = execFileSync('git', ['-C', root, 'ls-files', '-z', '--cached', '--others', '--exclude-standard'], { encoding: 'utf8' });
+  for (const file of listed.split('\0').filter(Boolean)) {
+    const from = path.join(root, file);
+    if (!fs.existsSync(from)) continue;
+    fs.mkdirSync(path.dirname(path.join(copy, file)), { recursive: true });
+    fs.copyFileSync(from, path.join(copy, file));
+  }
+  const out = path.join(tmp, 'rebuilt');
+  try {
+    execFileSync('bash', [path.join(copy, 'scripts', 'build-web'), out], { encoding: 'utf8', stdio: 'pipe' });
+  } catch (e) {
+    throw new Failure(`the second build failed: ${e.stderr || e.message}`);
+  }
+  const outputs = (dir) => ['star-angles.html', 'IPA_Font_License_Agreement_v1.0.txt',
+    ...fs.readdirSync(path.join(dir, 'site'), { recursive: true }).map((f) => path.join('site', f))
+      .filter((f) => fs.statSync(path.join(dir, f)).isFile())].sort();
+  equal(outputs(out), outputs(webDir), 'files written');
+  const differ = outputs(webDir).filter((f) => !fs.readFileSync(path.join(webDir, f)).equals(fs.readFileSync(path.join(out, f))));
+  equal(differ, [], 'files whose bytes differ');
+  const version = (dir) => /const VERSION = '([0-9a-f]{16})';/.exec(fs.readFileSync(path.join(dir, 'site', 'sw.js'), 'utf8'))[1];
+  equal(version(out), version(webDir), 'version of the store');
+}, { engines: ['chromium'] });
 
 // ---- run ----
 

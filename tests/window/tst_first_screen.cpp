@@ -184,7 +184,8 @@ void TestFirstScreen::captionsShowInk_data() {
     add("Label4(0)", f.Label4(0), 0);
     add("Label4(1)", f.Label4(1), 0);
     for (const CommandButton* b : {f.Command1.get(), f.Command2.get(), f.Command3.get(), f.Command4.get(),
-                                   f.Command5.get(), f.Command6.get(), f.Command7.get()})
+                                   f.Command5.get(), f.Command6.get(), f.Command7.get(),
+                                   f.HelpButton.get()})
         add(w.widgetAs<CommandButtonWidget>(b)->text(), b, 6);
     // Check boxes and option buttons: the caption right of the indicator.
     for (int i = 0; i < 12; ++i) add(QStringLiteral("Option1(%1)").arg(i), f.Option1(i), 17);
@@ -217,7 +218,8 @@ void TestFirstScreen::captionsHaveGlyphs_data() {
     const auto shown = [&w](const Control* c) { return static_cast<QAbstractButton*>(w.widget(c))->text(); };
     add(f.Label1.get(), Q(f.Label1->caption()));
     for (const CommandButton* b : {f.Command1.get(), f.Command2.get(), f.Command3.get(), f.Command4.get(),
-                                   f.Command5.get(), f.Command6.get(), f.Command7.get()})
+                                   f.Command5.get(), f.Command6.get(), f.Command7.get(),
+                                   f.HelpButton.get()})
         add(b, shown(b));
     add(f.Option1(3), shown(f.Option1(3)));
     for (int i = 0; i < 12; ++i)

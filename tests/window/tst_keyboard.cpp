@@ -191,7 +191,7 @@ void TestKeyboard::tabFollowsTheReadingOrder() {
     if (mode == QLatin1String("memo")) Click(w, f.Command3.get());
 
     // By place: the top row from the left, each block of options and boxes
-    // row by row; the right-hand column from the top; the surface.
+    // row by row; the right-hand column from the top; the surface; ？.
     std::vector<QWidget*> expected = {w.widget(f.Command5.get())};
     if (mode == QLatin1String("line"))
         for (int i : {0, 4, 2, 1, 3})  // 赤 黄 青 緑 黒
@@ -206,6 +206,7 @@ void TestKeyboard::tabFollowsTheReadingOrder() {
              f.Check3.get(), f.Command6.get(), f.Command2.get()})
         expected.push_back(w.widget(c));
     expected.push_back(w.gamenWidget());
+    expected.push_back(w.widget(f.HelpButton.get()));
 
     w.widget(f.Command5.get())->setFocus(Qt::TabFocusReason);
     std::vector<QWidget*> seen = {QApplication::focusWidget()};
@@ -222,6 +223,8 @@ void TestKeyboard::tabFollowsTheReadingOrder() {
                                      expected[i]->accessibleName())));
 
     // Shift+Tab goes back the same way.
+    Key(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.widget(f.HelpButton.get()));
     Key(w, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), w.gamenWidget());
     Key(w, Qt::Key_Backtab, Qt::ShiftModifier);
