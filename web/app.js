@@ -35,6 +35,11 @@ window.StarAnglesBoot = true;
   const FAMILIES = { 'ＭＳ Ｐゴシック': '"Star P Gothic"', 'ＭＳ Ｐ明朝': '"Star Mincho"' };
   const DEVICE_FONTS = '"Hiragino Kaku Gothic ProN", "Yu Gothic", Meiryo, "Noto Sans CJK JP", "Noto Sans JP", sans-serif';
 
+  // The modifier keys of a key event as a mask (window/keys.h).
+  function modifiers(e) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+  }
+
   function fault(text) {
     const p = document.getElementById('fault');
     if (p) {
@@ -472,8 +477,15 @@ window.StarAnglesBoot = true;
         const letter = e.key && e.key.length === 1 ? e.key.toUpperCase() : '';
         const key = letter >= 'A' && letter <= 'E' ? letter.charCodeAt(0) : ARROWS[e.key] || KEY_OTHER;
         if (key !== KEY_OTHER) e.preventDefault();
-        const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
-        E.key(this.app, key, mods);
+        E.key(this.app, key, modifiers(e));
+      }, { signal });
+      // The window's keys (undo, redo) anywhere but in the name dialog: a
+      // letter with Ctrl or Meta goes to the window, which says whether it
+      // was one of them.
+      document.addEventListener('keydown', (e) => {
+        if (this.ended || !(e.ctrlKey || e.metaKey) || (e.target.closest && e.target.closest('dialog'))) return;
+        const letter = e.key && e.key.length === 1 ? e.key.toUpperCase() : '';
+        if (letter >= 'A' && letter <= 'Z' && E.form_key(this.app, letter.charCodeAt(0), modifiers(e))) e.preventDefault();
       }, { signal });
       for (const type of ['focus', 'blur']) {
         g.addEventListener(type, () => {

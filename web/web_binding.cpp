@@ -378,6 +378,10 @@ EMSCRIPTEN_KEEPALIVE void web_end_press(WebApplet* app) { app->form.EndPress(); 
 EMSCRIPTEN_KEEPALIVE void web_key(WebApplet* app, int key, int modifiers) {
     app->form.gamen_KeyDown(key, modifiers);
 }
+// A key anywhere in the page: 1 when it was one of the window's (undo, redo).
+EMSCRIPTEN_KEEPALIVE int web_form_key(WebApplet* app, int key, int modifiers) {
+    return app->form.Form_KeyDown(key, modifiers) ? 1 : 0;
+}
 // Only the focus frame depends on the surface's focus.
 EMSCRIPTEN_KEEPALIVE void web_focus_changed(WebApplet* app) {
     app->form.gamen->RepaintRect(app->form.KeyTipFrame());

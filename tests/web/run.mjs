@@ -480,6 +480,7 @@ test('layout: every control at its place and size with its caption, at scale 1',
         textWidth: span ? span.getBoundingClientRect().width : 0,
         name: input ? (input.labels[0] && input.labels[0].textContent) : '',
         ariaLabel: (input || el).getAttribute('aria-label'),
+        disabled: Boolean((input || el).disabled),
       };
     }
     out.body = { background: getComputedStyle(document.body).backgroundColor };
@@ -496,6 +497,7 @@ test('layout: every control at its place and size with its caption, at scale 1',
     if (row.background) equal(got.background, row.background, `${row.name} background`);
     if (row.color) equal(got.color, row.color, `${row.name} text color`);
     if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
+    if (row.kind === 'button') equal(got.disabled, Boolean(row.disabled), `${row.name} greyed`);
     if (row.placedByReset) continue;
     const [x, y, w, h] = row.box;
     if (row.empty) {

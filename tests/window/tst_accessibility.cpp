@@ -88,14 +88,20 @@ private slots:
     void modeButtonsAreCheckedWhileTheirModeIsOn();
 };
 
-// ？ alone is named by what it opens.
+// ？, ← and → alone are named by what they do.
 void TestAccessibility::controlsAreNamedByTheirCaptions() {
     const QList<QAbstractButton*> buttons = window_->findChildren<QAbstractButton*>();
-    QCOMPARE(buttons.size(), 8 + 6 + 2 + 1 + 12 + 5);
-    const QWidget* help = window_->widget(window_->form.HelpButton.get());
+    QCOMPARE(buttons.size(), 10 + 6 + 2 + 1 + 12 + 5);
+    const Form1& f = window_->form;
+    const std::map<const QWidget*, QString> named = {
+        {window_->widget(f.HelpButton.get()), QStringLiteral("使い方")},
+        {window_->widget(f.UndoButton.get()), QStringLiteral("元に戻す")},
+        {window_->widget(f.RedoButton.get()), QStringLiteral("やり直す")},
+    };
     for (QAbstractButton* b : buttons) {
         QVERIFY(!b->text().isEmpty());
-        QCOMPARE(Name(b), b == help ? QStringLiteral("使い方") : b->text());
+        const auto it = named.find(b);
+        QCOMPARE(Name(b), it != named.end() ? it->second : b->text());
     }
 }
 
@@ -106,7 +112,8 @@ void TestAccessibility::captionsOfTheLayout_data() {
         {"Command1", "初期画面"}, {"Command7", "星型正五角形"}, {"Check2(0)", "angle"},
         {"Check3", "nonClear"},   {"Check1(5)", "6"},           {"Option1(7)", "消しゴム"},
         {"Option2(3)", "黒"},     {"Label1", "星形の先端の角"}, {"Label3(5)", "合計"},
-        {"Label2(3)", "D"},       {"HelpButton", "使い方"},
+        {"Label2(3)", "D"},       {"HelpButton", "使い方"},       {"UndoButton", "元に戻す"},
+        {"RedoButton", "やり直す"},
     };
     for (const auto& [control, name] : captions) QTest::newRow(control) << QString::fromUtf8(name);
 }
@@ -128,6 +135,8 @@ void TestAccessibility::captionsOfTheLayout() {
         {QStringLiteral("Label3(5)"), f.Label3(5)},
         {QStringLiteral("Label2(3)"), f.Label2(3)},
         {QStringLiteral("HelpButton"), f.HelpButton.get()},
+        {QStringLiteral("UndoButton"), f.UndoButton.get()},
+        {QStringLiteral("RedoButton"), f.RedoButton.get()},
     };
     QCOMPARE(Name(w.widget(controls.at(control))), name);
 }
@@ -286,7 +295,7 @@ void TestAccessibility::modeButtonsAreCheckedWhileTheirModeIsOn() {
     // The other buttons are not checkable.
     for (CommandButtonWidget* b :
          {button(f.Command1), button(f.Command2), button(f.Command6), button(f.Command7),
-          button(f.HelpButton)})
+          button(f.HelpButton), button(f.UndoButton), button(f.RedoButton)})
         QVERIFY(!QAccessible::queryAccessibleInterface(b)->state().checkable);
 }
 
