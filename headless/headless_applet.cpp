@@ -129,7 +129,9 @@ void HeadlessApplet::Click(OptionButton* b) {
     After();
 }
 
-void HeadlessApplet::Key(int key, int modifiers) {
-    form_->gamen_KeyDown(key, modifiers);
+bool HeadlessApplet::Key(int key, int modifiers) {
+    const bool window = form_->Form_KeyDown(key, modifiers);
+    if (!window) form_->gamen_KeyDown(key, modifiers);
     After();
+    return window;
 }

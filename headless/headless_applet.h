@@ -99,8 +99,12 @@ public:
     void Click(CommandButton* b);
     void Click(CheckBox* b);
     void Click(OptionButton* b);
-    // A key on the focused surface, with modifiers (window/keys.h).
-    void Key(int key, int modifiers = kNoModifier);
+    // A key on the focused surface, with modifiers (window/keys.h): the
+    // window's own keys (undo, redo) first, as a platform's shortcuts take
+    // them; true when it was one of those.
+    bool Key(int key, int modifiers = kNoModifier);
+    // Buttons the surface saw go down and not yet come up.
+    int pressed() const { return pressed_; }
 
 private:
     void LetGoOfLost();

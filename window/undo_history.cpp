@@ -79,6 +79,8 @@ bool UndoHistory::End(const UndoParts& after) {
     if (step.parts == 0 && step.tiles.empty()) return false;
     // Only the parts that changed are kept and put back.
     step.values = std::move(before_);
+    step.tiles.shrink_to_fit();
+    step.pixels.shrink_to_fit();
     step.bytes = Bytes(step);
     redo_.clear();
     undo_.push_back(std::move(step));
