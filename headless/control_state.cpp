@@ -15,10 +15,10 @@ bool ControlState::operator==(const ControlState& o) const {
 TypedControl Typed(const Control& c) {
     TypedControl t;
     t.control = &c;
-    t.button = dynamic_cast<const CommandButton*>(&c);
-    t.box = dynamic_cast<const CheckBox*>(&c);
-    t.option = dynamic_cast<const OptionButton*>(&c);
-    t.label = dynamic_cast<const Label*>(&c);
+    t.button = As<CommandButton>(&c);
+    t.box = As<CheckBox>(&c);
+    t.option = As<OptionButton>(&c);
+    t.label = As<Label>(&c);
     return t;
 }
 

@@ -19,6 +19,40 @@ void SearchLineSlot(Form1& f) {
     }
 }
 
+class LineTool : public SurfaceTool {
+public:
+    explicit LineTool(Form1& form) : form_(form), line_(form.line) {}
+
+    void Press(double x, double y) override {
+        line_.lineDragging = 1;
+        OverlayLine* l = form_.gamen->Line4(line_.lineSlot - 1);
+        l->setColor(PaletteColor(line_.lineColor));
+        l->setEnds(x, y, x, y);
+    }
+    void Move(double x, double y) override {
+        if (line_.lineDragging == 1) form_.gamen->Line4(line_.lineSlot - 1)->setSecondEnd(x, y);
+    }
+    void Release(double x, double y) override {
+        if (line_.lineDragging != 1) return;
+        form_.gamen->Line4(line_.lineSlot - 1)->setSecondEnd(x, y);
+        form_.Check1(line_.lineSlot - 1)->setValue(1);
+        line_.lineDragging = 0;
+        SearchLineSlot(form_);
+        if (line_.lineSlot == 0) form_.Command5_Click();  // no slot left: line mode ends
+    }
+    // The line being drawn is fixed where its second end stands.
+    void Cancel() override {
+        if (line_.lineDragging != 1) return;
+        const OverlayLine* l = form_.gamen->Line4(line_.lineSlot - 1);
+        Release(l->x2(), l->y2());
+    }
+    bool Holds() const override { return line_.lineDragging == 1; }
+
+private:
+    Form1& form_;
+    LineToolState& line_;
+};
+
 }  // namespace
 
 // 直線: turns line mode on when a slot is free, or off.
@@ -64,33 +98,4 @@ void Form1::Option2_Click(int index) {
     line.lineColor = kLineColorOptions.at(std::size_t(index)).paletteIndex;
 }
 
-void LineTool::Press(double x, double y) {
-    LineToolState& line = form_.line;
-    line.lineDragging = 1;
-    OverlayLine* l = form_.gamen->Line4(line.lineSlot - 1);
-    l->setColor(PaletteColor(line.lineColor));
-    l->setEnds(x, y, x, y);
-}
-
-void LineTool::Move(double x, double y) {
-    const LineToolState& line = form_.line;
-    if (line.lineDragging == 1) form_.gamen->Line4(line.lineSlot - 1)->setSecondEnd(x, y);
-}
-
-void LineTool::Release(double x, double y) {
-    LineToolState& line = form_.line;
-    if (line.lineDragging != 1) return;
-    form_.gamen->Line4(line.lineSlot - 1)->setSecondEnd(x, y);
-    form_.Check1(line.lineSlot - 1)->setValue(1);
-    line.lineDragging = 0;
-    SearchLineSlot(form_);
-    if (line.lineSlot == 0) form_.Command5_Click();  // no slot left: line mode ends
-}
-
-// The line being drawn is fixed where its second end stands.
-void LineTool::Cancel() {
-    const LineToolState& line = form_.line;
-    if (line.lineDragging != 1) return;
-    const OverlayLine* l = form_.gamen->Line4(line.lineSlot - 1);
-    Release(l->x2(), l->y2());
-}
+std::unique_ptr<SurfaceTool> MakeLineTool(Form1& form) { return std::make_unique<LineTool>(form); }

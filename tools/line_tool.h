@@ -6,18 +6,10 @@
 // window's LineToolState; its colors are Option2's (window/tool_options.h).
 #pragma once
 
+#include <memory>
+
 #include "window/tool.h"
 
 class Form1;
 
-class LineTool : public SurfaceTool {
-public:
-    explicit LineTool(Form1& form) : form_(form) {}
-    void Press(double x, double y) override;
-    void Move(double x, double y) override;
-    void Release(double x, double y) override;
-    void Cancel() override;
-
-private:
-    Form1& form_;
-};
+std::unique_ptr<SurfaceTool> MakeLineTool(Form1& form);

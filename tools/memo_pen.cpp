@@ -37,18 +37,31 @@ void Form1::Option1_Click(int index) {
     }
 }
 
-// Nothing is drawn at the press point itself.
-void MemoPenTool::Press(double /*x*/, double /*y*/) { form_.memo.penDown = 1; }
+namespace {
 
-// One segment from the last pointer position; each joins the one before.
-void MemoPenTool::Move(double x, double y) {
-    if (form_.memo.penDown != 1) return;
-    form_.surface.DrawLine(form_.pointer.lastX, form_.pointer.lastY, x, y,
-                           PaletteColor(form_.memo.memoColor));
-}
+class MemoPenTool : public SurfaceTool {
+public:
+    explicit MemoPenTool(Form1& form) : form_(form), memo_(form.memo) {}
 
-void MemoPenTool::Release(double /*x*/, double /*y*/) { Cancel(); }
+    // Nothing is drawn at the press point itself.
+    void Press(double /*x*/, double /*y*/) override { memo_.penDown = 1; }
+    // One segment from the last pointer position; each joins the one
+    // before.
+    void Move(double x, double y) override {
+        if (memo_.penDown != 1) return;
+        form_.surface.DrawLine(form_.pointer.lastX, form_.pointer.lastY, x, y, PaletteColor(memo_.memoColor));
+    }
+    void Release(double /*x*/, double /*y*/) override { Cancel(); }
+    void Cancel() override {
+        if (memo_.penDown == 1) memo_.penDown = 0;
+    }
+    bool Holds() const override { return memo_.penDown == 1; }
 
-void MemoPenTool::Cancel() {
-    if (form_.memo.penDown == 1) form_.memo.penDown = 0;
-}
+private:
+    Form1& form_;
+    MemoState& memo_;
+};
+
+}  // namespace
+
+std::unique_ptr<SurfaceTool> MakeMemoPenTool(Form1& form) { return std::make_unique<MemoPenTool>(form); }

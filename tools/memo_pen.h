@@ -6,19 +6,11 @@
 // (window/tool_options.h, kMemoPens).
 #pragma once
 
+#include <memory>
+
 #include "window/tool.h"
 #include "window/tool_options.h"
 
 class Form1;
 
-class MemoPenTool : public SurfaceTool {
-public:
-    explicit MemoPenTool(Form1& form) : form_(form) {}
-    void Press(double x, double y) override;
-    void Move(double x, double y) override;
-    void Release(double x, double y) override;
-    void Cancel() override;
-
-private:
-    Form1& form_;
-};
+std::unique_ptr<SurfaceTool> MakeMemoPenTool(Form1& form);

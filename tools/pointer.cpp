@@ -49,3 +49,8 @@ void Form1::EndPress() {
     if (SurfaceTool* tool = CurrentTool()) tool->Cancel();
     CloseAction();
 }
+
+bool Form1::PressHolds() const {
+    const SurfaceTool* tool = CurrentTool();
+    return tool && tool->Holds();
+}

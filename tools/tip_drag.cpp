@@ -13,34 +13,41 @@ namespace {
 // axes; the border counts.
 constexpr double kCatch = 50;
 
+class TipDragTool : public SurfaceTool {
+public:
+    explicit TipDragTool(Form1& form) : form_(form) {}
+
+    // The last tip in the order A..E whose catch square holds (x, y) is
+    // grabbed.
+    void Press(double x, double y) override {
+        PointerState& pointer = form_.pointer;
+        pointer.dragVertex = 0;
+        for (int k = 1; k <= 5; ++k) {
+            const Vertex& tip = form_.star.DragTip(k);
+            if (std::fabs(x - tip.x) <= kCatch && std::fabs(y - tip.y) <= kCatch)
+                pointer.dragVertex = std::int16_t(k);
+        }
+    }
+    void Move(double x, double y) override {
+        const int k = form_.pointer.dragVertex;
+        if (k >= 1 && k <= 5) DragStep(form_, k, x, y);
+    }
+    void Release(double /*x*/, double /*y*/) override { Cancel(); }
+    // The tip is let go where it stands, and assistive technology hears of
+    // where the drag left it.
+    void Cancel() override {
+        form_.pointer.dragVertex = 0;
+        form_.TellDragEnd();
+    }
+    bool Holds() const override { return form_.pointer.dragVertex != 0; }
+
+private:
+    Form1& form_;
+};
+
 }  // namespace
 
-void TipDragTool::Press(double x, double y) { HitTest(x, y); }
-
-void TipDragTool::Move(double x, double y) {
-    const int k = form_.pointer.dragVertex;
-    if (k >= 1 && k <= 5) DragStep(form_, k, x, y);
-}
-
-void TipDragTool::Release(double /*x*/, double /*y*/) { Cancel(); }
-
-// The tip is let go where it stands, and assistive technology hears of
-// where the drag left it.
-void TipDragTool::Cancel() {
-    form_.pointer.dragVertex = 0;
-    form_.TellDragEnd();
-}
-
-// The last tip in the order A..E whose catch square holds (x, y) is grabbed.
-void TipDragTool::HitTest(double x, double y) {
-    PointerState& pointer = form_.pointer;
-    pointer.dragVertex = 0;
-    for (int k = 1; k <= 5; ++k) {
-        const Vertex& tip = form_.star.DragTip(k);
-        if (std::fabs(x - tip.x) <= kCatch && std::fabs(y - tip.y) <= kCatch)
-            pointer.dragVertex = std::int16_t(k);
-    }
-}
+std::unique_ptr<SurfaceTool> MakeTipDragTool(Form1& form) { return std::make_unique<TipDragTool>(form); }
 
 // The tip keeps the offset at which it was grabbed.
 void DragStep(Form1& form, int k, double x, double y) {

@@ -4,22 +4,13 @@
 // window's PointerState (the tip held, dragVertex).
 #pragma once
 
+#include <memory>
+
 #include "window/tool.h"
 
 class Form1;
 
-class TipDragTool : public SurfaceTool {
-public:
-    explicit TipDragTool(Form1& form) : form_(form) {}
-    void Press(double x, double y) override;
-    void Move(double x, double y) override;
-    void Release(double x, double y) override;
-    void Cancel() override;
-
-private:
-    void HitTest(double x, double y);
-    Form1& form_;
-};
+std::unique_ptr<SurfaceTool> MakeTipDragTool(Form1& form);
 
 // Tip k (1..5) moves by the displacement from the pointer's last position
 // to (x, y), its letter and its two edges with it; the surface is cleared

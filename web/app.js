@@ -73,7 +73,6 @@ window.StarAnglesBoot = true;
       this.flushPending = false;
       this.frameRequested = false;
       this.frame = 0;
-      this.pressed = 0;
       this.prints = 0;
       this.ended = false;
       this.els = [];
@@ -414,62 +413,46 @@ window.StarAnglesBoot = true;
     listenSurface(g) {
       const signal = this.events.signal;
       const E = this.E;
-      // 1 left (and a finger or a pen's tip), 2 right, 4 middle, 8 any further.
+      // Every pointer's presses, moves and releases go to the core's one
+      // press tracker, which lets one pointer at a time own a press and
+      // ends a press whose release never came. Buttons: 1 left (and a
+      // finger or a pen's tip), 2 right, 4 middle, 8 any further.
       const buttonNumber = (b) => (b === 0 ? 1 : b === 2 ? 2 : b === 1 ? 4 : 8);
-      const down = (e, b) => {
-        this.pressed |= b;
-        const [x, y] = this.at(e);
-        E.mouse_down(this.app, b, x, y);
-      };
-      const up = (e, b) => {
-        this.pressed &= ~b;
-        const [x, y] = this.at(e);
-        E.mouse_up(this.app, b, x, y);
-      };
-      // A button that came up where the surface did not see it is let go
-      // before the next event, where the pointer stands.
-      const releaseLost = (held) => {
-        if (this.pressed & ~held) {
-          this.pressed &= held;
-          E.end_press(this.app);
-        }
-      };
+      const held = (e) => (e.buttons & 7) | (e.buttons & ~7 ? 8 : 0);
       g.addEventListener('pointerdown', (e) => {
-        if (!e.isPrimary || this.ended) return;
+        if (this.ended) return;
         e.preventDefault();
         g.focus({ preventScroll: true });
+        const [x, y] = this.at(e);
+        if (!E.press(this.app, e.pointerId, buttonNumber(e.button), held(e), x, y)) return;
         // A pointer the browser no longer tracks cannot be captured; its
         // press still counts.
         try { g.setPointerCapture(e.pointerId); } catch (err) { /* no capture */ }
-        releaseLost(e.buttons & 7);
-        down(e, buttonNumber(e.button));
       }, { signal });
       g.addEventListener('pointermove', (e) => {
-        if (!e.isPrimary || this.ended) return;
+        if (this.ended) return;
         if (e.button >= 0) {
           // Another button pressed or let go while one is held.
           const b = buttonNumber(e.button);
-          if (e.buttons & (b === 1 ? 1 : b === 2 ? 2 : b === 4 ? 4 : 0)) down(e, b);
-          else up(e, b);
+          const [x, y] = this.at(e);
+          if (held(e) & b) E.press(this.app, e.pointerId, b, held(e), x, y);
+          else E.release(this.app, e.pointerId, b, x, y);
           return;
         }
         // Every move is one step: the browser's coalesced moves one by one.
         const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
         for (const m of moves.length ? moves : [e]) {
-          releaseLost(m.buttons & 7);
           const [x, y] = this.at(m);
-          E.mouse_move(this.app, m.buttons & 7, x, y);
-          if (this.ended) return;
+          if (!E.move(this.app, e.pointerId, held(m), x, y) || this.ended) return;
         }
       }, { signal });
       g.addEventListener('pointerup', (e) => {
-        if (!e.isPrimary || this.ended) return;
-        up(e, buttonNumber(e.button));
+        if (this.ended) return;
+        const [x, y] = this.at(e);
+        E.release(this.app, e.pointerId, buttonNumber(e.button), x, y);
       }, { signal });
       g.addEventListener('pointercancel', (e) => {
-        if (!e.isPrimary || this.ended) return;
-        this.pressed = 0;
-        E.end_press(this.app);
+        if (!this.ended) E.cancel(this.app, e.pointerId);
       }, { signal });
       g.addEventListener('contextmenu', (e) => e.preventDefault(), { signal });
       g.addEventListener('keydown', (e) => {

@@ -18,9 +18,7 @@ const UNSCOPED = /^star-angles-[0-9a-f]{16}$/;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
-    // A store left half filled is of no use to anyone.
-    .catch((error) => caches.delete(CACHE).then(() => { throw error; })));
+    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })))));
 });
 
 function ownOlderStore(key) {
@@ -30,12 +28,15 @@ function ownOlderStore(key) {
   return caches.open(key).then((cache) => cache.match(self.registration.scope)).then((hit) => !!hit);
 }
 
+// A version takes over only once no page of an older one is open: the
+// pages it claims then are those of the site's very first start, opened
+// with no worker, whose later requests its store now answers.
 self.addEventListener('activate', (event) => {
   // A newer version being installed meanwhile is filling its own store:
   // the older ones are left for it to remove when it takes over.
-  if (self.registration.installing) return;
-  event.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.map((key) => ownOlderStore(key).then((old) => old && caches.delete(key))))));
+  const removed = self.registration.installing ? Promise.resolve() : caches.keys()
+    .then((keys) => Promise.all(keys.map((key) => ownOlderStore(key).then((old) => old && caches.delete(key)))));
+  event.waitUntil(removed.then(() => self.clients.claim()));
 });
 
 self.addEventListener('fetch', (event) => {

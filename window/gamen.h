@@ -101,6 +101,8 @@ bool ForEachBandPiece(double x1, double y1, double x2, double y2, double reach, 
 
 class Gamen : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::Surface;
+    ControlKind kind() const override { return kKind; }
     explicit Gamen(SurfaceImage* image);
     ~Gamen() override;
 

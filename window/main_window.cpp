@@ -317,6 +317,10 @@ void Form1::InstallTool(ToolKind kind, std::unique_ptr<SurfaceTool> tool) {
 bool Form1::TipDragMode() const { return memo.memoMode == 0 && line.lineMode == 0; }
 
 SurfaceTool* Form1::CurrentTool() {
+    return const_cast<SurfaceTool*>(static_cast<const Form1*>(this)->CurrentTool());
+}
+
+const SurfaceTool* Form1::CurrentTool() const {
     if (TipDragMode()) return tools_[int(ToolKind::TipDrag)].get();
     if (memo.memoMode == 1) return tools_[int(ToolKind::Memo)].get();
     if (line.lineMode == 1) return tools_[int(ToolKind::Line)].get();

@@ -125,6 +125,9 @@ public:
     void gamen_KeyDown(int key, int shift);
     // The press held on the surface ends here as its release would.
     void EndPress();
+    // Whether the press held on the surface holds a tip, a memo stroke or a
+    // line being drawn.
+    bool PressHolds() const;
     // The focus frame around the letter of the keyboard's tip, in surface
     // pixels; empty while no tip is chosen.
     Rect KeyTipFrame() const;
@@ -137,6 +140,7 @@ public:
     // they hold anything else.
     void InstallTool(ToolKind kind, std::unique_ptr<SurfaceTool> tool);
     SurfaceTool* CurrentTool();
+    const SurfaceTool* CurrentTool() const;
 
     // Assistive technology hears of the new readouts and tip positions: at
     // once, or, while the pointer drags a tip, when it lets go.

@@ -23,6 +23,8 @@ public:
     // The press held ends where it stands, as its release would: the mode
     // changes, or a dialog takes the pointer.
     virtual void Cancel() = 0;
+    // Whether the press holds something: a tip, a stroke, a line.
+    virtual bool Holds() const = 0;
 };
 
 // The surface's tools, one for each mode.

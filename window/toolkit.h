@@ -77,6 +77,11 @@ public:
 
 class Control;
 
+// The kind of each control class, so that a binding can tell them apart
+// without trying each class in turn: one for each class below and the
+// drawing surface (window/gamen.h).
+enum class ControlKind { Label, CommandButton, CheckBox, OptionButton, Surface };
+
 // What changed on a control, as a mask.
 enum Change : unsigned {
     kCaptionChanged = 1u << 0,
@@ -104,6 +109,11 @@ public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
     virtual ~Control() = default;
+
+    virtual ControlKind kind() const = 0;
+    // A pupil's click on the control: buttons, check boxes and option
+    // buttons answer it; labels and the surface take none.
+    virtual void click() {}
 
     // The control that holds this one (the window's panel when null).
     Control* parent() const { return parent_; }
@@ -200,9 +210,21 @@ private:
     std::deque<T> items_;
 };
 
+// The control as the class T, or null when it is of another kind.
+template <class T>
+T* As(Control* c) {
+    return c && c->kind() == T::kKind ? static_cast<T*>(c) : nullptr;
+}
+template <class T>
+const T* As(const Control* c) {
+    return c && c->kind() == T::kKind ? static_cast<const T*>(c) : nullptr;
+}
+
 // A push button. Click runs on a pupil's click (click()).
 class CommandButton : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::CommandButton;
+    ControlKind kind() const override { return kKind; }
     explicit CommandButton(std::string caption) : caption_(std::move(caption)) {}
     const std::string& caption() const { return caption_; }
     bool bold() const { return font().bold; }
@@ -212,7 +234,7 @@ public:
     void setShowsMode(bool on) { showsMode_ = on; }
     bool showsMode() const { return showsMode_; }
     // A pupil's click: runs Click while the button is enabled.
-    void click();
+    void click() override;
     std::function<void()> Click;
 
 private:
@@ -223,6 +245,8 @@ private:
 // A check box: value 0 unticked, 1 ticked.
 class CheckBox : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::CheckBox;
+    ControlKind kind() const override { return kKind; }
     explicit CheckBox(std::string caption) : caption_(std::move(caption)) {}
     const std::string& caption() const { return caption_; }
     int value() const { return value_; }
@@ -230,7 +254,7 @@ public:
     // 0 unticks, anything else ticks; runs Click only if the tick changes.
     void setValue(int v);
     // A pupil's click: the tick turns over (while enabled).
-    void click();
+    void click() override;
     // Before a pupil's click turns the tick over.
     std::function<void()> BeforeClick;
     // After every change of the tick, by the pupil or by code.
@@ -246,6 +270,8 @@ class OptionGroup;
 // An option button of the window's one exclusive group.
 class OptionButton : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::OptionButton;
+    ControlKind kind() const override { return kKind; }
     explicit OptionButton(std::string caption) : caption_(std::move(caption)) {}
     const std::string& caption() const { return caption_; }
     bool isChecked() const { return checked_; }
@@ -254,7 +280,7 @@ public:
     // Selects it without running Click (how a button is made selected).
     void setChecked(bool on);
     // A pupil's click: Select, while enabled.
-    void click();
+    void click() override;
     // A pupil's click, or Select from code.
     std::function<void()> Click;
 
@@ -285,6 +311,8 @@ private:
 // autosized label keeps its right edge in place.
 class Label : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::Label;
+    ControlKind kind() const override { return kKind; }
     Label(std::string caption, TextMeasurer* measurer);
     // The text as it was set, before control characters were made visible.
     const std::string& caption() const { return caption_; }

@@ -842,8 +842,124 @@ TEST_P(InEveryMode, CursorCentredOnEveryMove) {
     EXPECT_EQ(cursor.width(), pen == 7 ? 25.0 : 49.0);
 }
 
+// ---- several pointers at once ----
+
+// The pointers of the tests below, as a binding would number them.
+constexpr int kMouse = HeadlessApplet::kMouse, kFinger = 1, kOtherFinger = 2, kPen = 3;
+
+// Everything a press, move or release on the surface can change.
+struct PointerOutcome {
+    std::array<Vertex, 5> tips;
+    ReadoutTexts readouts;
+    std::vector<Rgb> pixels;
+    std::vector<std::array<double, 4>> lines;
+    std::vector<int> boxes;
+    std::array<double, 2> cursor;
+    int dragVertex, penDown, lineDragging;
+    float lastX, lastY;
+
+    static PointerOutcome Of(const Form1& f) {
+        PointerOutcome o{Tips(f), Shown(f), f.surface.Pixels(), {}, {}, {f.gamen->Shape1.left(), f.gamen->Shape1.top()},
+                         f.pointer.dragVertex, f.memo.penDown, f.line.lineDragging, f.pointer.lastX, f.pointer.lastY};
+        for (int i = 0; i < 6; ++i) {
+            const OverlayLine* l = f.gamen->Line4(i);
+            o.lines.push_back({l->x1(), l->y1(), l->x2(), l->y2()});
+            o.boxes.push_back(f.Check1(i)->value());
+        }
+        return o;
+    }
+    bool operator==(const PointerOutcome& b) const {
+        return SameTips(tips, b.tips) && readouts == b.readouts && pixels == b.pixels && lines == b.lines &&
+               boxes == b.boxes && cursor == b.cursor && dragVertex == b.dragVertex && penDown == b.penDown &&
+               lineDragging == b.lineDragging && lastX == b.lastX && lastY == b.lastY;
+    }
+};
+
+// While one pointer's press holds tip C, a stroke or a line, a second
+// pointer hovers, presses on tip D, drags and lets go: all of it is
+// ignored, and the first pointer's drag ends exactly as it would alone.
+TEST_P(InEveryMode, OnePointerAtATimeOwnsAPress) {
+    const Mode mode = GetParam();
+    const struct {
+        const char* name;
+        int holder, other;
+    } rows[] = {
+        {"mouse holds, finger comes", kMouse, kFinger},
+        {"finger holds, mouse comes", kFinger, kMouse},
+        {"finger holds, another finger comes", kFinger, kOtherFinger},
+        {"pen holds, mouse comes", kPen, kMouse},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        HeadlessApplet both, alone;
+        EnterMode(both, mode);
+        EnterMode(alone, mode);
+        const auto holder = [&row](HeadlessApplet& x, char what, double px, double py) {
+            if (what == 'p') x.Press(kLeft, px, py, row.holder);
+            if (what == 'm') x.Move(px, py, row.holder);
+            if (what == 'r') x.Release(kLeft, px, py, row.holder);
+        };
+        for (HeadlessApplet* x : {&both, &alone}) {
+            holder(*x, 'p', 600, 200);
+            holder(*x, 'm', 640, 240);
+        }
+        both.Move(90, 240, row.other);  // a hover, no button held
+        both.Press(kLeft, 100, 250, row.other);
+        both.Move(150, 300, row.other);
+        for (HeadlessApplet* x : {&both, &alone}) holder(*x, 'm', 680, 260);
+        both.Release(kLeft, 200, 320, row.other);
+        both.Press(kRight, 200, 320, row.other);  // a right press refreshes: not now
+        both.Release(kRight, 200, 320, row.other);
+        for (HeadlessApplet* x : {&both, &alone}) {
+            holder(*x, 'm', 690, 270);
+            holder(*x, 'r', 690, 270);
+        }
+        EXPECT_TRUE(PointerOutcome::Of(both.form()) == PointerOutcome::Of(alone.form()));
+        EXPECT_FALSE(both.presses().pressed());
+    }
+}
+
+// A pointer that was taken away without its release (the browser took the
+// touch over) ends its own press; another pointer's cancel changes nothing.
+TEST_P(InEveryMode, ACancelledPointerEndsItsPressWhereItStands) {
+    EnterMode(a, GetParam());
+    a.Press(kLeft, 600, 200, kFinger);
+    a.Move(610, 210, kFinger);
+    a.Cancel(kMouse);
+    a.Move(620, 220, kFinger);
+    const PointerOutcome held = PointerOutcome::Of(f);
+    EXPECT_TRUE(f.PressHolds());
+    a.Cancel(kFinger);
+    EXPECT_FALSE(f.PressHolds());
+    EXPECT_FALSE(a.presses().pressed());
+    // Nothing moves after the cancel, and a line ends where it stood.
+    a.Move(700, 300, kFinger);
+    a.Move(710, 310, kMouse);
+    EXPECT_TRUE(SameTips(Tips(f), held.tips));
+    EXPECT_TRUE(f.surface.Pixels() == held.pixels);
+    EXPECT_EQ(f.gamen->Line4(0)->x2(), GetParam() == Mode::Line ? 620.0 : held.lines[0][2]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, InEveryMode, testing::Values(Mode::TipDrag, Mode::Memo, Mode::Line),
                          ModeRowName);
+
+// A press that holds nothing (the mouse down beside every tip) keeps no
+// other pointer out: a finger then drags tip D, and while it holds D the
+// mouse's moves and release are ignored.
+TEST_F(Applet, APressHoldingNothingKeepsNoPointerOut) {
+    a.Press(kLeft, 300, 400, kMouse);
+    EXPECT_EQ(f.pointer.dragVertex, 0);
+    a.Press(kLeft, 100, 250, kFinger);
+    EXPECT_EQ(f.pointer.dragVertex, 4);
+    a.Move(130, 290, kFinger);
+    a.Move(500, 500, kMouse);
+    a.Release(kLeft, 500, 500, kMouse);
+    a.Move(140, 300, kFinger);
+    a.Release(kLeft, 140, 300, kFinger);
+    EXPECT_EQ(f.star.D.x, 140.0);
+    EXPECT_EQ(f.star.D.y, 300.0);
+    EXPECT_FALSE(a.presses().pressed());
+}
 
 TEST_F(Applet, RightReleaseEndsALeftDrag) {
     a.Press(kLeft, 600, 200);

@@ -369,8 +369,8 @@ void TestToolkit::surfaceButtons() {
     GamenWidget g(&gamen, nullptr);
     g.resize(image.width(), image.height());
     std::vector<PointerCall> calls;
-    g.MouseDown = [&](int b, double x, double y) { calls.push_back({'d', b, x, y}); };
-    g.MouseUp = [&](int b, double x, double y) { calls.push_back({'u', b, x, y}); };
+    g.MouseDown = [&](int, int b, int, double x, double y) { calls.push_back({'d', b, x, y}); };
+    g.MouseUp = [&](int, int b, double x, double y) { calls.push_back({'u', b, x, y}); };
     const QPointF at(120.5, 33.25);
     SendMouseEvent(&g, QEvent::MouseButtonPress, qtButton, qtButton, at);
     SendMouseEvent(&g, QEvent::MouseButtonRelease, qtButton, Qt::NoButton, at);
@@ -394,7 +394,7 @@ void TestToolkit::surfaceMovesWithAndWithoutButton() {
     QVERIFY(QTest::qWaitForWindowExposed(&top));
     QVERIFY(g.hasMouseTracking());
     std::vector<PointerCall> calls;
-    g.MouseMove = [&](int b, double x, double y) { calls.push_back({'m', b, x, y}); };
+    g.MouseMove = [&](int, int held, double x, double y) { calls.push_back({'m', held, x, y}); };
     // A move with no button held reaches the surface.
     QTest::mouseMove(&g, QPoint(100, 100));
     QTRY_VERIFY(!calls.empty());
