@@ -115,8 +115,6 @@ public:
     // window's own keys (undo, redo) first, as a platform's shortcuts take
     // them; true when it was one of those.
     bool Key(int key, int modifiers = kNoModifier);
-    // Buttons the surface saw go down and not yet come up.
-    int pressed() const { return pressed_; }
 
 private:
     void After();

@@ -351,7 +351,7 @@ bool Session::Check(std::string* failure) {
 // to take; both give back the whole state. Not while a button is down on
 // the surface: an undo ends the press first, which would change the session.
 void Session::RoundTrips(Checker& c) {
-    if (applet_.pressed() != 0) return;
+    if (applet_.presses().pressed()) return;
     const std::pair<CommandButton*, CommandButton*> trips[] = {
         {form_.UndoButton.get(), form_.RedoButton.get()},
         {form_.RedoButton.get(), form_.UndoButton.get()}};
