@@ -355,7 +355,9 @@ void Session::RoundTrips(Checker& c) {
     const std::pair<CommandButton*, CommandButton*> trips[] = {
         {form_.UndoButton.get(), form_.RedoButton.get()},
         {form_.RedoButton.get(), form_.UndoButton.get()}};
-    for (const auto& [first, second] : trips) {
+    for (const auto& trip : trips) {
+        CommandButton* const first = trip.first;
+        CommandButton* const second = trip.second;
         if (!first->isEnabled()) continue;
         TakeWholeState(form_, stateControls_, before_);
         applet_.Click(first);
