@@ -437,6 +437,47 @@ test('accessibility: mode buttons say when their mode is on, and the surface des
   check(after.includes('矢印キーで動かす頂点 Ｃ') && after.includes('Ｃ (599, 200)'), 'after the keys: ' + after);
 });
 
+// ---- undo and redo ----
+
+test('undo: Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in the page, and the buttons ← and →, take back and do again a drag, the grid and a preset, exactly', async () => {
+  const { page } = await openPage();
+  await started(page);
+  // What the page shows, less the greying of ← and →.
+  const shown = async () => {
+    const controls = await shownControls(page);
+    const greyed = { undo: !controls.UndoButton.enabled, redo: !controls.RedoButton.enabled };
+    delete controls.UndoButton;
+    delete controls.RedoButton;
+    return { surface: await shownSurfaceWithOverlays(page), controls, greyed };
+  };
+  const same = (a, b, what) => {
+    check(a.surface.equals(b.surface), `${what}: the surface differs at byte ${firstDifference(a.surface, b.surface)}`);
+    equal(a.controls, b.controls, `${what}: the controls`);
+  };
+  const before = await shown();
+  equal(before.greyed, { undo: true, redo: true }, 'greyed at start');
+  await page.mouse.move(SURFACE.x + 400, SURFACE.y + 100);
+  await page.mouse.down();
+  await page.mouse.move(SURFACE.x + 430, SURFACE.y + 140);
+  await page.mouse.up();
+  await page.click('[data-name="Command4"]');  // 方眼
+  await page.click('[data-name="Command7"]');  // 星型正五角形; the focus stays on the button
+  const after = await shown();
+  equal(after.greyed, { undo: false, redo: true }, 'greyed after the actions');
+  for (const key of ['Control+z', 'Control+z', 'Control+z']) await page.keyboard.press(key);
+  const undone = await shown();
+  same(undone, before, 'after three Ctrl+Z');
+  equal(undone.greyed, { undo: true, redo: false }, 'greyed after three Ctrl+Z');
+  for (const key of ['Control+y', 'Control+Shift+z', 'Control+y']) await page.keyboard.press(key);
+  same(await shown(), after, 'after Ctrl+Y, Ctrl+Shift+Z, Ctrl+Y');
+  for (let i = 0; i < 3; ++i) await page.click('[data-name="UndoButton"]');
+  same(await shown(), before, 'after three clicks on ←');
+  for (let i = 0; i < 3; ++i) await page.click('[data-name="RedoButton"]');
+  const redone = await shown();
+  same(redone, after, 'after three clicks on →');
+  equal(redone.greyed, { undo: false, redo: true }, 'greyed after three clicks on →');
+});
+
 // ---- readouts ----
 
 test('readouts: every value lies inside its box; a total too wide for its room is condensed there', async () => {
