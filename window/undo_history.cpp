@@ -70,17 +70,20 @@ bool UndoHistory::End(const UndoParts& after) {
     Step step;
     step.parts = DifferentParts(before_, after);
     image_.TakeEdited([&](int t) {
-        Rgb* const was = &shown_[std::size_t(t) * kTilePixels];
-        if (image_.TileEquals(t, was)) return;
-        step.tiles.push_back(t);
-        step.pixels.insert(step.pixels.end(), was, was + kTilePixels);
-        image_.ReadTile(t, was);
+        if (!image_.TileEquals(t, &shown_[std::size_t(t) * kTilePixels])) step.tiles.push_back(t);
     });
     if (step.parts == 0 && step.tiles.empty()) return false;
+    // The tiles as they were, in memory of just their size; the copy takes
+    // them as they are now.
+    step.tiles.shrink_to_fit();
+    step.pixels.resize(step.tiles.size() * kTilePixels);
+    for (std::size_t i = 0; i < step.tiles.size(); ++i) {
+        Rgb* const was = &shown_[std::size_t(step.tiles[i]) * kTilePixels];
+        std::memcpy(&step.pixels[i * kTilePixels], was, sizeof(Rgb) * kTilePixels);
+        image_.ReadTile(step.tiles[i], was);
+    }
     // Only the parts that changed are kept and put back.
     step.values = std::move(before_);
-    step.tiles.shrink_to_fit();
-    step.pixels.shrink_to_fit();
     step.bytes = Bytes(step);
     redo_.clear();
     undo_.push_back(std::move(step));
