@@ -21,7 +21,10 @@ window.StarAnglesBoot = true;
   // Change masks of the controls (window/toolkit.h).
   const CAPTION = 1, GEOMETRY = 2, VISIBLE = 4, ENABLED = 8, FONT = 16, VALUE = 32, SURFACE = 64, COLORS = 128;
   const ALL = CAPTION | GEOMETRY | VISIBLE | ENABLED | FONT | VALUE | COLORS;
-  // Kinds and flags of web_kind and web_flags.
+  // An entry of the change record and of web_state (web/web_binding.cpp), in ints.
+  const ENTRY_ID = 0, ENTRY_WHAT = 1, ENTRY_X = 2, ENTRY_FLAGS = 10, ENTRY_CAPTION = 11, ENTRY_FAMILY = 12,
+        ENTRY_SIZE = 13;
+  // Kinds of web_kind and flags of an entry.
   const LABEL = 0, BUTTON = 1, CHECK = 2, OPTION = 3, GAMEN = 4;
   const F_VISIBLE = 1, F_ENABLED = 2, F_CHECKED = 4, F_RIGHT = 8, F_HAS_TEXT = 16, F_SHOWS_MODE = 32,
         F_BOLD = 64, F_FALLBACK = 128;
@@ -88,7 +91,7 @@ window.StarAnglesBoot = true;
         measure(family, pixelSize, bold, stretch, fallback, text, length, count, out) {
           page.measure(family, pixelSize, bold, stretch, fallback, text, length, count, out);
         },
-        changed(id, what) { page.changed(id, what); },
+        pending() { page.changesPending(); },
         print(name) { page.print(name); },
         exit() { page.exit(); },
         title(t) { document.title = t; },
@@ -157,7 +160,33 @@ window.StarAnglesBoot = true;
         this.cache[id] = {};
         this.sync(id);
       }
+      this.placeCells();
       this.fitToViewport();
+    }
+
+    // Each check box and option button answers a touch, or any pointer,
+    // anywhere in its cell (window/touch_cells.h): an empty element of its
+    // own under every control, so that nothing drawn changes.
+    placeCells() {
+      const E = this.E, M = this.M, n = E.count(this.app);
+      const out = M._malloc(5 * 4 * n);
+      const count = E.touch_cells(this.app, out, n);
+      const cells = M.HEAP32.slice(out >> 2, (out >> 2) + 5 * count);
+      M._free(out);
+      for (let i = 0; i < 5 * count; i += 5) {
+        const el = this.els[cells[i]];
+        const cell = document.createElement('div');
+        cell.className = 'cell';
+        cell.setAttribute('aria-hidden', 'true');
+        cell.style.left = cells[i + 1] + 'px';
+        cell.style.top = cells[i + 2] + 'px';
+        cell.style.width = cells[i + 3] + 'px';
+        cell.style.height = cells[i + 4] + 'px';
+        cell.hidden = el.root.hidden;
+        cell.addEventListener('click', () => el.input.click(), { signal: this.events.signal });
+        this.stage.insertBefore(cell, this.stage.firstChild);
+        el.cell = cell;
+      }
     }
 
     make(kind, id) {
@@ -211,16 +240,42 @@ window.StarAnglesBoot = true;
       return { kind: GAMEN, root, inner: root };
     }
 
-    // Brings the element of control `id` up to the control's state, writing
+    // Brings the element of control `id` up to the control's whole state.
+    sync(id) {
+      this.E.state(this.app, id, this.scratch);
+      this.apply(this.M.HEAP32, this.scratch >> 2);
+    }
+
+    // The controls that changed since the record was last taken, each
+    // brought up to its state; a change of the surface asks for a frame,
+    // unless this is the frame's own flush.
+    takeChanges(inFlush = false) {
+      if (this.ended || !this.app) return;
+      const n = this.E.take_changes(this.app);
+      if (n === 0) return;
+      const base = this.E.changes(this.app) >> 2, h = this.M.HEAP32;
+      for (let i = 0; i < n; ++i) {
+        const at = base + i * ENTRY_SIZE;
+        if ((h[at + ENTRY_WHAT] & SURFACE) && !inFlush) this.scheduleFlush();
+        if (h[at + ENTRY_WHAT] & ALL) this.apply(h, at);
+      }
+    }
+
+    // The first change after the record was taken: the record is taken with
+    // the next frame, if no click or key takes it before.
+    changesPending() {
+      if (!this.ended) this.scheduleFlush();
+    }
+
+    // Brings an element up to the entry at h[at] of its control, writing
     // only what differs from what it shows.
-    sync(id, what = ALL) {
-      const E = this.E, app = this.app, M = this.M, el = this.els[id], seen = this.cache[id];
-      E.state(app, id, this.scratch);
-      const s = M.HEAP32.subarray(this.scratch >> 2, (this.scratch >> 2) + 8);
-      const flags = E.flags(app, id);
+    apply(h, at) {
+      const M = this.M, id = h[at + ENTRY_ID], what = h[at + ENTRY_WHAT], el = this.els[id], seen = this.cache[id];
+      const s = h.subarray(at + ENTRY_X, at + ENTRY_X + 8);
+      const flags = h[at + ENTRY_FLAGS];
       // Strings are read only when they may have changed.
-      const caption = what & CAPTION ? M.UTF8ToString(E.caption(app, id)) : seen.caption;
-      if (what & FONT) seen.family = M.UTF8ToString(E.family(app, id));
+      const caption = what & CAPTION ? M.UTF8ToString(h[at + ENTRY_CAPTION]) : seen.caption;
+      if (what & FONT) seen.family = M.UTF8ToString(h[at + ENTRY_FAMILY]);
       const family = seen.family;
       const root = el.root;
       const set = (key, value, apply) => {
@@ -233,7 +288,10 @@ window.StarAnglesBoot = true;
       set('y', s[1], (v) => { root.style.top = v + 'px'; });
       set('w', s[2], (v) => { root.style.width = v + 'px'; });
       set('h', s[3], (v) => { root.style.height = v + 'px'; });
-      set('visible', (flags & F_VISIBLE) !== 0, (v) => { root.hidden = !v; });
+      set('visible', (flags & F_VISIBLE) !== 0, (v) => {
+        root.hidden = !v;
+        if (el.cell) el.cell.hidden = !v;
+      });
       const enabled = (flags & F_ENABLED) !== 0;
       set('enabled', enabled, (v) => {
         if (el.input) el.input.disabled = !v;
@@ -286,12 +344,6 @@ window.StarAnglesBoot = true;
       this.screenShown = null;
     }
 
-    changed(id, what) {
-      if (this.ended) return;
-      if (what & SURFACE) this.scheduleFlush();
-      if (what & ALL) this.sync(id, what);
-    }
-
     // ---- the surface ----
 
     // One frame asked for at a time: a flush before it comes leaves it
@@ -311,10 +363,11 @@ window.StarAnglesBoot = true;
     flush() {
       if (this.ended || !this.app) return 0;
       this.flushPending = false;
+      this.takeChanges(true);
       const E = this.E, app = this.app, M = this.M;
       // The first paint, and the first after the canvases were sized, is whole.
       const n = E.take_runs(app, this.image ? 0 : 1);
-      const rgba = E.rgba(app);
+      const rgba = E.pixels(app);
       const w = this.surfaceCanvas.width, h = this.surfaceCanvas.height;
       if (!this.image || this.image.data.buffer !== M.HEAPU8.buffer || this.imagePtr !== rgba) {
         this.image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, rgba, w * h * 4), w, h);
@@ -424,7 +477,9 @@ window.StarAnglesBoot = true;
         e.preventDefault();
         g.focus({ preventScroll: true });
         const [x, y] = this.at(e);
-        if (!E.press(this.app, e.pointerId, buttonNumber(e.button), held(e), x, y)) return;
+        const pressed = E.press(this.app, e.pointerId, buttonNumber(e.button), held(e), x, y);
+        this.takeChanges();
+        if (!pressed) return;
         // A pointer the browser no longer tracks cannot be captured; its
         // press still counts.
         try { g.setPointerCapture(e.pointerId); } catch (err) { /* no capture */ }
@@ -437,9 +492,11 @@ window.StarAnglesBoot = true;
           const [x, y] = this.at(e);
           if (held(e) & b) E.press(this.app, e.pointerId, b, held(e), x, y);
           else E.release(this.app, e.pointerId, b, x, y);
+          this.takeChanges();
           return;
         }
         // Every move is one step: the browser's coalesced moves one by one.
+        // What they change reaches the elements with the next frame.
         const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
         for (const m of moves.length ? moves : [e]) {
           const [x, y] = this.at(m);
@@ -450,9 +507,12 @@ window.StarAnglesBoot = true;
         if (this.ended) return;
         const [x, y] = this.at(e);
         E.release(this.app, e.pointerId, buttonNumber(e.button), x, y);
+        this.takeChanges();
       }, { signal });
       g.addEventListener('pointercancel', (e) => {
-        if (!this.ended) E.cancel(this.app, e.pointerId);
+        if (this.ended) return;
+        E.cancel(this.app, e.pointerId);
+        this.takeChanges();
       }, { signal });
       g.addEventListener('contextmenu', (e) => e.preventDefault(), { signal });
       g.addEventListener('keydown', (e) => {
@@ -461,6 +521,7 @@ window.StarAnglesBoot = true;
         const key = letter >= 'A' && letter <= 'E' ? letter.charCodeAt(0) : ARROWS[e.key] || KEY_OTHER;
         if (key !== KEY_OTHER) e.preventDefault();
         E.key(this.app, key, modifiers(e));
+        this.takeChanges();
       }, { signal });
       // The window's keys (undo, redo) anywhere but in the name dialog: a
       // letter with Ctrl or Meta goes to the window, which says whether it
@@ -468,7 +529,9 @@ window.StarAnglesBoot = true;
       document.addEventListener('keydown', (e) => {
         if (this.ended || !(e.ctrlKey || e.metaKey) || (e.target.closest && e.target.closest('dialog'))) return;
         const letter = e.key && e.key.length === 1 ? e.key.toUpperCase() : '';
-        if (letter >= 'A' && letter <= 'Z' && E.form_key(this.app, letter.charCodeAt(0), modifiers(e))) e.preventDefault();
+        if (letter < 'A' || letter > 'Z') return;
+        if (E.form_key(this.app, letter.charCodeAt(0), modifiers(e))) e.preventDefault();
+        this.takeChanges();
       }, { signal });
       for (const type of ['focus', 'blur']) {
         g.addEventListener(type, () => {
@@ -482,6 +545,7 @@ window.StarAnglesBoot = true;
     click(id) {
       if (this.ended) return;
       const asked = this.E.click(this.app, id);
+      this.takeChanges();
       if (asked && !this.ended) this.askName(id);
     }
 
@@ -506,6 +570,7 @@ window.StarAnglesBoot = true;
           const ptr = M._malloc(2 * name.length + 2);
           for (let i = 0; i < name.length; ++i) M.HEAPU16[(ptr >> 1) + i] = name.charCodeAt(i);
           E.answer(app, id, ptr, name.length);
+          this.takeChanges();
           M._free(ptr);
         }
         document.documentElement.dataset.nameDialog = 'closed';

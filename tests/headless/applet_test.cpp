@@ -25,6 +25,7 @@
 #include "tools/line_tool.h"
 #include "tools/memo_pen.h"
 #include "window/keys.h"
+#include "window/touch_cells.h"
 
 namespace {
 
@@ -840,6 +841,71 @@ TEST_P(InEveryMode, CursorCentredOnEveryMove) {
     }
     EXPECT_EQ(cursor.height(), 33.0);
     EXPECT_EQ(cursor.width(), pen == 7 ? 25.0 : 49.0);
+}
+
+// ---- touch cells ----
+
+// Each check box and option button answers a touch in its cell: its box and
+// half of the free gap to each neighbour, or to the client area's edge.
+TEST_F(Applet, TouchCellsTakeInHalfOfEachGap) {
+    std::vector<TouchCell> cells = TouchCells(f);
+    const auto cellOf = [&cells](const Control* c) {
+        for (const TouchCell& t : cells)
+            if (t.control == c) return t.cell;
+        return Rect{};
+    };
+    const struct {
+        const char* name;
+        const Control* control;
+        Rect cell;
+    } rows[] = {
+        // 直線 ends at 305, 黄 begins at 352; the client area's edge is 8
+        // above; the box below lies on top from 24.
+        {"赤 of the lines, first in its row", f.Option2(0), {308, 4, 40, 20}},
+        // メモ begins at 544.
+        {"黒 of the lines, last in its row", f.Option2(3), {468, 4, 56, 20}},
+        // The surface begins at 48, seven below the row of boxes.
+        {"box 3, between the colours above and the surface", f.Check1(2), {372, 24, 32, 20}},
+        // The boxes of a row of pen colours overlap: the later one lies on
+        // top, and the cell under it stops where it begins.
+        {"太字 黄, between two overlapping neighbours", f.Option1(5), {680, 4, 40, 20}},
+        {"細字 消しゴム, before 初期画面 and above 方眼", f.Option1(3), {840, 24, 80, 20}},
+        // The surface ends at 854; 方眼 and 星型正五角形 end at 97. (Below
+        // lie the readouts, sized to their text: no height is given.)
+        {"angle, beside the surface", f.Check2(0), {867, 108, 73, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Rect got = cellOf(row.control);
+        EXPECT_EQ(got.left, row.cell.left);
+        EXPECT_EQ(got.top, row.cell.top);
+        EXPECT_EQ(got.width, row.cell.width);
+        if (row.cell.height != 0) {
+            EXPECT_EQ(got.height, row.cell.height);
+        }
+    }
+    // Every check box and option button has one, in the client area.
+    std::size_t answering = 0;
+    for (const Control* c : f.controls())
+        answering += dynamic_cast<const CheckBox*>(c) != nullptr || dynamic_cast<const OptionButton*>(c) != nullptr;
+    EXPECT_EQ(cells.size(), answering);
+    // No point outside every control's box lies in two cells: a touch there
+    // is never in doubt.
+    std::vector<int> inCells(std::size_t(Form1::kLayoutWidth * Form1::kLayoutHeight), 0);
+    const auto mark = [&inCells](const Rect& r, int by) {
+        for (int y = r.top; y < r.top + r.height; ++y)
+            for (int x = r.left; x < r.left + r.width; ++x) inCells[std::size_t(y * Form1::kLayoutWidth + x)] += by;
+    };
+    for (const TouchCell& t : cells) {
+        EXPECT_TRUE(t.cell.left >= 0 && t.cell.top >= 0 && t.cell.right() < Form1::kLayoutWidth &&
+                    t.cell.bottom() < Form1::kLayoutHeight);
+        mark(t.cell, 1);
+    }
+    for (const Control* c : f.controls())
+        if (c->parent() == nullptr) mark(c->geometry(), 1000);
+    int doubtful = 0;
+    for (int n : inCells) doubtful += n >= 2 && n < 1000;
+    EXPECT_EQ(doubtful, 0);
 }
 
 // ---- several pointers at once ----

@@ -704,6 +704,51 @@ test('several pointers: while the mouse or a finger holds a tip, a stroke or a l
   }
 }, { engines: ['chromium', 'firefox'] });
 
+// Each check box and option button answers a finger (or any pointer) in
+// its cell: its box and half of the gap to each neighbour. Taps in the gaps
+// beside and above the boxes, at scale 1 (client pixels are layout pixels).
+test('touch cells: a tap between a caption and its neighbour selects the nearer one', async () => {
+  const groups = [
+    ['in line mode', 'click Command5', [
+      ['right of 赤, before the middle of the gap', 'touch', [347, 16], 'Option2(0)'],
+      ['left of 黄, past the middle of the gap', 'touch', [349, 16], 'Option2(4)'],
+      ['above 青', 'touch', [400, 5], 'Option2(2)'],
+      ['right of 黒, toward メモ', 'touch', [520, 12], 'Option2(3)'],
+      ['right of 赤 by the mouse', 'mouse', [346, 20], 'Option2(0)'],
+    ]],
+    ['in memo mode', 'click Command3', [
+      ['above 太字 黄', 'touch', [700, 5], 'Option1(5)'],
+      ['between 太字 and its 赤', 'touch', [637, 16], 'Option1(4)'],
+      ['below 細字 黄', 'touch', [700, 43], 'Option1(1)'],
+      ['right of 太字 消しゴム, toward 初期画面', 'touch', [918, 12], 'Option1(7)'],
+    ]],
+    ['in tip mode', '', [
+      ['left of angle', 'touch', [868, 132], 'Check2(0)'],
+      ['above ANGLE', 'touch', [960, 110], 'Check2(1)'],
+      ['left of nonClear', 'touch', [868, 565], 'Check3'],
+      ['right of nonClear', 'touch', [986, 565], 'Check3'],
+    ]],
+  ];
+  for (const [mode, enter, taps] of groups) {
+    const { context, page } = await openPage({ hasTouch: true });
+    await started(page);
+    await play(page, expand(enter));
+    for (const [what, pointer, [x, y], want] of taps) {
+      const before = await shownControls(page);
+      if (pointer === 'touch') await page.touchscreen.tap(x, y);
+      else await page.mouse.click(x, y);
+      const after = await shownControls(page);
+      const changed = Object.keys(after).filter((k) => after[k].value !== before[k].value);
+      // Each tap turns its control over: a box ticks or unticks, an option
+      // not yet chosen is chosen.
+      check(changed.includes(want) && (want.startsWith('Check') || after[want].value === 1),
+        `${mode}, ${what} (${x}, ${y}): ${want} went from ${before[want].value} to ${after[want].value}`);
+    }
+    equal(page.errors, [], 'script errors');
+    await context.close();
+  }
+}, { engines: ['chromium', 'firefox'] });
+
 // A tablet's or phone's browser, as Chromium emulates it: the layout
 // viewport is the device's width, and the page may not widen it.
 const MOBILE_VIEWPORTS = [[820, 1180], [1180, 820], [390, 844], [844, 390]];
