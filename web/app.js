@@ -71,7 +71,6 @@ window.StarAnglesBoot = true;
       }
       this.events = new AbortController();
       this.measureCanvas = document.createElement('canvas').getContext('2d');
-      this.measured = new Map();
       this.scratch = Module._malloc(64);
       this.flushPending = false;
       this.frameRequested = false;
@@ -99,6 +98,10 @@ window.StarAnglesBoot = true;
       };
     }
 
+    // Text that the shipped fonts' table does not hold (the pupil's name,
+    // in the device's fonts): measured by the browser, each text once (the
+    // binding keeps what it was told). Every number is one: an engine that
+    // lacks a metric gives another in its place, never none.
     measure(familyPtr, pixelSize, bold, stretch, fallback, textPtr, length, count, out) {
       const M = this.M;
       const family = M.UTF8ToString(familyPtr);
@@ -107,14 +110,6 @@ window.StarAnglesBoot = true;
       for (let i = 0; i < length; ++i) text += String.fromCharCode(u16[(textPtr >> 1) + i]);
       const f64 = M.HEAPF64;
       const base = out >> 3;
-      // The same text in the same font measures the same: the readouts come
-      // back to their values again and again during a drag.
-      const key = family + '\u0000' + pixelSize + ' ' + bold + ' ' + stretch + ' ' + fallback + ' ' + count + '\u0000' + text;
-      const known = this.measured.get(key);
-      if (known) {
-        f64.set(known, base);
-        return;
-      }
       const ctx = this.measureCanvas;
       const font = cssFont(family, pixelSize, bold, fallback);
       // Setting a canvas's font parses it: only when it changes.
@@ -124,19 +119,31 @@ window.StarAnglesBoot = true;
       }
       const k = stretch / 100;
       const lines = count > 0 ? text.split('\n') : [];
+      const number = (v, instead) => (Number.isFinite(v) ? v : instead);
       const m0 = ctx.measureText('');
-      f64[base] = Math.round(m0.fontBoundingBoxAscent) + Math.round(m0.fontBoundingBoxDescent);
+      let ascent = m0.fontBoundingBoxAscent, descent = m0.fontBoundingBoxDescent;
+      if (!(ascent + descent > 0)) {
+        // No font box (Firefox before 116, Chrome before 87): the ink of
+        // letters that reach the top and the bottom of a line, else the em.
+        const tall = ctx.measureText('国Hgjy|');
+        ascent = number(tall.actualBoundingBoxAscent, 0);
+        descent = number(tall.actualBoundingBoxDescent, 0);
+        if (!(ascent + descent > 0)) {
+          ascent = pixelSize;
+          descent = pixelSize / 4;
+        }
+      }
+      f64[base] = Math.round(ascent) + Math.round(descent);
       f64[base + 1] = 0;
       for (let i = 0; i < count; ++i) {
         const line = lines[i] || '';
         const m = ctx.measureText(line);
+        const width = number(m.width, 0);
         const hasInk = /\S/.test(line);
-        f64[base + 2 + 3 * i] = m.width * k;
-        f64[base + 3 + 3 * i] = hasInk ? -m.actualBoundingBoxLeft * k : 0;
-        f64[base + 4 + 3 * i] = hasInk ? m.actualBoundingBoxRight * k : 0;
+        f64[base + 2 + 3 * i] = width * k;
+        f64[base + 3 + 3 * i] = hasInk ? -number(m.actualBoundingBoxLeft, 0) * k : 0;
+        f64[base + 4 + 3 * i] = hasInk ? number(m.actualBoundingBoxRight, width) * k : 0;
       }
-      if (this.measured.size > 4096) this.measured.clear();
-      this.measured.set(key, f64.slice(base, base + 2 + 3 * count));
     }
 
     // ---- the elements ----
@@ -298,7 +305,15 @@ window.StarAnglesBoot = true;
         root.classList.toggle('disabled', !v);
       });
       const bold = (flags & F_BOLD) !== 0;
-      set('font', cssFont(family, s[6], bold, (flags & F_FALLBACK) !== 0), (v) => { root.style.font = v; });
+      set('font', cssFont(family, s[6], bold, (flags & F_FALLBACK) !== 0), (v) => {
+        root.style.font = v;
+        // The shipped fonts have no bold: it is drawn as the desktop draws
+        // it, the outlines thickened by a 24th of the size with the advances
+        // unchanged, and not as each engine would make it (some advance a
+        // bold text further, so it would outgrow its box).
+        root.style.fontSynthesis = bold ? 'none' : '';
+        root.style.webkitTextStroke = bold ? s[6] / 24 + 'px currentColor' : '';
+      });
       if (el.kind === GAMEN) {
         set('gamenSize', s[2] + 'x' + s[3], () => this.sizeSurface(s[2], s[3]));
         return;
@@ -321,12 +336,9 @@ window.StarAnglesBoot = true;
         set('stretch', s[7], (v) => {
           el.text.style.transform = v === 100 ? '' : 'scaleX(' + v / 100 + ')';
         });
+        // A line as high as the binding measures it, as the box is.
         set('lineHeight', s[6] + family + bold, () => {
-          const ctx = this.measureCanvas;
-          ctx.font = cssFont(family, s[6], bold, false);
-          this.measureFont = null;
-          const m = ctx.measureText('');
-          root.style.lineHeight = (Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent)) + 'px';
+          root.style.lineHeight = this.E.line_height(this.app, id) + 'px';
         });
       }
     }

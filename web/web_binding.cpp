@@ -23,13 +23,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "tools/press_tracker.h"
 #include "tools/tools.h"
+#include "web/shipped_text.h"
 #include "window/control_names.h"
 #include "canvas/circle_outline.h"
 #include "window/overlay_layer.h"
@@ -45,9 +49,9 @@
 
 // ---- what the page's script does for the host (web/app.js, Module.host) ----
 
-// Measures `count` lines, joined by '\n' in `text` (UTF-16), in the font;
-// writes lineHeight, leading, then advance, inkLeft and inkRight of each
-// line to `out`.
+// Measures `count` lines (none: only the font's line), joined by '\n' in
+// `text` (UTF-16), in the font; writes lineHeight, leading, then advance,
+// inkLeft and inkRight of each line to `out`.
 EM_JS(void, js_measure,
       (const char* family, int pixelSize, int bold, int stretch, int fallback, const char16_t* text,
        int length, int count, double* out),
@@ -72,6 +76,91 @@ enum Flag {
     kShowsMode = 1 << 5,
     kBold = 1 << 6,
     kFallback = 1 << 7,
+};
+
+// What the page measures of text, each text in each font once: from the
+// shipped fonts' table wherever it holds the text (every text of the
+// layout, so no browser's metrics can move a label), else, for the
+// pupil's name in the device's fonts, from the browser. A line's height is
+// its first font's, which for every font of the layout is a shipped one.
+class TextWidths {
+public:
+    TextMetrics Measure(const Font& font, const std::vector<std::u16string>& lines) {
+        Known& known = known_[KeyOf(font)];
+        if (!known.height) {
+            if (const std::optional<LineHeight> h = ShippedLineHeight(font))
+                known.height = {double(h->lineHeight), double(h->leading)};
+        }
+        TextMetrics m;
+        m.lines.resize(lines.size());
+        std::vector<std::size_t> asked;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto it = known.lines.find(lines[i]);
+            if (it != known.lines.end()) {
+                m.lines[i] = it->second;
+            } else if (const std::optional<LineExtent> e = ShippedLineExtent(font, lines[i])) {
+                m.lines[i] = *e;
+                Keep(known, lines[i], *e);
+            } else {
+                asked.push_back(i);
+            }
+        }
+        if (!asked.empty() || !known.height) Ask(font, lines, asked, known, m);
+        m.lineHeight = known.height->first;
+        m.leading = known.height->second;
+        return m;
+    }
+
+    double LineHeightOf(const Font& font) { return Measure(font, {}).lineHeight; }
+
+private:
+    using Key = std::tuple<std::string, int, bool, int, bool>;
+    static Key KeyOf(const Font& f) { return {f.family, f.pixelSize, f.bold, f.stretch, f.fallback}; }
+    struct Known {
+        std::optional<std::pair<double, double>> height;  // line height, leading
+        std::unordered_map<std::u16string, LineExtent> lines;
+    };
+    // Enough for every value of every readout; past it the texts are
+    // measured afresh, so that no text typed keeps memory.
+    static constexpr std::size_t kLinesKept = 8192;
+
+    void Keep(Known& known, const std::u16string& line, const LineExtent& e) {
+        if (kept_ >= kLinesKept) {
+            for (auto& [key, k] : known_) k.lines.clear();
+            kept_ = 0;
+        }
+        known.lines.emplace(line, e);
+        ++kept_;
+    }
+
+    // The lines `asked` of `lines` (and the font's line height, if not yet
+    // known) from the browser, in one call.
+    void Ask(const Font& font, const std::vector<std::u16string>& lines, const std::vector<std::size_t>& asked,
+             Known& known, TextMetrics& m) {
+        std::u16string joined;
+        for (std::size_t k = 0; k < asked.size(); ++k) {
+            if (k) joined += u'\n';
+            joined += lines[asked[k]];
+        }
+        std::vector<double> out(2 + 3 * asked.size());
+        js_measure(font.family.c_str(), font.pixelSize, font.bold, font.stretch, font.fallback, joined.c_str(),
+                   int(joined.size()), int(asked.size()), out.data());
+        // Nothing the browser failed to give reaches the layout as a number
+        // that is none.
+        const auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
+        if (!known.height) {
+            const double h = out[0] > 0 && std::isfinite(out[0]) ? out[0] : std::round(font.pixelSize * 1.25);
+            known.height = {h, finite(out[1])};
+        }
+        for (std::size_t k = 0; k < asked.size(); ++k) {
+            const LineExtent e{finite(out[2 + 3 * k]), finite(out[3 + 3 * k]), finite(out[4 + 3 * k])};
+            m.lines[asked[k]] = e;
+            Keep(known, lines[asked[k]], e);
+        }
+    }
+
+    std::map<Key, Known> known_;
+    std::size_t kept_ = 0;
 };
 
 // An entry of the change record and of web_state, in ints.
@@ -135,26 +224,15 @@ public:
         if (form.gamen->repaintPending()) Changed(*form.gamen, kSurfaceChanged);
     }
 
+    // Made before the window, whose labels measure their texts as they are made.
+    TextWidths texts;
     Form1 form;
     PressTracker presses{form};  // the pointers' presses on the surface
 
     // ---- FormHost ----
 
     TextMetrics Measure(const Font& font, const std::vector<std::u16string>& lines) override {
-        std::u16string joined;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i) joined += u'\n';
-            joined += lines[i];
-        }
-        std::vector<double> out(2 + 3 * lines.size());
-        js_measure(font.family.c_str(), font.pixelSize, font.bold, font.stretch, font.fallback,
-                   joined.c_str(), int(joined.size()), int(lines.size()), out.data());
-        TextMetrics m;
-        m.lineHeight = out[0];
-        m.leading = out[1];
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            m.lines.push_back({out[2 + 3 * i], out[3 + 3 * i], out[4 + 3 * i]});
-        return m;
+        return texts.Measure(font, lines);
     }
 
     std::string AskName(const std::string& prompt, const std::string& title) override {
@@ -407,6 +485,11 @@ EMSCRIPTEN_KEEPALIVE void web_state(WebApplet* app, int id, int* out) {
 }
 EMSCRIPTEN_KEEPALIVE int web_take_changes(WebApplet* app) { return app->TakeChanges(); }
 EMSCRIPTEN_KEEPALIVE const int* web_changes(WebApplet* app) { return app->changes(); }
+
+// The height of a line of text in the control's font, as its box is sized.
+EMSCRIPTEN_KEEPALIVE double web_line_height(WebApplet* app, int id) {
+    return app->texts.LineHeightOf(app->control(id)->font());
+}
 
 EMSCRIPTEN_KEEPALIVE int web_click(WebApplet* app, int id) { return app->Click(id); }
 EMSCRIPTEN_KEEPALIVE const char* web_asked_prompt(WebApplet* app) { return app->askedPrompt().c_str(); }

@@ -378,6 +378,22 @@ function runDesktop(steps, name) {
   return fs.readFileSync(pixelsFile);
 }
 
+// Every control as the desktop's window lays it out after the steps: its
+// box (in the client area), what it shows, whether it shows and its font's
+// stretch.
+function desktopControls(steps, name) {
+  const sessionFile = path.join(tmp, name + '.desktop-session');
+  const controlsFile = path.join(tmp, name + '.desktop-controls');
+  fs.writeFileSync(sessionFile, steps.join('\n') + '\n');
+  execFileSync(grabTool, [sessionFile, path.join(tmp, name + '.desktop-pixels'), controlsFile],
+    { stdio: ['ignore', 'ignore', 'inherit'] });
+  const controls = JSON.parse(fs.readFileSync(controlsFile, 'utf8'));
+  for (const c of Object.values(controls)) {
+    if (c.onSurface) c.box = [c.box[0] + SURFACE.x, c.box[1] + SURFACE.y, c.box[2], c.box[3]];
+  }
+  return controls;
+}
+
 // A native program alone, with no browser: run once, beside Chromium.
 test('overlay shapes: lines, bands and discs have the pixels of Qt\'s raster engine, for ends anywhere', async () => {
   // web_raster_check, built beside web_desktop_grab, compares them itself.
@@ -480,28 +496,33 @@ test('undo: Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in the page, and the button
 
 // ---- readouts ----
 
-test('readouts: every value lies inside its box; a total too wide for its room is condensed there', async () => {
-  const { page } = await openPage();
-  await started(page);
-  // The initial star mirrored left to right: its total is 1620.
-  await play(page, expand(`click Check2(0)
-click Check2(1)
-drag 1 400 100 446 100 1
+const READOUTS_SHOWN = `click Check2(0)
+click Check2(1)`;
+// The initial star mirrored left to right: its total is 1620.
+const MIRRORED_STAR = `drag 1 400 100 446 100 1
 drag 1 150 500 696 500 1
 drag 1 600 200 246 200 1
 drag 1 100 250 746 250 1
-drag 1 650 550 196 550 1`));
+drag 1 650 550 196 550 1`;
+
+test('readouts: every value lies inside its box; a total too wide for its room is condensed there', async () => {
+  const { page } = await openPage();
+  await started(page);
+  await play(page, expand(READOUTS_SHOWN + '\n' + MIRRORED_STAR));
   const rows = await page.evaluate(() => [0, 1, 2, 3, 4, 5].map((i) => {
     const box = document.querySelector(`[data-name="Label5(${i})"]`).getBoundingClientRect();
     const text = document.querySelector(`[data-name="Label5(${i})"] span`).getBoundingClientRect();
     const caption = document.querySelector(`[data-name="Label3(${i})"]`).getBoundingClientRect();
     const label = document.querySelector(`[data-name="Label5(${i})"]`);
-    // Where the digits' ink begins: the text's own ink offset, at the
-    // scale the text is drawn.
+    // Where the digits' ink begins: past the leading blank, at the digits'
+    // own ink offset (WebKit gives none, counting from their origin, which
+    // lies left of their ink), at the scale the text is drawn.
     const ctx = document.createElement('canvas').getContext('2d');
     ctx.font = getComputedStyle(label).font;
-    const m = ctx.measureText(label.textContent);
-    const inkLeft = text.left - m.actualBoundingBoxLeft * (text.width / m.width);
+    const shown = label.textContent, digits = shown.trimStart();
+    const whole = ctx.measureText(shown).width;
+    const lead = whole - ctx.measureText(digits).width;
+    const inkLeft = text.left + (lead - ctx.measureText(digits).actualBoundingBoxLeft) * (text.width / whole);
     return { text: label.textContent, box: [box.left, box.right], ink: [text.left, text.right], inkLeft,
       captionRight: caption.right };
   }));
@@ -514,20 +535,34 @@ drag 1 650 550 196 550 1`));
 
 // ---- layout and fonts ----
 
-test('layout: every control at its place and size with its caption, at scale 1', async () => {
-  const { page } = await openPage();
-  await started(page);
-  // The readouts show.
-  for (const box of ['Check2(0)', 'Check2(1)']) await page.click(`[data-name="${box}"] input`);
-  const boxes = await page.evaluate(() => {
+// A native program alone, with no browser: run once, beside Chromium.
+test('text metrics: the page measures every text of the layout in the shipped fonts as the desktop does', async () => {
+  // web_text_metrics_check, built beside web_desktop_grab, compares them itself.
+  const tool = path.join(path.dirname(grabTool), 'web_text_metrics_check');
+  let out = '';
+  try {
+    out = execFileSync(tool, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  } catch (e) {
+    check(false, 'measures differ:\n' + (e.stdout || e.message));
+  }
+  check(/text metrics: 0 of \d+ differ/.test(out), out);
+}, { engines: ['chromium'] });
+
+// Each element's box in the client area (at scale 1, the viewport's), what
+// it shows and the stretch its text is drawn at.
+function shownLayout(page) {
+  return page.evaluate(() => {
     const out = {};
     for (const el of document.querySelectorAll('[data-name]')) {
       const r = el.getBoundingClientRect();
-      const span = el.querySelector('span');
-      const input = el.querySelector('input');
+      const span = el.querySelector(':scope > span');
+      const input = el.querySelector(':scope > input');
+      const scale = span && /scaleX\(([\d.]+)\)/.exec(span.style.transform);
       out[el.dataset.name] = {
         box: [r.left, r.top, r.width, r.height],
         caption: el.tagName === 'BUTTON' ? el.textContent : span ? span.textContent : '',
+        visible: !el.hidden,
+        stretch: scale ? Math.round(Number(scale[1]) * 100) : 100,
         kind: el.tagName === 'BUTTON' ? 'button' : input ? input.type : el.tagName === 'DIV' && el.querySelector('canvas') ? 'surface' : 'label',
         background: getComputedStyle(el).backgroundColor,
         color: getComputedStyle(el).color,
@@ -541,33 +576,47 @@ test('layout: every control at its place and size with its caption, at scale 1',
     out.body = { background: getComputedStyle(document.body).backgroundColor };
     return out;
   });
-  equal(boxes.body.background, 'rgb(192, 255, 192)', 'page background');
-  for (const row of LAYOUT) {
-    const got = boxes[row.name];
-    check(got, `no element for ${row.name}`);
-    equal(got.kind, row.kind, `${row.name} kind`);
-    if (row.caption !== undefined) equal(got.caption, row.caption, `${row.name} caption`);
-    if (row.kind === 'checkbox' || row.kind === 'radio') equal(got.name, row.caption, `${row.name} accessible label`);
-    if (row.kind !== 'surface') equal(got.ariaLabel, row.accessibleName || null, `${row.name} accessible name`);
-    if (row.background) equal(got.background, row.background, `${row.name} background`);
-    if (row.color) equal(got.color, row.color, `${row.name} text color`);
-    if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
-    if (row.kind === 'button') equal(got.disabled, Boolean(row.disabled), `${row.name} greyed`);
-    if (row.placedByReset) continue;
-    const [x, y, w, h] = row.box;
-    if (row.empty) {
-      equal([got.box[0], got.box[1]], [SURFACE.x + x, SURFACE.y + y], `${row.name} place`);
-    } else if (!row.sizedToText) {
-      equal(got.box, [x, y, w, h], `${row.name} box`);
-    } else {
-      // Sized to its text in the page's font: in its place (a right-aligned
-      // one by its right edge), as high as the layout's, about as wide when
-      // its caption is the layout's, never narrower than its text.
-      if (row.rightEdge) equal(got.box[0] + got.box[2], row.rightEdge, `${row.name} right edge`);
-      else equal([got.box[0], got.box[1]], [x, y], `${row.name} place`);
-      equal(got.box[3], h, `${row.name} height`);
-      if (row.caption !== undefined) check(Math.abs(got.box[2] - w) <= Math.max(3, w * 0.1), `${row.name} width ${got.box[2]} against ${w}`);
-      check(got.textWidth <= got.box[2] + 0.5, `${row.name} text ${got.textWidth} wider than its box ${got.box[2]}`);
+}
+
+test('layout: every control at its place and size with its caption, at scale 1, as on the desktop', async () => {
+  const { page } = await openPage();
+  await started(page);
+  // The readouts shown, with the start's total condensed into its room,
+  // then a total of four digits, condensed further.
+  const steps = [];
+  for (const [when, session] of [['readouts shown', READOUTS_SHOWN], ['a total of four digits', MIRRORED_STAR]]) {
+    steps.push(...await play(page, expand(session)));
+    const desktop = desktopControls(steps, 'layout');
+    const shown = await shownLayout(page);
+    for (const [name, want] of Object.entries(desktop)) {
+      const got = shown[name];
+      check(got, `no element for ${name}`);
+      equal(got.visible, want.visible, `${name} shown, ${when}`);
+      if (!want.visible) continue;
+      equal([got.caption, got.box, got.stretch], [want.caption, want.box, want.stretch],
+        `${name} caption, box and stretch, ${when} (the desktop's second)`);
+    }
+    if (when !== 'readouts shown') continue;
+    equal(shown.body.background, 'rgb(192, 255, 192)', 'page background');
+    for (const row of LAYOUT) {
+      const got = shown[row.name];
+      check(got, `no element for ${row.name}`);
+      equal(got.kind, row.kind, `${row.name} kind`);
+      if (row.caption !== undefined) equal(got.caption, row.caption, `${row.name} caption`);
+      if (row.kind === 'checkbox' || row.kind === 'radio') equal(got.name, row.caption, `${row.name} accessible label`);
+      if (row.kind !== 'surface') equal(got.ariaLabel, row.accessibleName || null, `${row.name} accessible name`);
+      if (row.background) equal(got.background, row.background, `${row.name} background`);
+      if (row.color) equal(got.color, row.color, `${row.name} text color`);
+      if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
+      if (row.kind === 'button') equal(got.disabled, Boolean(row.disabled), `${row.name} greyed`);
+      if (row.placedByReset) continue;
+      const [x, y] = row.box;
+      if (row.onSurface) equal(got.box, [SURFACE.x + x, SURFACE.y + y, row.box[2], row.box[3]], `${row.name} box`);
+      else equal(got.box, row.box, `${row.name} box`);
+      // The text drawn in a label sized to it fits its box: the desktop's
+      // box is whole pixels, and a text's advance may end less than one
+      // past it, in its last glyph's blank side.
+      if (row.sizedToText) check(got.textWidth < got.box[2] + 1, `${row.name} text ${got.textWidth} wider than its box ${got.box[2]}`);
     }
   }
 });
@@ -899,7 +948,6 @@ test('print: the name dialog, then one landscape page with the name; cancel and 
 
 // ---- offline ----
 
-// WebKitGTK's WebDriver cannot see or stop a page's requests.
 test('offline: the single file opened from a file path works with every network request blocked', async () => {
   const blocked = [];
   const { page } = await openPage({ blockNetwork: true, blocked });
@@ -912,7 +960,7 @@ test('offline: the single file opened from a file path works with every network 
   check(firstDifference(await shownSurface(page), native.pixels) === null, 'surface differs');
   equal(blocked, [], 'requests to the network');
   equal(page.errors, [], 'script errors');
-}, { engines: ['chromium', 'firefox'] });
+});
 
 // A static server on the loopback of the folder `root` (or of the folder
 // that root() names at each request: a site updated in place). With
@@ -1230,10 +1278,7 @@ test('build: the same sources, built again from another folder into another, giv
 // so that a fixed fault leaves this list.
 const KNOWN_FAULTS = {
   chromium: {},
-  firefox: {
-    'layout: every control at its place and size with its caption, at scale 1':
-      "labels sized to their text are 1 px taller: Firefox's fontBoundingBoxDescent is 1 px more than Chromium's",
-  },
+  firefox: {},
   webkit: {},
 };
 
