@@ -18,19 +18,13 @@ window.StarAnglesBoot = true;
   const ENDED = '教材を終了しました。このページは閉じてかまいません。';
   const UPDATE_READY = 'この教材の新しい版を用意しました。次に開いたときから使われます。';
 
-  // Change masks of the controls (window/toolkit.h).
-  const CAPTION = 1, GEOMETRY = 2, VISIBLE = 4, ENABLED = 8, FONT = 16, VALUE = 32, SURFACE = 64, COLORS = 128;
-  const ALL = CAPTION | GEOMETRY | VISIBLE | ENABLED | FONT | VALUE | COLORS;
-  // An entry of the change record and of web_state (web/web_binding.cpp), in ints.
-  const ENTRY_ID = 0, ENTRY_WHAT = 1, ENTRY_X = 2, ENTRY_FLAGS = 10, ENTRY_CAPTION = 11, ENTRY_FAMILY = 12,
-        ENTRY_SIZE = 13;
-  // Kinds of web_kind and flags of an entry.
-  const LABEL = 0, BUTTON = 1, CHECK = 2, OPTION = 3, GAMEN = 4;
-  const F_VISIBLE = 1, F_ENABLED = 2, F_CHECKED = 4, F_RIGHT = 8, F_HAS_TEXT = 16, F_SHOWS_MODE = 32,
-        F_BOLD = 64, F_FALLBACK = 128;
-  // Keys (window/keys.h).
-  const KEY_OTHER = 0, KEY_LEFT = 0x100, KEY_RIGHT = 0x101, KEY_UP = 0x102, KEY_DOWN = 0x103;
-  const ARROWS = { ArrowLeft: KEY_LEFT, ArrowRight: KEY_RIGHT, ArrowUp: KEY_UP, ArrowDown: KEY_DOWN };
+  // The numbers of the C++ side: the change masks, the keys, and what the
+  // page and web_binding.cpp exchange, written here by the build from
+  // their headers (web/page_constants.py).
+  /* @PAGE_CONSTANTS@ */
+  const ALL = kCaptionChanged | kGeometryChanged | kVisibleChanged | kEnabledChanged | kFontChanged |
+    kValueChanged | kColorsChanged;
+  const ARROWS = { ArrowLeft: Key_Left, ArrowRight: Key_Right, ArrowUp: Key_Up, ArrowDown: Key_Down };
 
   // The layout's fonts by their Windows names: the web fonts shipped in the
   // page. A text that may hold any character (the pupil's name) falls back
@@ -40,7 +34,8 @@ window.StarAnglesBoot = true;
 
   // The modifier keys of a key event as a mask (window/keys.h).
   function modifiers(e) {
-    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+    return (e.shiftKey ? kShiftModifier : 0) | (e.ctrlKey ? kControlModifier : 0) |
+      (e.altKey ? kAltModifier : 0) | (e.metaKey ? kMetaModifier : 0);
   }
 
   function fault(text) {
@@ -80,6 +75,10 @@ window.StarAnglesBoot = true;
       this.els = [];
       this.cache = [];
       this.fit = { scale: 1, left: 0, top: 0, natural: true };
+      this.ids = {};
+      this.groups = [];
+      this.spokenLabels = [];
+      this.told = null;
     }
 
     // ---- what the host asks of the page (Module.host) ----
@@ -94,7 +93,11 @@ window.StarAnglesBoot = true;
         print(name) { page.print(name); },
         exit() { page.exit(); },
         title(t) { document.title = t; },
-        valuesTold() { page.describeSurface(); },
+        valuesTold(rows) {
+          page.describeSurface();
+          page.tell(rows);
+        },
+        showHelp() { page.showHelp(); },
       };
     }
 
@@ -156,12 +159,13 @@ window.StarAnglesBoot = true;
       for (let id = 0; id < n; ++id) {
         const kind = E.kind(app, id);
         const parentId = E.parent(app, id);
-        const parent = parentId >= 0 ? this.els[parentId].inner : stage;
+        const group = E.group_of(app, id);
+        const parent = parentId >= 0 ? this.els[parentId].inner : group >= 0 ? this.group(group) : stage;
         const name = this.M.UTF8ToString(E.name(app, id));
         const el = this.make(kind, id);
         el.root.dataset.name = name;
-        const spoken = this.M.UTF8ToString(E.accessible_name(app, id));
-        if (spoken) (el.input || el.root).setAttribute('aria-label', spoken);
+        this.ids[name] = id;
+        this.speak(id, el);
         parent.appendChild(el.root);
         this.els[id] = el;
         this.cache[id] = {};
@@ -198,20 +202,20 @@ window.StarAnglesBoot = true;
 
     make(kind, id) {
       const signal = this.events.signal;
-      if (kind === BUTTON) {
+      if (kind === kButton) {
         const b = document.createElement('button');
         b.type = 'button';
         b.className = 'button';
         b.addEventListener('click', () => this.click(id), { signal });
         return { kind, root: b, input: b };
       }
-      if (kind === CHECK || kind === OPTION) {
+      if (kind === kCheck || kind === kOption) {
         const root = document.createElement('label');
-        root.className = kind === CHECK ? 'box check' : 'box option';
+        root.className = kind === kCheck ? 'box check' : 'box option';
         const input = document.createElement('input');
         // No name: the window's one group of options is the applet's own,
         // not the browser's.
-        input.type = kind === CHECK ? 'checkbox' : 'radio';
+        input.type = kind === kCheck ? 'checkbox' : 'radio';
         const caption = document.createElement('span');
         root.append(input, caption);
         input.addEventListener('click', () => {
@@ -220,12 +224,12 @@ window.StarAnglesBoot = true;
         }, { signal });
         return { kind, root, input, caption };
       }
-      if (kind === GAMEN) return this.makeSurface(id);
+      if (kind === kSurface) return this.makeSurface(id);
       const root = document.createElement('div');
       root.className = 'label';
       const text = document.createElement('span');
       root.appendChild(text);
-      return { kind: LABEL, root, text };
+      return { kind: kLabel, root, text };
     }
 
     makeSurface(id) {
@@ -244,7 +248,7 @@ window.StarAnglesBoot = true;
       this.screenCanvas = layers[2];
       this.gamenId = id;
       this.listenSurface(root);
-      return { kind: GAMEN, root, inner: root };
+      return { kind: kSurface, root, inner: root };
     }
 
     // Brings the element of control `id` up to the control's whole state.
@@ -262,9 +266,9 @@ window.StarAnglesBoot = true;
       if (n === 0) return;
       const base = this.E.changes(this.app) >> 2, h = this.M.HEAP32;
       for (let i = 0; i < n; ++i) {
-        const at = base + i * ENTRY_SIZE;
-        if ((h[at + ENTRY_WHAT] & SURFACE) && !inFlush) this.scheduleFlush();
-        if (h[at + ENTRY_WHAT] & ALL) this.apply(h, at);
+        const at = base + i * kEntrySize;
+        if ((h[at + kEntryWhat] & kSurfaceChanged) && !inFlush) this.scheduleFlush();
+        if (h[at + kEntryWhat] & ALL) this.apply(h, at);
       }
     }
 
@@ -277,12 +281,12 @@ window.StarAnglesBoot = true;
     // Brings an element up to the entry at h[at] of its control, writing
     // only what differs from what it shows.
     apply(h, at) {
-      const M = this.M, id = h[at + ENTRY_ID], what = h[at + ENTRY_WHAT], el = this.els[id], seen = this.cache[id];
-      const s = h.subarray(at + ENTRY_X, at + ENTRY_X + 8);
-      const flags = h[at + ENTRY_FLAGS];
+      const M = this.M, id = h[at + kEntryId], what = h[at + kEntryWhat], el = this.els[id], seen = this.cache[id];
+      const s = h.subarray(at + kEntryX, at + kEntryX + 8);
+      const flags = h[at + kEntryFlags];
       // Strings are read only when they may have changed.
-      const caption = what & CAPTION ? M.UTF8ToString(h[at + ENTRY_CAPTION]) : seen.caption;
-      if (what & FONT) seen.family = M.UTF8ToString(h[at + ENTRY_FAMILY]);
+      const caption = what & kCaptionChanged ? M.UTF8ToString(h[at + kEntryCaption]) : seen.caption;
+      if (what & kFontChanged) seen.family = M.UTF8ToString(h[at + kEntryFamily]);
       const family = seen.family;
       const root = el.root;
       const set = (key, value, apply) => {
@@ -295,17 +299,17 @@ window.StarAnglesBoot = true;
       set('y', s[1], (v) => { root.style.top = v + 'px'; });
       set('w', s[2], (v) => { root.style.width = v + 'px'; });
       set('h', s[3], (v) => { root.style.height = v + 'px'; });
-      set('visible', (flags & F_VISIBLE) !== 0, (v) => {
+      set('visible', (flags & kVisible) !== 0, (v) => {
         root.hidden = !v;
         if (el.cell) el.cell.hidden = !v;
       });
-      const enabled = (flags & F_ENABLED) !== 0;
+      const enabled = (flags & kEnabled) !== 0;
       set('enabled', enabled, (v) => {
         if (el.input) el.input.disabled = !v;
         root.classList.toggle('disabled', !v);
       });
-      const bold = (flags & F_BOLD) !== 0;
-      set('font', cssFont(family, s[6], bold, (flags & F_FALLBACK) !== 0), (v) => {
+      const bold = (flags & kBold) !== 0;
+      set('font', cssFont(family, s[6], bold, (flags & kFallback) !== 0), (v) => {
         root.style.font = v;
         // The shipped fonts have no bold: it is drawn as the desktop draws
         // it, the outlines thickened by a 24th of the size with the advances
@@ -314,24 +318,24 @@ window.StarAnglesBoot = true;
         root.style.fontSynthesis = bold ? 'none' : '';
         root.style.webkitTextStroke = bold ? s[6] / 24 + 'px currentColor' : '';
       });
-      if (el.kind === GAMEN) {
+      if (el.kind === kSurface) {
         set('gamenSize', s[2] + 'x' + s[3], () => this.sizeSurface(s[2], s[3]));
         return;
       }
-      set('background', s[4], (v) => { if (el.kind !== BUTTON) root.style.backgroundColor = color(v); });
-      set('text', (flags & F_HAS_TEXT) ? s[5] : -1, (v) => { root.style.color = v < 0 ? '' : color(v); });
-      if (el.kind === BUTTON) {
+      set('background', s[4], (v) => { if (el.kind !== kButton) root.style.backgroundColor = color(v); });
+      set('text', (flags & kHasText) ? s[5] : -1, (v) => { root.style.color = v < 0 ? '' : color(v); });
+      if (el.kind === kButton) {
         set('caption', caption, (v) => { root.textContent = v; });
-        if (flags & F_SHOWS_MODE) set('pressed', bold, (v) => root.setAttribute('aria-pressed', String(v)));
-      } else if (el.kind === CHECK || el.kind === OPTION) {
+        if (flags & kShowsMode) set('pressed', bold, (v) => root.setAttribute('aria-pressed', String(v)));
+      } else if (el.kind === kCheck || el.kind === kOption) {
         set('caption', caption, (v) => { el.caption.textContent = v; });
-        const checked = (flags & F_CHECKED) !== 0;
+        const checked = (flags & kChecked) !== 0;
         // The input may have turned itself over on a click: always set.
         el.input.checked = checked;
         seen.checked = checked;
       } else {
         set('caption', caption, (v) => { el.text.textContent = v; });
-        set('right', (flags & F_RIGHT) !== 0, (v) => { root.classList.toggle('right', v); });
+        set('right', (flags & kRightAligned) !== 0, (v) => { root.classList.toggle('right', v); });
         // Condensed text: the label's box is the condensed width.
         set('stretch', s[7], (v) => {
           el.text.style.transform = v === 100 ? '' : 'scaleX(' + v / 100 + ')';
@@ -442,10 +446,10 @@ window.StarAnglesBoot = true;
       ctx.clearRect(0, 0, this.screenCanvas.width, this.screenCanvas.height);
       ctx.fillStyle = 'rgb(192, 192, 192)';
       for (let i = 0; i < count;) {
-        if (d[i] === 4) {
+        if (d[i] === kCursorRun) {
           ctx.fillRect(d[i + 1], d[i + 2], d[i + 3], 1);
           i += 4;
-        } else if (d[i] === 5) {
+        } else if (d[i] === kFocusFrame) {
           ctx.strokeStyle = 'rgb(48, 140, 198)';
           ctx.lineWidth = 1;
           ctx.strokeRect(d[i + 1] + 0.5, d[i + 2] + 0.5, d[i + 3] - 1, d[i + 4] - 1);
@@ -454,6 +458,52 @@ window.StarAnglesBoot = true;
           i = count;
         }
       }
+    }
+
+    // ---- what a screen reader hears ----
+
+    // The name the applet gives where a caption does not say what the
+    // control is; a readout's value is read as its row's sentence, which
+    // its caption and degree sign are then left out of.
+    speak(id, el) {
+      const E = this.E, app = this.app;
+      if (E.said_in_row(app, id)) el.root.setAttribute('aria-hidden', 'true');
+      const spoken = this.M.UTF8ToString(E.accessible_name(app, id));
+      if (!spoken) return;
+      if (el.kind === LABEL) {
+        // The sentence is the label's own text to a screen reader (drawn
+        // nowhere), in place of the value it shows.
+        el.text.setAttribute('aria-hidden', 'true');
+        el.root.dataset.spoken = spoken;
+        this.spokenLabels.push(id);
+      } else {
+        (el.input || el.root).setAttribute('aria-label', spoken);
+      }
+    }
+
+    // The element of a named group of option buttons, made where its first
+    // button comes: its buttons lie next to each other in the stacking
+    // order, and it has no box of its own, so they keep their places.
+    group(g) {
+      if (!this.groups[g]) {
+        const div = document.createElement('div');
+        div.className = 'group';
+        div.setAttribute('role', 'group');
+        div.setAttribute('aria-label', this.M.UTF8ToString(this.E.group_name(this.app, g)));
+        this.stage.appendChild(div);
+        this.groups[g] = div;
+      }
+      return this.groups[g];
+    }
+
+    // The readouts were told: the labels read as sentences take their new
+    // ones, and the polite live region says those of the rows that show.
+    tell(rows) {
+      for (const id of this.spokenLabels) {
+        this.els[id].root.dataset.spoken = this.M.UTF8ToString(this.E.accessible_name(this.app, id));
+      }
+      const notice = this.M.UTF8ToString(this.E.values_notice(this.app, rows));
+      if (notice && this.told) this.told.textContent = notice;
     }
 
     describeSurface() {
@@ -482,8 +532,8 @@ window.StarAnglesBoot = true;
       // press tracker, which lets one pointer at a time own a press and
       // ends a press whose release never came. Buttons: 1 left (and a
       // finger or a pen's tip), 2 right, 4 middle, 8 any further.
-      const buttonNumber = (b) => (b === 0 ? 1 : b === 2 ? 2 : b === 1 ? 4 : 8);
-      const held = (e) => (e.buttons & 7) | (e.buttons & ~7 ? 8 : 0);
+      const buttonNumber = (b) => (b === 0 ? kLeftButton : b === 2 ? kRightButton : b === 1 ? kMiddleButton : kOtherButton);
+      const held = (e) => (e.buttons & 7) | (e.buttons & ~7 ? kOtherButton : 0);
       g.addEventListener('pointerdown', (e) => {
         if (this.ended) return;
         e.preventDefault();
@@ -530,8 +580,8 @@ window.StarAnglesBoot = true;
       g.addEventListener('keydown', (e) => {
         if (this.ended) return;
         const letter = e.key && e.key.length === 1 ? e.key.toUpperCase() : '';
-        const key = letter >= 'A' && letter <= 'E' ? letter.charCodeAt(0) : ARROWS[e.key] || KEY_OTHER;
-        if (key !== KEY_OTHER) e.preventDefault();
+        const key = letter >= 'A' && letter <= 'E' ? letter.charCodeAt(0) : ARROWS[e.key] || Key_Other;
+        if (key !== Key_Other) e.preventDefault();
         E.key(this.app, key, modifiers(e));
         this.takeChanges();
       }, { signal });
@@ -621,8 +671,10 @@ window.StarAnglesBoot = true;
         if (window.starAngles) delete window.starAngles;
         const stage = document.getElementById('stage');
         if (stage) stage.remove();
-        const dialog = document.getElementById('ask');
-        if (dialog) dialog.remove();
+        for (const id of ['ask', 'help', 'told']) {
+          const dialog = document.getElementById(id);
+          if (dialog) dialog.remove();
+        }
         const p = document.getElementById('ended');
         p.textContent = ENDED;
         p.hidden = false;
@@ -645,9 +697,67 @@ window.StarAnglesBoot = true;
         ? '' : 'translate(' + f[1] + 'px, ' + f[2] + 'px) scale(' + f[0] + ')';
     }
 
+    // ---- help and the keys of the page ----
+
+    // The help in its dialog, in Japanese first; its pages' links to each
+    // other switch between them, and a link to the web opens beside the
+    // applet. Esc closes it, as it does any modal dialog, and so does 閉じる.
+    listenHelp() {
+      const help = document.getElementById('help');
+      if (!help) return;
+      const signal = this.events.signal;
+      help.addEventListener('click', (e) => {
+        const link = e.target.closest && e.target.closest('a[href]');
+        if (!link) return;
+        const pages = [...help.querySelectorAll('article')];
+        const to = pages.find((a) => a.dataset.page === link.getAttribute('href'));
+        if (!to) {
+          link.target = '_blank';
+          link.rel = 'noopener';
+          return;
+        }
+        e.preventDefault();
+        for (const a of pages) a.hidden = a !== to;
+        help.scrollTop = 0;
+      }, { signal });
+      document.getElementById('help-close').addEventListener('click', () => help.close(), { signal });
+    }
+
+    showHelp() {
+      const help = document.getElementById('help');
+      if (!help || help.open || this.ended) return;
+      help.showModal();
+    }
+
+    // F1 is ？ and Ctrl+P (Cmd+P) is 印刷, whatever has the focus: each
+    // clicks its button, so the help opens and the name is asked as a click
+    // does. While a dialog is open neither does anything.
+    listenKeys() {
+      addEventListener('keydown', (e) => {
+        if (this.ended) return;
+        const help = e.key === 'F1' && !e.ctrlKey && !e.altKey && !e.metaKey;
+        const print = (e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey && (e.key === 'p' || e.key === 'P');
+        if (!help && !print) return;
+        e.preventDefault();
+        if (document.querySelector('dialog[open]')) return;
+        this.click(this.ids[help ? 'HelpButton' : 'Command6']);
+      }, { signal: this.events.signal, capture: true });
+      // A print from the browser's own menu takes the surface as it is now,
+      // not as the last frame drew it.
+      addEventListener('beforeprint', () => { if (!this.ended) this.flush(); }, { signal: this.events.signal });
+    }
+
     start() {
       this.app = this.E.create();
+      this.told = document.createElement('div');
+      this.told.id = 'told';
+      this.told.className = 'spoken';
+      this.told.setAttribute('role', 'status');
+      this.told.setAttribute('aria-live', 'polite');
+      document.body.appendChild(this.told);
       this.build();
+      this.listenHelp();
+      this.listenKeys();
       addEventListener('resize', () => { if (!this.ended) this.fitToViewport(); }, { signal: this.events.signal });
       this.E.start(this.app);
       document.title = this.M.UTF8ToString(this.E.title(this.app));

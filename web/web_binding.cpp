@@ -34,6 +34,7 @@
 #include "tools/press_tracker.h"
 #include "tools/tools.h"
 #include "web/shipped_text.h"
+#include "web/page_protocol.h"
 #include "window/control_names.h"
 #include "canvas/circle_outline.h"
 #include "window/overlay_layer.h"
@@ -61,22 +62,9 @@ EM_JS(void, js_print, (const char* name), { Module.host.print(UTF8ToString(name)
 EM_JS(void, js_exit, (int status), { Module.host.exit(status); });
 EM_JS(void, js_title, (const char* title), { Module.host.title(UTF8ToString(title)); });
 EM_JS(void, js_values_told, (int rows), { Module.host.valuesTold(rows); });
+EM_JS(void, js_show_help, (), { Module.host.showHelp(); });
 
 namespace {
-
-enum Kind { kLabel = 0, kButton = 1, kCheck = 2, kOption = 3, kSurface = 4, kOther = 5 };
-
-// Flags of an entry.
-enum Flag {
-    kVisible = 1 << 0,
-    kEnabled = 1 << 1,
-    kChecked = 1 << 2,
-    kRightAligned = 1 << 3,
-    kHasText = 1 << 4,
-    kShowsMode = 1 << 5,
-    kBold = 1 << 6,
-    kFallback = 1 << 7,
-};
 
 // What the page measures of text, each text in each font once: from the
 // shipped fonts' table wherever it holds the text (every text of the
@@ -163,18 +151,6 @@ private:
     std::size_t kept_ = 0;
 };
 
-// An entry of the change record and of web_state, in ints.
-enum Entry {
-    kEntryId, kEntryWhat, kEntryX, kEntryY, kEntryWidth, kEntryHeight, kEntryBackground, kEntryText,
-    kEntryPixelSize, kEntryStretch, kEntryFlags, kEntryCaption, kEntryFamily, kEntrySize
-};
-
-// Overlay primitives of web_screen_only, each a kind followed by its numbers.
-enum Primitive {
-    kCursorRun = 4,  // left top width (one pixel high, grey)
-    kFocusFrame = 5, // left top width height
-};
-
 // The flags of a control's entry.
 int Flags(const Control* c) {
     int f = 0;
@@ -249,6 +225,7 @@ public:
     void Print(const std::string& name) override { js_print(name.c_str()); }
     void Exit(int status) override { js_exit(status); }
     void TitleChanged(const std::string& title) override { js_title(title.c_str()); }
+    void ShowHelp() override { js_show_help(); }
     void ValuesTold(const std::array<bool, 6>& rows) override {
         int mask = 0;
         for (int i = 0; i < 6; ++i)
@@ -282,7 +259,7 @@ public:
 
     // ---- the change record ----
 
-    // Writes control `id`'s state as an entry (Entry) that says `what`
+    // Writes control `id`'s state as an entry (PageEntry) that says `what`
     // changed; the caption is kept for the script until it next changes.
     void WriteEntry(int id, unsigned what, int* out) {
         const Control* c = control(id);
@@ -330,6 +307,14 @@ public:
         return it == ids_.end() ? -1 : it->second;
     }
     const std::string& name(int id) const { return names_[std::size_t(id)]; }
+    // The named groups of option buttons, and the group of control `id`.
+    const std::vector<OptionGroupName>& groups() const { return groups_; }
+    int GroupOf(int id) const {
+        for (std::size_t g = 0; g < groups_.size(); ++g)
+            for (const OptionButton* o : groups_[g].buttons)
+                if (o == control(id)) return int(g);
+        return -1;
+    }
 
     // A pupil's click on control `id`; true when it asked for a name.
     bool Click(int id) {
@@ -425,6 +410,7 @@ private:
     std::vector<Control*> controls_;
     std::unordered_map<const Control*, int> ids_;
     std::vector<std::string> names_;
+    std::vector<OptionGroupName> groups_ = OptionGroupNames(form);
     std::vector<Rect> shown_;  // each control's place as the script last heard it
     bool asked_ = false;
     std::string askedPrompt_, askedTitle_;
@@ -443,7 +429,7 @@ private:
 
 namespace {
 
-Kind KindOf(const Control* c) {
+PageKind KindOf(const Control* c) {
     if (!c) return kOther;
     switch (c->kind()) {
     case ControlKind::Surface: return kSurface;
@@ -539,6 +525,28 @@ EMSCRIPTEN_KEEPALIVE const double* web_overlay_data(WebApplet* app) { return app
 // say it; empty otherwise.
 EMSCRIPTEN_KEEPALIVE const char* web_accessible_name(WebApplet* app, int id) {
     return Keep(app, AccessibleName(app->form, *app->control(id)));
+}
+
+// 1 where the control is said within its readout row's sentence, and not
+// read on its own.
+EMSCRIPTEN_KEEPALIVE int web_said_in_row(WebApplet* app, int id) {
+    return SaidInReadoutSentence(app->form, *app->control(id)) ? 1 : 0;
+}
+
+// The named groups of option buttons: how many, each one's name, and the
+// group of control `id` (-1 for none).
+EMSCRIPTEN_KEEPALIVE int web_group_count(WebApplet* app) { return int(app->groups().size()); }
+EMSCRIPTEN_KEEPALIVE const char* web_group_name(WebApplet* app, int g) {
+    return app->groups()[std::size_t(g)].name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int web_group_of(WebApplet* app, int id) { return app->GroupOf(id); }
+
+// What a screen reader says of the readout rows in the mask `rows` (bit i
+// for row i) when they are told.
+EMSCRIPTEN_KEEPALIVE const char* web_values_notice(WebApplet* app, int rows) {
+    std::array<bool, kReadoutRows> told{};
+    for (int i = 0; i < kReadoutRows; ++i) told[std::size_t(i)] = (rows >> i) & 1;
+    return Keep(app, ValuesNotice(app->form, told));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_title(WebApplet* app) { return app->form.caption().c_str(); }

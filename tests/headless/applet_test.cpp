@@ -7,6 +7,7 @@
 // C (600,200), D (100,250), E (650,550)).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -1952,6 +1953,51 @@ TEST_F(Applet, HelpButtonShowsTheHelpAndChangesNothing) {
     for (const Control* c : f.controls()) after.push_back(StateOf(*c));
     EXPECT_TRUE(after == before);
     EXPECT_TRUE(f.surface.Pixels() == image);
+}
+
+// ---- what assistive technology reads -----------------------------------------
+
+// The names every binding gives where a caption does not say what a control
+// is, the readout parts said within their rows' sentences, and the named
+// groups of option buttons.
+TEST_F(Applet, AccessibleNamesAndGroups) {
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(AccessibleName(f, *f.Check1(i)), "直線 " + std::to_string(i + 1));
+    // What is told says only the rows that show.
+    const std::array<bool, 6> all = {true, true, true, true, true, true};
+    const std::array<bool, 6> bAndTotal = {false, true, false, false, false, true};
+    EXPECT_EQ(ValuesNotice(f, all), "");
+    a.Click(f.Check2(1));
+    EXPECT_EQ(ValuesNotice(f, all), "合計 180 度");
+    a.Click(f.Check2(0));
+    EXPECT_EQ(ValuesNotice(f, bAndTotal), "∠Ｂ 24 度、合計 180 度");
+    EXPECT_EQ(ValuesNotice(f, all), "∠Ａ 61 度、∠Ｂ 24 度、∠Ｃ 28 度、∠Ｄ 34 度、∠Ｅ 32 度、合計 180 度");
+    EXPECT_EQ(AccessibleName(f, *f.Label5(0)), "∠Ａ 61 度");
+    EXPECT_EQ(AccessibleName(f, *f.Label5(5)), "合計 180 度");
+    for (const Control* c : f.controls()) {
+        bool inRow = false;
+        for (int i = 0; i < 6; ++i) inRow = inRow || c == f.Label3(i) || c == f.Label6(i);
+        EXPECT_EQ(SaidInReadoutSentence(f, *c), inRow);
+    }
+
+    const std::vector<OptionGroupName> groups = OptionGroupNames(f);
+    ASSERT_EQ(groups.size(), 3u);
+    const std::pair<std::string, std::vector<const OptionButton*>> expected[3] = {
+        {"直線の色", {f.Option2(0), f.Option2(1), f.Option2(2), f.Option2(3), f.Option2(4)}},
+        {"太字", {f.Option1(4), f.Option1(5), f.Option1(6), f.Option1(10), f.Option1(11), f.Option1(7)}},
+        {"細字", {f.Option1(0), f.Option1(1), f.Option1(2), f.Option1(8), f.Option1(9), f.Option1(3)}},
+    };
+    for (int g = 0; g < 3; ++g) {
+        SCOPED_TRACE(expected[g].first);
+        EXPECT_EQ(groups[std::size_t(g)].name, expected[g].first);
+        EXPECT_EQ(groups[std::size_t(g)].buttons, expected[g].second);
+        // Next to each other in the stacking order, where a binding that
+        // wraps them keeps the order the buttons lie in.
+        const auto& order = f.controls();
+        const auto first = std::find(order.begin(), order.end(), groups[std::size_t(g)].buttons.front());
+        ASSERT_NE(first, order.end());
+        for (std::size_t k = 0; k < groups[std::size_t(g)].buttons.size(); ++k)
+            EXPECT_EQ(first[std::ptrdiff_t(k)], groups[std::size_t(g)].buttons[k]) << k;
+    }
 }
 
 // ---- exit -----------------------------------------------------------------

@@ -16,7 +16,7 @@ const rows = [
   ...[[0, '赤', 312], [4, '黄', 352], [2, '青', 392], [1, '緑', 432], [3, '黒', 472]].map(([i, caption, x]) =>
     ({ name: `Option2(${i})`, kind: 'radio', caption, box: [x, 8, 33, 17], background: GREEN })),
   ...[0, 1, 2, 3, 4, 5].map((i) =>
-    ({ name: `Check1(${i})`, kind: 'checkbox', caption: String(i + 1), box: [312 + 32 * i, 24, 25, 17], background: GREEN })),
+    ({ name: `Check1(${i})`, kind: 'checkbox', caption: String(i + 1), box: [312 + 32 * i, 24, 25, 17], background: GREEN, accessibleName: `直線 ${i + 1}` })),
   { name: 'Command3', kind: 'button', caption: 'メモ', box: [544, 8, 57, 33], fontSize: '16px' },
   { name: 'Label4(0)', kind: 'label', caption: '太字', box: [608, 10, 24, 13], background: GREEN, sizedToText: true },
   { name: 'Label4(1)', kind: 'label', caption: '細字', box: [608, 27, 24, 13], background: GREEN, sizedToText: true },

@@ -494,6 +494,88 @@ test('undo: Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in the page, and the button
   equal(redone.greyed, { undo: false, redo: true }, 'greyed after three clicks on →');
 });
 
+// What a screen reader reads: each readout as its row's sentence (its
+// caption and degree sign not again on their own), told in a polite live
+// region when a drag lets go and after each key, of the rows that show;
+// the option buttons in their named groups, the line boxes by their lines.
+test('screen readers: readouts read as sentences and told in a polite live region after a drag and each key; option groups and line boxes named', async () => {
+  const { page } = await openPage();
+  await started(page);
+  const heard = () => page.evaluate(() => {
+    const rows = [0, 1, 2, 3, 4, 5].map((i) => {
+      const value = document.querySelector(`[data-name="Label5(${i})"]`);
+      const caption = document.querySelector(`[data-name="Label3(${i})"]`);
+      const degree = document.querySelector(`[data-name="Label6(${i})"]`);
+      return {
+        spoken: value.dataset.spoken,
+        written: `${caption.textContent} ${value.textContent.trim()} 度`,
+        apart: [caption, degree, value.querySelector('span')].map((e) => e.getAttribute('aria-hidden')),
+      };
+    });
+    const live = document.getElementById('told');
+    return { rows, live: live.textContent, region: [live.getAttribute('role'), live.getAttribute('aria-live')] };
+  });
+  const groups = await page.evaluate(() => [...document.querySelectorAll('#stage [role="group"]')]
+    .map((g) => [g.getAttribute('aria-label'), [...g.querySelectorAll('[data-name]')].map((e) => e.dataset.name)]));
+  const pens = (indexes) => indexes.map((i) => `Option1(${i})`);
+  equal(groups, [['直線の色', [0, 1, 2, 3, 4].map((i) => `Option2(${i})`)], ['太字', pens([4, 5, 6, 10, 11, 7])],
+    ['細字', pens([0, 1, 2, 8, 9, 3])]], 'groups of option buttons');
+  equal(await page.evaluate(() => [0, 1, 2, 3, 4, 5].map((i) => document.querySelector(`[data-name="Check1(${i})"] input`).getAttribute('aria-label'))),
+    ['直線 1', '直線 2', '直線 3', '直線 4', '直線 5', '直線 6'], 'line boxes');
+  let h = await heard();
+  equal(h.region, ['status', 'polite'], 'live region');
+  for (const [i, r] of h.rows.entries()) equal(r.apart, ['true', 'true', 'true'], `row ${i}: caption, degree sign and value apart`);
+  // The readouts hidden: a drag tells nothing.
+  await play(page, expand('drag 1 400 100 420 110 3'));
+  equal((await heard()).live, '', 'told with the readouts hidden');
+  await page.click('[data-name="Check2(0)"] input');
+  await page.click('[data-name="Check2(1)"] input');
+  // What is told is the sentences of the rows that changed since the last
+  // telling, in their order; nothing new when none did.
+  let before = await heard();
+  const expectTold = (now, what) => {
+    const changed = now.rows.filter((r, i) => r.written !== before.rows[i].written).map((r) => r.written);
+    equal(now.live, changed.length ? changed.join('、') : before.live, `told ${what}`);
+    for (const [i, r] of now.rows.entries()) equal(r.spoken, r.written, `row ${i} ${what}`);
+    before = now;
+    return changed.length;
+  };
+  // During a drag nothing is told; once it lets go, the rows it changed.
+  await page.mouse.move(SURFACE.x + 420, SURFACE.y + 110);
+  await page.mouse.down();
+  for (const [x, y] of [[430, 120], [440, 130], [450, 140]]) await page.mouse.move(SURFACE.x + x, SURFACE.y + y);
+  equal((await heard()).live, '', 'told during the drag');
+  await page.mouse.up();
+  check(expectTold(await heard(), 'after the drag') >= 2, 'the drag changed no readout');
+  // Keys on the surface: tip C stepped right, told after each key.
+  await page.focus('[data-name="gamen"]');
+  await page.keyboard.press('c');
+  let changes = 0;
+  for (let k = 1; k <= 8; ++k) {
+    await page.keyboard.press('Shift+ArrowRight');
+    changes += expectTold(await heard(), `after step ${k}`) > 0;
+  }
+  check(changes >= 2, `${changes} of 8 steps changed a readout`);
+  equal(page.errors, [], 'script errors');
+});
+
+// The text a screen reader gets, from Chromium's accessibility tree: each
+// readout once, as its sentence, and nothing of it apart.
+test('screen readers: the accessibility tree has each shown readout as one sentence', async () => {
+  const { context, page } = await openPage();
+  await started(page);
+  await page.click('[data-name="Check2(0)"] input');
+  await page.click('[data-name="Check2(1)"] input');
+  const cdp = await context.newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const texts = nodes.filter((n) => !n.ignored && n.role.value === 'StaticText').map((n) => n.name.value);
+  const sentences = ['∠Ａ 61 度', '∠Ｂ 24 度', '∠Ｃ 28 度', '∠Ｄ 34 度', '∠Ｅ 32 度', '合計 180 度'];
+  const first = texts.indexOf(sentences[0]);
+  equal(texts.slice(first, first + 6), sentences, 'the readouts read');
+  for (const apart of ['∠Ａ', '合計', '°', '61', ' 61', '180']) check(!texts.includes(apart), `"${apart}" is read on its own`);
+}, { engines: ['chromium'] });
+
 // ---- readouts ----
 
 const READOUTS_SHOWN = `click Check2(0)
@@ -619,6 +701,32 @@ test('layout: every control at its place and size with its caption, at scale 1, 
       if (row.sizedToText) check(got.textWidth < got.box[2] + 1, `${row.name} text ${got.textWidth} wider than its box ${got.box[2]}`);
     }
   }
+});
+
+// An engine without the text metrics of today's canvas (Firefox before
+// 116, Chrome before 87 have no font box; older ones no ink box either).
+const NO_TEXT_METRICS = `for (const k of ['fontBoundingBoxAscent', 'fontBoundingBoxDescent', 'actualBoundingBoxLeft',
+  'actualBoundingBoxRight', 'actualBoundingBoxAscent', 'actualBoundingBoxDescent']) delete TextMetrics.prototype[k];
+window.print = () => {};`;
+
+test('layout: where the engine lacks text metrics, every label keeps the desktop\'s box, and a name in the device\'s fonts its line', async () => {
+  const { page } = await openPage({ init: NO_TEXT_METRICS });
+  await started(page);
+  equal(await page.evaluate(() => 'fontBoundingBoxAscent' in document.createElement('canvas').getContext('2d').measureText('')),
+    false, 'the font box taken away');
+  const steps = await play(page, expand(READOUTS_SHOWN));
+  const desktop = desktopControls(steps, 'no-metrics');
+  // A name of characters the shipped fonts lack, measured by the engine.
+  await play(page, ['print 山田 花子']);
+  const shown = await shownLayout(page);
+  for (const [name, want] of Object.entries(desktop)) {
+    if (!want.visible || name === 'Label7') continue;
+    equal([shown[name].caption, shown[name].box], [want.caption, want.box], `${name} caption and box (the desktop's second)`);
+  }
+  const name = shown.Label7;
+  equal(name.caption, '名前：山田 花子', 'the name label');
+  check(name.box[2] > 0 && name.box[3] === desktop.Label7.box[3], `the name label's box ${name.box}, as high as the desktop's ${desktop.Label7.box[3]}`);
+  equal(page.errors, [], 'script errors');
 });
 
 test('fonts: the web fonts are loaded and hold every glyph the page shows', async () => {
@@ -946,6 +1054,173 @@ test('print: the name dialog, then one landscape page with the name; cancel and 
   check(text.includes('星形の先端の角') && text.includes('印刷'), 'the page lacks the panel: ' + text.slice(0, 200));
 }, { engines: ['chromium', 'firefox'] });
 
+// The first page of a printed PDF drawn at 96 dots per inch, one CSS pixel
+// a dot, with the file's page count and page size in points.
+function printedPage(pdfFile) {
+  const info = execFileSync('pdfinfo', [pdfFile], { encoding: 'utf8' });
+  const pages = Number(/Pages:\s+(\d+)/.exec(info)[1]);
+  const [, pw, ph] = /Page size:\s+([\d.]+) x ([\d.]+)/.exec(info).map(Number);
+  const ppm = execFileSync('pdftoppm', ['-r', '96', '-f', '1', '-singlefile', pdfFile], { maxBuffer: 64 << 20 });
+  const head = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString('latin1', 0, 40));
+  const w = Number(head[1]), h = Number(head[2]), start = head[0].length;
+  const pixel = (x, y) => {
+    const i = start + 3 * (Math.round(y) * w + Math.round(x));
+    return [ppm[i], ppm[i + 1], ppm[i + 2]];
+  };
+  return { pages, points: [pw, ph], width: w, height: h, pixel };
+}
+
+const near = (rgb, expected, tolerance = 24) => rgb.every((v, i) => Math.abs(v - expected[i]) <= tolerance);
+const PANEL = [192, 255, 192];
+
+// The client area as the page shows it at that moment, on any paper: one
+// landscape page, fitted to it and centred, white beyond it, and no focus
+// ring though 印刷 was pressed by the keyboard, which shows one on screen.
+test('print: on A4 and on Letter the client area is fitted to one landscape page and centred, with nothing beyond it and no focus ring', async () => {
+  const { page } = await openPage({ init: 'window.print = () => { window.printDialogs = (window.printDialogs || 0) + 1; };' });
+  await started(page);
+  await page.focus('[data-name="Command6"]');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#ask[open]');
+  await page.fill('#ask-name', '花子');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('html[data-name-dialog="closed"]');
+  await page.waitForFunction(() => window.printDialogs === 1, null, { timeout: 5000 });
+  equal(await page.evaluate(() => document.activeElement.dataset.name), 'Command6', 'focus on 印刷 after the dialog');
+  for (const format of ['A4', 'Letter']) {
+    const pdfFile = path.join(tmp, `fit-${format}.pdf`);
+    await page.pdf({ path: pdfFile, format, landscape: true, printBackground: true });
+    const sheet = printedPage(pdfFile);
+    equal(sheet.pages, 1, `${format}: pages`);
+    check(sheet.points[0] > sheet.points[1], `${format}: page ${sheet.points} is not landscape`);
+    const W = sheet.points[0] * 96 / 72, H = sheet.points[1] * 96 / 72;
+    const s = Math.min(W / 1024, H / 687);
+    const box = [(W - 1024 * s) / 2, (H - 687 * s) / 2, 1024 * s, 687 * s];
+    // Where a layout pixel lies on the page.
+    const at = (x, y) => [box[0] + x * s, box[1] + y * s];
+    // Nothing beyond the client area: white along every side, a dot or two
+    // out; the client area's own corners are the panel's green.
+    const outside = [];
+    for (let t = 0.05; t < 1; t += 0.05) {
+      outside.push([box[0] + t * box[2], box[1] - 2], [box[0] + t * box[2], box[1] + box[3] + 2],
+        [box[0] - 2, box[1] + t * box[3]], [box[0] + box[2] + 2, box[1] + t * box[3]]);
+    }
+    for (const [x, y] of outside) {
+      if (x < 0 || y < 0 || x >= sheet.width || y >= sheet.height) continue;
+      check(near(sheet.pixel(x, y), [255, 255, 255], 8), `${format}: (${x.toFixed(0)}, ${y.toFixed(0)}) beyond the client area ${box.map((v) => v.toFixed(1))} is ${sheet.pixel(x, y)}`);
+    }
+    for (const [x, y] of [[2, 2], [1021, 2], [2, 684], [1021, 684]]) {
+      check(near(sheet.pixel(...at(x, y)), PANEL), `${format}: layout (${x}, ${y}) is ${sheet.pixel(...at(x, y))}, not the panel`);
+    }
+    // The paper is filled one way: the client area touches two of its sides.
+    check(Math.min(box[0], box[1]) < 1, `${format}: the client area ${box} is not fitted`);
+    // Around 印刷 (936, 592, 65, 33), only the panel where a focus ring
+    // would lie, just outside its border.
+    for (const d of [1.5, 2]) {
+      for (let x = 936 - d; x <= 1001 + d; x += 1) {
+        for (const y of [592 - d, 625 + d]) check(near(sheet.pixel(...at(x, y)), PANEL), `${format}: a ring around 印刷 at (${x}, ${y}): ${sheet.pixel(...at(x, y))}`);
+      }
+      for (let y = 592 - d; y <= 625 + d; y += 1) {
+        for (const x of [936 - d, 1001 + d]) check(near(sheet.pixel(...at(x, y)), PANEL), `${format}: a ring around 印刷 at (${x}, ${y}): ${sheet.pixel(...at(x, y))}`);
+      }
+    }
+  }
+  equal(page.errors, [], 'script errors');
+}, { engines: ['chromium', 'firefox'] });
+
+// Ctrl+P (⌘P) is 印刷, wherever the focus is: the name is asked first.
+test('print keys: Ctrl+P and ⌘P ask for the name as 印刷 does, and print only with one', async () => {
+  const { page } = await openPage({ init: 'window.print = () => { window.printDialogs = (window.printDialogs || 0) + 1; };' });
+  await started(page);
+  const prints = () => page.evaluate(() => window.printDialogs || 0);
+  for (const [chord, focus] of [['Control+p', 'gamen'], ['Meta+p', 'Check3'], ['Control+P', 'Command1']]) {
+    await page.focus(focus === 'gamen' ? '[data-name="gamen"]' : focus === 'Check3' ? '[data-name="Check3"] input' : `[data-name="${focus}"]`);
+    await page.keyboard.press(chord);
+    await page.waitForSelector('#ask[open]', { timeout: 5000 });
+    equal(await page.textContent('#ask-title'), '印刷', `${chord}: dialog title`);
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('html[data-name-dialog="closed"]');
+    equal(await prints(), 0, `${chord}, cancelled: prints`);
+  }
+  await page.keyboard.press('Control+p');
+  await page.waitForSelector('#ask[open]');
+  await page.fill('#ask-name', '太郎');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.printDialogs === 1, null, { timeout: 5000 });
+  equal(await page.textContent('[data-name="Label7"]'), '名前：太郎', 'name label');
+  equal(page.errors, [], 'script errors');
+});
+
+// A print from the browser's own menu, before the next frame has drawn the
+// surface: the page still shows the surface as it is.
+test('print from the browser: the surface is printed as it is, though no frame has drawn it yet', async () => {
+  const { page } = await openPage();
+  await started(page);
+  // No more frames: what the surface shows is only what a flush copies.
+  await page.evaluate(() => { window.requestAnimationFrame = () => 0; });
+  await play(page, expand(`click Command3
+    click Option1(4)
+    drag 1 100 560 300 560 8`));
+  const shownBefore = await page.evaluate(() => {
+    const c = document.querySelector('[data-name="gamen"] canvas.surface');
+    return Array.from(c.getContext('2d').getImageData(200, 560, 1, 1).data);
+  });
+  equal(shownBefore, [255, 255, 255, 255], 'the stroke before the print (no frame drew it)');
+  const pdfFile = path.join(tmp, 'menu.pdf');
+  await page.pdf({ path: pdfFile, format: 'A4', landscape: true, printBackground: true });
+  const sheet = printedPage(pdfFile);
+  const W = sheet.points[0] * 96 / 72, H = sheet.points[1] * 96 / 72;
+  const s = Math.min(W / 1024, H / 687);
+  const [x, y] = [(W - 1024 * s) / 2 + (SURFACE.x + 200) * s, (H - 687 * s) / 2 + (SURFACE.y + 560) * s];
+  check(near(sheet.pixel(x, y), [255, 0, 0], 60), `the stroke on the page is ${sheet.pixel(x, y)}`);
+}, { engines: ['chromium', 'firefox'] });
+
+// ---- help ----
+
+// F1 and ？ open the desktop's help inside the page, which Esc and 閉じる
+// close; its link switches between Japanese and English in place.
+test('help: F1 and ？ open the help in the page, in Japanese and English, and Esc closes it', async () => {
+  const { page } = await openPage();
+  await started(page);
+  const open = () => page.evaluate(() => document.getElementById('help').open);
+  const shown = () => page.evaluate(() => [...document.querySelectorAll('#help article')].filter((a) => !a.hidden).map((a) => a.lang));
+  const help = fs.readFileSync(path.join(here, '..', '..', 'packaging', 'help', 'ja.html'), 'utf8');
+  for (const [how, focus] of [['F1', 'gamen'], ['F1', 'Command5'], ['？', null]]) {
+    if (focus) await page.focus(`[data-name="${focus}"]`);
+    if (how === 'F1') await page.keyboard.press('F1');
+    else await page.click('[data-name="HelpButton"]');
+    await page.waitForSelector('#help[open]', { timeout: 5000 });
+    equal(await shown(), ['ja'], `${how}: the page shown`);
+    const text = await page.evaluate(() => document.querySelector('#help article[lang="ja"]').textContent);
+    // Every caption the help explains, as the desktop's help page has it.
+    for (const [, caption] of help.matchAll(/<tr><td>([^<]+)<\/td>/g)) check(text.includes(caption), `${how}: the help lacks "${caption}"`);
+    check(text.includes('多角形と角 の使い方'), `${how}: the help's title`);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.getElementById('help').open, null, { timeout: 5000 });
+  }
+  await page.keyboard.press('F1');
+  await page.waitForSelector('#help[open]');
+  await page.click('#help article[lang="ja"] a[href="en.html"]');
+  equal(await shown(), ['en'], 'after "English"');
+  check((await page.evaluate(() => document.querySelector('#help article[lang="en"]').textContent)).includes('F1'), 'the English help');
+  await page.click('#help article[lang="en"] a[href="ja.html"]');
+  equal(await shown(), ['ja'], 'after "日本語"');
+  await page.click('#help-close');
+  equal(await open(), false, 'after 閉じる');
+  // The applet is as it was: no surface key was taken, no mode changed.
+  equal(await page.evaluate(() => document.querySelectorAll('dialog[open]').length), 0, 'dialogs left open');
+  equal(page.errors, [], 'script errors');
+});
+
+// F1 opens the help, whole: its title and its table of the buttons.
+async function helpOpens(page, where) {
+  await page.keyboard.press('F1');
+  await page.waitForSelector('#help[open]', { timeout: 5000 });
+  const text = await page.evaluate(() => document.querySelector('#help article[lang="ja"]').textContent);
+  check(text.includes('多角形と角 の使い方') && text.includes('星型正五角形'), `${where}: the help is ${text.slice(0, 80)}`);
+  await page.keyboard.press('Escape');
+}
+
 // ---- offline ----
 
 test('offline: the single file opened from a file path works with every network request blocked', async () => {
@@ -958,6 +1233,7 @@ test('offline: the single file opened from a file path works with every network 
   await page.mouse.up();
   const native = runNative(['press 1 400 100', 'move 1 380 90', 'release 1 380 90'], 'offline');
   check(firstDifference(await shownSurface(page), native.pixels) === null, 'surface differs');
+  await helpOpens(page, 'offline');
   equal(blocked, [], 'requests to the network');
   equal(page.errors, [], 'script errors');
 });
@@ -1071,6 +1347,7 @@ test('site: installable as an app, and it works offline after its first load, th
     await page.reload();
     await page.waitForSelector('html[data-started="true"]', { timeout: 15000 });
     equal(await page.textContent('[data-name="Command2"]'), '終了', 'Command2 offline');
+    await helpOpens(page, 'the site offline');
     equal(page.errors, [], 'script errors');
   });
 }, { engines: ['chromium'] });

@@ -88,20 +88,21 @@ private slots:
     void modeButtonsAreCheckedWhileTheirModeIsOn();
 };
 
-// ？, ← and → alone are named by what they do.
+// ？, ← and → are named by what they do, the line boxes 1 to 6 by the
+// lines they stand for.
 void TestAccessibility::controlsAreNamedByTheirCaptions() {
     const QList<QAbstractButton*> buttons = window_->findChildren<QAbstractButton*>();
     QCOMPARE(buttons.size(), 10 + 6 + 2 + 1 + 12 + 5);
     const Form1& f = window_->form;
-    const std::map<const QWidget*, QString> named = {
+    std::map<const QWidget*, QString> named = {
         {window_->widget(f.HelpButton.get()), QStringLiteral("使い方")},
         {window_->widget(f.UndoButton.get()), QStringLiteral("元に戻す")},
         {window_->widget(f.RedoButton.get()), QStringLiteral("やり直す")},
     };
+    for (int i = 0; i < 6; ++i) named[window_->widget(f.Check1(i))] = QStringLiteral("直線 %1").arg(i + 1);
     for (QAbstractButton* b : buttons) {
         QVERIFY(!b->text().isEmpty());
-        const auto it = named.find(b);
-        QCOMPARE(Name(b), it != named.end() ? it->second : b->text());
+        QCOMPARE(Name(b), named.count(b) ? named.at(b) : b->text());
     }
 }
 
@@ -110,7 +111,7 @@ void TestAccessibility::captionsOfTheLayout_data() {
     QTest::addColumn<QString>("name");
     const std::pair<const char*, const char*> captions[] = {
         {"Command1", "初期画面"}, {"Command7", "星型正五角形"}, {"Check2(0)", "angle"},
-        {"Check3", "nonClear"},   {"Check1(5)", "6"},           {"Option1(7)", "消しゴム"},
+        {"Check3", "nonClear"},   {"Check1(5)", "直線 6"},      {"Option1(7)", "消しゴム"},
         {"Option2(3)", "黒"},     {"Label1", "星形の先端の角"}, {"Label3(5)", "合計"},
         {"Label2(3)", "D"},       {"HelpButton", "使い方"},       {"UndoButton", "元に戻す"},
         {"RedoButton", "やり直す"},

@@ -78,20 +78,30 @@ class WebDriverError extends Error {}
 
 // One WebKitWebDriver with one session.
 class Session {
+  // A driver on a free port: one that finds its port taken since it was
+  // picked ends at once, and another port is tried.
   static async start(display, binary) {
-    const port = await freePort();
-    const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-      env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'],
-    });
-    let log = '';
-    driver.stderr.on('data', (d) => { log += d; });
-    const s = new Session(driver, `http://127.0.0.1:${port}`);
-    for (const until = Date.now() + 10000; ;) {
-      try {
-        await s.send('GET', '/status');
-        break;
-      } catch (e) {
-        if (Date.now() > until || driver.exitCode !== null) throw new Error('WebKitWebDriver did not start: ' + log);
+    let s = null;
+    for (let attempt = 1; !s; ++attempt) {
+      const port = await freePort();
+      const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+        env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'],
+      });
+      let log = '';
+      driver.stderr.on('data', (d) => { log += d; });
+      const candidate = new Session(driver, `http://127.0.0.1:${port}`);
+      for (const until = Date.now() + 10000; ;) {
+        if (driver.exitCode !== null || driver.signalCode !== null || Date.now() > until) {
+          driver.kill();
+          if (attempt === 3) throw new Error('WebKitWebDriver did not start: ' + log);
+          break;
+        }
+        try {
+          if ((await candidate.send('GET', '/status')).ready !== undefined) {
+            s = candidate;
+            break;
+          }
+        } catch { /* not listening yet */ }
         await sleep(20);
       }
     }
