@@ -470,7 +470,7 @@ window.StarAnglesBoot = true;
       if (E.said_in_row(app, id)) el.root.setAttribute('aria-hidden', 'true');
       const spoken = this.M.UTF8ToString(E.accessible_name(app, id));
       if (!spoken) return;
-      if (el.kind === LABEL) {
+      if (el.kind === kLabel) {
         // The sentence is the label's own text to a screen reader (drawn
         // nowhere), in place of the value it shows.
         el.text.setAttribute('aria-hidden', 'true');
