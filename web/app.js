@@ -164,6 +164,8 @@ window.StarAnglesBoot = true;
         const name = this.M.UTF8ToString(E.name(app, id));
         const el = this.make(kind, id);
         el.root.dataset.name = name;
+        // A label on the surface (a tip's letter) moves with its tip.
+        el.onSurface = el.kind === kLabel && parentId >= 0 && this.els[parentId].kind === kSurface;
         this.ids[name] = id;
         this.speak(id, el);
         parent.appendChild(el.root);
@@ -295,8 +297,14 @@ window.StarAnglesBoot = true;
           apply(value);
         }
       };
-      set('x', s[0], (v) => { root.style.left = v + 'px'; });
-      set('y', s[1], (v) => { root.style.top = v + 'px'; });
+      // A tip's letter is placed by a translation of its own layer, which
+      // moves it with no layout and no paint of the page.
+      if (el.onSurface) {
+        set('place', s[0] + ',' + s[1], () => { root.style.transform = 'translate(' + s[0] + 'px, ' + s[1] + 'px)'; });
+      } else {
+        set('x', s[0], (v) => { root.style.left = v + 'px'; });
+        set('y', s[1], (v) => { root.style.top = v + 'px'; });
+      }
       set('w', s[2], (v) => { root.style.width = v + 'px'; });
       set('h', s[3], (v) => { root.style.height = v + 'px'; });
       set('visible', (flags & kVisible) !== 0, (v) => {

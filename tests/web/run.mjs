@@ -949,6 +949,59 @@ test('mobile: on tablets and phones the whole client area shows scaled to fit an
   }
 }, { engines: ['chromium'] });
 
+// Two fingers zoom the page, over the panel or over the surface; a finger
+// on the zoomed page still lands on the layout pixel under it. (Chromium's
+// DevTools protocol takes a finger's place from the corner of the part of
+// the page the zoom shows, in the page's CSS pixels.)
+test('pinch-zoom: two fingers zoom the page, and a finger on the zoomed page lands on the layout pixel under it', async () => {
+  for (const [width, height, pinchAt] of [[844, 390, 'panel'], [390, 844, 'panel'], [844, 390, 'surface']]) {
+    const where = `${width}x${height}, pinched over the ${pinchAt}`;
+    const { context, page } = await openPage({ viewport: { width, height }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await started(page);
+    const s = Math.min(width / 1024, height / 687);
+    const stage = await page.evaluate(() => {
+      const r = document.getElementById('stage').getBoundingClientRect();
+      return [r.left, r.top];
+    });
+    const toClient = (x, y) => [stage[0] + x * s, stage[1] + y * s];
+    // Apart along the screen's longer side, about a point of the panel
+    // (readouts) or of the surface away from every tip.
+    const [cx, cy] = pinchAt === 'panel' ? toClient(960, 300) : toClient(SURFACE.x + 300, SURFACE.y + 420);
+    const along = width > height ? [1, 0] : [0, 1];
+    const fingers = (d) => [{ x: cx - along[0] * d, y: cy - along[1] * d, id: 1 }, { x: cx + along[0] * d, y: cy + along[1] * d, id: 2 }];
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(15) });
+    for (let i = 1; i <= 15; ++i) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(15 + 6 * i) });
+      await page.waitForTimeout(16);
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+    await page.waitForTimeout(300);
+    // The pinch drew nothing. The memo pen, before the zoomed page is
+    // measured: the keyboard's focus on メモ scrolls it into sight.
+    await play(page, ['click Command3']);
+    const vv = await page.evaluate(() => ({ scale: visualViewport.scale, left: visualViewport.offsetLeft, top: visualViewport.offsetTop, width: visualViewport.width, height: visualViewport.height }));
+    check(vv.scale > 1.2, `${where}: the page zoomed to ${vv.scale}`);
+    // A memo stroke in the middle of what shows of the surface.
+    const shown = (c0, c1, v0, v1) => [Math.max(c0, v0), Math.min(c1, v1)];
+    const [x0, x1] = shown(...toClient(SURFACE.x, 0).slice(0, 1), toClient(SURFACE.x + SURFACE.width, 0)[0], vv.left, vv.left + vv.width);
+    const [y0, y1] = shown(toClient(0, SURFACE.y)[1], toClient(0, SURFACE.y + SURFACE.height)[1], vv.top, vv.top + vv.height);
+    const mid = [Math.round(((x0 + x1) / 2 - stage[0]) / s) - SURFACE.x, Math.round(((y0 + y1) / 2 - stage[1]) / s) - SURFACE.y];
+    const reach = [Math.floor((x1 - x0) / s / 6), Math.floor((y1 - y0) / s / 6)];
+    const steps = expand(`touch-drag ${mid[0] - reach[0]} ${mid[1] - reach[1]} ${mid[0] + reach[0]} ${mid[1] + reach[1]} 4`);
+    const visual = (x, y) => {
+      const [u, v] = toClient(SURFACE.x + x, SURFACE.y + y);
+      return [u - vv.left, v - vv.top];
+    };
+    const native = runNative(['click Command3', ...await play(page, steps, visual)], 'zoomed');
+    const diff = firstDifference(await shownSurface(page), native.pixels);
+    check(diff === null, `${where}: surface differs: ${diff}`);
+    equal(page.errors, [], 'script errors');
+    await context.close();
+  }
+}, { engines: ['chromium'] });
+
 // A swipe of one finger from each part of the page, with a page before it
 // in the history: nothing navigates, reloads or scrolls, and the applet
 // keeps its work.
@@ -1220,6 +1273,29 @@ async function helpOpens(page, where) {
   check(text.includes('多角形と角 の使い方') && text.includes('星型正五角形'), `${where}: the help is ${text.slice(0, 80)}`);
   await page.keyboard.press('Escape');
 }
+
+// The help is longer than a tablet's screen: a finger scrolls it, though
+// one finger pans nothing else on the page.
+test('help: a finger scrolls the help on a tablet', async () => {
+  const { context, page } = await openPage({ viewport: { width: 820, height: 1180 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+  await started(page);
+  await page.click('[data-name="HelpButton"]');
+  await page.waitForSelector('#help[open]');
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('help').getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height * 0.8];
+  });
+  const cdp = await context.newCDPSession(page);
+  const point = (i) => [{ x: box[0], y: box[1] - i * 30, id: 1, radiusX: 1, radiusY: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+  for (let i = 1; i <= 12; ++i) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await page.waitForTimeout(250);
+  const scrolled = await page.evaluate(() => [document.getElementById('help').scrollTop, scrollY]);
+  check(scrolled[0] > 100, `the help scrolled by ${scrolled[0]}`);
+  equal(scrolled[1], 0, 'the page scrolled');
+}, { engines: ['chromium'] });
 
 // ---- offline ----
 
