@@ -11,8 +11,9 @@
 // overlays the page must equal.
 //   node run.mjs WEB_BUILD_DIR SESSION_DUMP_TOOL DESKTOP_GRAB_TOOL [TEST_NAME_FILTER]
 // Every test runs in every engine unless it names its engines; the engines
-// run side by side, each in a process of its own. STAR_WEB_ENGINES (say
-// "firefox,webkit") picks engines, STAR_WEB_JOBS how many run at once.
+// run side by side, each in a process of its own, and so do the tests that
+// open no browser. STAR_WEB_ENGINES (say "firefox,webkit,no-browser")
+// picks them, STAR_WEB_JOBS how many run at once.
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -40,15 +41,18 @@ const NATURAL = { width: 1024, height: 687 };
 // ---- a small runner: each test in a fresh browser context, in each engine ----
 
 const ENGINES = ['chromium', 'firefox', 'webkit'];
+// The tests that open no browser run once, in a process of their own.
+const NO_BROWSER = 'no-browser';
 // The engine whose process this is (none: the process that runs them all).
 const ENGINE = process.env.STAR_WEB_ENGINE;
 
 // A test runs in every engine, or in the `engines` it is tied to (an API
-// or a device that only those engines have).
+// or a device that only those engines have), or with `browser: false` once
+// and without any.
 const tests = [];
-function test(name, fn, { engines = ENGINES } = {}) {
+function test(name, fn, { engines = ENGINES, browser = true } = {}) {
   for (const e of engines) if (!ENGINES.includes(e)) throw new Error(`${name}: no engine ${e}`);
-  tests.push({ name, fn, engines });
+  tests.push({ name, fn, engines: browser ? engines : [NO_BROWSER] });
 }
 
 class Failure extends Error {}
@@ -394,7 +398,6 @@ function desktopControls(steps, name) {
   return controls;
 }
 
-// A native program alone, with no browser: run once, beside Chromium.
 test('overlay shapes: lines, bands and discs have the pixels of Qt\'s raster engine, for ends anywhere', async () => {
   // web_raster_check, built beside web_desktop_grab, compares them itself.
   const tool = path.join(path.dirname(grabTool), 'web_raster_check');
@@ -405,7 +408,7 @@ test('overlay shapes: lines, bands and discs have the pixels of Qt\'s raster eng
     check(false, 'shapes differ:\n' + (e.stdout || e.message));
   }
   check(/line: 0 of 2000 differ/.test(out) && /band: 0 of 2000 differ/.test(out) && /disc: 0 of 2000 differ/.test(out), out);
-}, { engines: ['chromium'] });
+}, { browser: false });
 
 const overlayDir = path.join(here, 'overlay-sessions');
 for (const file of fs.readdirSync(overlayDir).filter((f) => f.endsWith('.txt')).sort()) {
@@ -617,7 +620,6 @@ test('readouts: every value lies inside its box; a total too wide for its room i
 
 // ---- layout and fonts ----
 
-// A native program alone, with no browser: run once, beside Chromium.
 test('text metrics: the page measures every text of the layout in the shipped fonts as the desktop does', async () => {
   // web_text_metrics_check, built beside web_desktop_grab, compares them itself.
   const tool = path.join(path.dirname(grabTool), 'web_text_metrics_check');
@@ -628,7 +630,7 @@ test('text metrics: the page measures every text of the layout in the shipped fo
     check(false, 'measures differ:\n' + (e.stdout || e.message));
   }
   check(/text metrics: 0 of \d+ differ/.test(out), out);
-}, { engines: ['chromium'] });
+}, { browser: false });
 
 // Each element's box in the client area (at scale 1, the viewport's), what
 // it shows and the stretch its text is drawn at.
@@ -1592,11 +1594,10 @@ test('faults: the guard reads as ES5, so that any browser runs it, and the scrip
       throw new Failure(`${file} is not ES${ecmaVersion === 5 ? 5 : ecmaVersion}: ${e.message}`);
     }
   }
-}, { engines: ['chromium'] });
+}, { browser: false });
 
 // ---- the build ----
 
-// Tied to no browser: it runs with Chromium's tests alone.
 test('build: the same sources, built again from another folder into another, give the same bytes: the single file, every file of the site, and so the name of the site\'s store', async () => {
   const root = path.resolve(here, '..', '..');
   const copy = path.join(tmp, 'source');
@@ -1621,7 +1622,7 @@ test('build: the same sources, built again from another folder into another, giv
   equal(differ, [], 'files whose bytes differ');
   const version = (dir) => /const VERSION = '([0-9a-f]{16})';/.exec(fs.readFileSync(path.join(dir, 'site', 'sw.js'), 'utf8'))[1];
   equal(version(out), version(webDir), 'version of the store');
-}, { engines: ['chromium'] });
+}, { browser: false });
 
 // ---- known faults ----
 
@@ -1641,12 +1642,11 @@ const KNOWN_FAULTS = {
 // engine's counts and time.
 async function runEngine(name) {
   const begun = Date.now();
-  const adapter = await import(`./engines/${name}.mjs`);
-  engine = await adapter.launch({ tmp });
+  engine = name === NO_BROWSER ? { closePages() {}, close() {} } : await (await import(`./engines/${name}.mjs`)).launch({ tmp });
   const counts = { passed: 0, failed: 0, known: 0 };
   for (const t of tests) {
     if (!t.engines.includes(name) || (filter && !t.name.includes(filter))) continue;
-    const known = KNOWN_FAULTS[name][t.name];
+    const known = (KNOWN_FAULTS[name] || {})[t.name];
     const t0 = Date.now();
     let error = null;
     try {
@@ -1680,8 +1680,9 @@ async function runEngine(name) {
 // crashes takes only its own engine down), up to `jobs` at once, with
 // each engine's lines printed together once it ends.
 async function runAll() {
-  const chosen = (process.env.STAR_WEB_ENGINES || ENGINES.join(',')).split(',').filter(Boolean);
-  for (const e of chosen) if (!ENGINES.includes(e)) throw new Error('no engine ' + e);
+  // Chromium first: it has the most tests.
+  const chosen = (process.env.STAR_WEB_ENGINES || [...ENGINES, NO_BROWSER].join(',')).split(',').filter(Boolean);
+  for (const e of chosen) if (!ENGINES.includes(e) && e !== NO_BROWSER) throw new Error('no engine ' + e);
   const jobs = Math.max(1, Number(process.env.STAR_WEB_JOBS) || Math.min(chosen.length, os.availableParallelism()));
   const totals = { passed: 0, failed: 0, known: 0 };
   const running = new Set();
@@ -1741,7 +1742,7 @@ async function runAll() {
 const TIME_LIMIT_MS = 360000;
 let failed;
 if (ENGINE) {
-  if (!ENGINES.includes(ENGINE)) throw new Error('no engine ' + ENGINE);
+  if (!ENGINES.includes(ENGINE) && ENGINE !== NO_BROWSER) throw new Error('no engine ' + ENGINE);
   failed = (await runEngine(ENGINE)).failed;
 } else {
   failed = await runAll();
