@@ -191,6 +191,8 @@ TEST_F(Applet, StartUpControlPlacesAndCaptions) {
         {"Command6", f.Command6.get(), "印刷", {936, 592, 65, 33}, 16},
         {"Command2", f.Command2.get(), "終了", {912, 640, 89, 33}, 16},
         {"gamen", f.gamen.get(), "", {8, 48, 846, 630}, 12},
+        {"UndoButton", f.UndoButton.get(), "←", {858, 592, 36, 33}, 16},
+        {"RedoButton", f.RedoButton.get(), "→", {897, 592, 36, 33}, 16},
         {"HelpButton", f.HelpButton.get(), "？", {858, 640, 50, 33}, 16},
     };
     const char* lineCaptions[5] = {"赤", "緑", "青", "黒", "黄"};
@@ -424,6 +426,10 @@ TEST_F(Applet, ShownReadoutsStayShownThroughAPreset) {
         EXPECT_TRUE(RowShown(f, i));
         EXPECT_EQ(f.Label5(i)->caption(), i < 5 ? " 36" : " 180");
     }
+    EXPECT_EQ(f.readout.anglesShown, 1);
+    EXPECT_EQ(f.readout.totalShown, 1);
+    EXPECT_EQ(f.Check2(0)->value(), 1);
+    EXPECT_EQ(f.Check2(1)->value(), 1);
     a.Click(f.Command1.get());
     EXPECT_EQ(f.Label5(0)->caption(), " 61");
     EXPECT_TRUE(RowShown(f, 0));
@@ -551,8 +557,10 @@ TEST_F(Applet, ResetLeavesTheRestAlone) {
     EXPECT_EQ(f.line.lineColor, 9);
     EXPECT_TRUE(f.Option2(2)->isChecked());
     EXPECT_EQ(f.gamen->Shape1.width(), 25.0);
+    EXPECT_EQ(f.gamen->Shape1.height(), 33.0);
     EXPECT_EQ(f.Check3->value(), 1);
     EXPECT_EQ(f.Check2(1)->value(), 1);
+    EXPECT_EQ(f.readout.totalShown, 1);
     EXPECT_TRUE(RowShown(f, 5));
     EXPECT_FALSE(RowShown(f, 0));
     EXPECT_EQ(f.Label7->caption(), kNamePrefix + "たろう");
@@ -629,7 +637,7 @@ class DragKeepsGrabOffset : public Applet, public testing::WithParamInterface<Pa
 // C grabbed 30 pixels to its left stays 30 pixels right of the pointer;
 // its letter and both outline ends follow it.
 TEST_P(DragKeepsGrabOffset, TipLetterAndEdgesFollow) {
-    const Vertex B = f.star.B, D = f.star.D;
+    const Vertex A = f.star.A, B = f.star.B, D = f.star.D, E = f.star.E;
     a.Press(kLeft, 570, 200);
     ASSERT_EQ(f.pointer.dragVertex, 3);
     for (const Vertex& p : GetParam().path) {
@@ -650,6 +658,10 @@ TEST_P(DragKeepsGrabOffset, TipLetterAndEdgesFollow) {
     }
     a.Release(kLeft, GetParam().path.back().x, GetParam().path.back().y);
     EXPECT_EQ(f.pointer.dragVertex, 0);
+    for (const auto& [tip, before] : {std::pair(f.star.A, A), {f.star.B, B}, {f.star.D, D}, {f.star.E, E}}) {
+        EXPECT_EQ(tip.x, before.x);
+        EXPECT_EQ(tip.y, before.y);
+    }
     EXPECT_EQ(f.Label2(0)->left(), f.star.A.x - 10);
     ExpectViewAgrees(a);
 }
@@ -665,10 +677,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Applet, DragGivesReadoutsAndMarksOfTheMovedStar) {
     const Expected initial = ExpectedFor(f.star);
+    ExpectMarks(f, initial);
     StarFigure moved = f.star;
     moved.C = {640, 260};
     const Expected e = ExpectedFor(moved);
     ASSERT_NE(e.texts, initial.texts);
+    ASSERT_NE(e.star.dirCB, initial.star.dirCB);
 
     a.Drag(600, 200, 640, 260, 3);
     EXPECT_EQ(f.star.C.x, 640.0);
@@ -737,7 +751,10 @@ TEST_P(NonClear, TrailOfTheDraggedTip) {
     for (std::size_t step = 0; step + 1 < cMarks.size(); ++step)
         EXPECT_EQ(SeedPixel(f, cMarks[step]), nonClear ? magenta : kWhite) << "step " << step;
     EXPECT_EQ(SeedPixel(f, cMarks.back()), magenta);
+    // The overlays are untouched either way.
     EXPECT_EQ(f.gamen->Line1(0)->x1(), 400.0);
+    EXPECT_EQ(f.gamen->Line1(0)->y2(), 500.0);
+    EXPECT_TRUE(f.gamen->Line1(0)->isVisible());
     EXPECT_EQ(f.Label2(0)->left(), 390.0);
 }
 
@@ -824,22 +841,28 @@ TEST_P(InEveryMode, OtherButtonsChangeOnlyTheLastPosition) {
     }
 }
 
-// The eraser cursor is centred on the pointer at every move.
+// The eraser cursor is centred on the pointer at every move, with a button
+// held or none, shown (the thin and the thick eraser) or hidden.
 TEST_P(InEveryMode, CursorCentredOnEveryMove) {
     const Mode mode = GetParam();
-    EnterMode(a, mode);
-    const int pen = mode == Mode::Memo ? 7 : -1;
-    if (pen >= 0) a.Click(f.Option1(pen));
-    const OverlayCircle& cursor = f.gamen->Shape1;
-    EXPECT_EQ(cursor.isVisible(), pen >= 0);
-    a.Press(kLeft, 600, 200);
-    for (const Vertex p : {Vertex{300, 200}, Vertex{301, 180}, Vertex{-20, 700}}) {
-        a.Move(p.x, p.y);
-        EXPECT_EQ(cursor.left(), p.x - cursor.width() / 2);
-        EXPECT_EQ(cursor.top(), p.y - cursor.height() / 2);
-    }
-    EXPECT_EQ(cursor.height(), 33.0);
-    EXPECT_EQ(cursor.width(), pen == 7 ? 25.0 : 49.0);
+    const std::vector<int> pens = mode == Mode::Memo ? std::vector<int>{3, 7} : std::vector<int>{-1};
+    for (int pen : pens)
+        for (bool held : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "pen " << pen << (held ? ", held" : ", no button"));
+            HeadlessApplet b;
+            EnterMode(b, mode);
+            if (pen >= 0) b.Click(b.form().Option1(pen));
+            const OverlayCircle& cursor = b.form().gamen->Shape1;
+            EXPECT_EQ(cursor.isVisible(), pen >= 0);
+            if (held) b.Press(kLeft, 600, 200);
+            for (const Vertex p : {Vertex{300, 200}, Vertex{301, 180}, Vertex{-20, 700}}) {
+                b.Move(p.x, p.y);
+                EXPECT_EQ(cursor.left(), p.x - cursor.width() / 2);
+                EXPECT_EQ(cursor.top(), p.y - cursor.height() / 2);
+            }
+            EXPECT_EQ(cursor.height(), 33.0);
+            EXPECT_EQ(cursor.width(), pen == 3 ? 15.0 : pen == 7 ? 25.0 : 49.0);
+        }
 }
 
 // ---- touch cells ----
@@ -1050,6 +1073,7 @@ TEST_F(Applet, NoTipIsGrabbedInMemoOrLineMode) {
         b.Move(650, 260);
         b.Release(kLeft, 650, 260);
         EXPECT_TRUE(SameTips(Tips(b.form()), tips));
+        EXPECT_EQ(b.form().gamen->Line1(2)->x1(), 600.0);
         if (mode == Mode::Memo) {
             EXPECT_EQ(b.form().surface.pixel(625, 230), PaletteColor(12));
         } else {
@@ -1129,6 +1153,7 @@ TEST_F(Applet, AllSixUsedRefusesLineModeSilently) {
         std::vector<ControlState> before;
         for (const Control* c : g.controls()) before.push_back(StateOf(*c));
         const int memoMode = g.memo.memoMode, memoColor = g.memo.memoColor;
+        const int lineSlot = g.line.lineSlot, lineColor = g.line.lineColor, penWidth = g.surface.penWidth();
         b.Click(g.Command5.get());
         std::vector<ControlState> after;
         for (const Control* c : g.controls()) after.push_back(StateOf(*c));
@@ -1136,6 +1161,9 @@ TEST_F(Applet, AllSixUsedRefusesLineModeSilently) {
         EXPECT_EQ(g.line.lineMode, 0);
         EXPECT_EQ(g.memo.memoMode, memoMode);
         EXPECT_EQ(g.memo.memoColor, memoColor);
+        EXPECT_EQ(g.line.lineSlot, lineSlot);
+        EXPECT_EQ(g.line.lineColor, lineColor);
+        EXPECT_EQ(g.surface.penWidth(), penWidth);
         EXPECT_EQ(g.gamen->Shape1.isVisible(), memo);
         for (int k = 1; k <= 6; ++k) EXPECT_TRUE(Parked(g, k));
     }
