@@ -107,6 +107,7 @@ FormWindow::FormWindow(std::unique_ptr<PrintServices> services)
     MakeWidgets();
     // Above every control, shown only while the window is not the layout's size.
     view_ = new ScaledView(this, kLayoutSize);
+    view_->setSurface(gamenWidget_);
     view_->Refit();
     InstallTouchInput(gamenWidget_);
     ConnectSurface();
@@ -183,19 +184,21 @@ void FormWindow::Changed(Control& control, unsigned what) {
     if (what & kColoursChanged) ApplyColours(w, control);
     if (what & kEnabledChanged) w->setEnabled(control.isEnabled());
     if (what & kVisibleChanged) w->setVisible(control.isVisible());
+    const QRect before = w->geometry();
     if (what & kGeometryChanged) {
         const QRect now(control.x(), control.y(), control.width(), control.height());
-        const QRect before = w->geometry();
-        if (now == before) return;
-        w->setGeometry(now);
-        // The focus frame keeps with the chosen tip's letter.
-        const int tip = form.keyboard.keyTip;
-        if (tip != 0 && &control == form.Label2(tip - 1)) {
-            const Rect frame = form.KeyTipFrame();
-            form.gamen->RepaintRect(frame.translated(before.x() - now.x(), before.y() - now.y()));
-            form.gamen->RepaintRect(frame);
+        if (now != before) {
+            w->setGeometry(now);
+            // The focus frame keeps with the chosen tip's letter.
+            const int tip = form.keyboard.keyTip;
+            if (tip != 0 && &control == form.Label2(tip - 1)) {
+                const Rect frame = form.KeyTipFrame();
+                form.gamen->RepaintRect(frame.translated(before.x() - now.x(), before.y() - now.y()));
+                form.gamen->RepaintRect(frame);
+            }
         }
     }
+    if (view_ && (what & ~kSurfaceChanged)) view_->ControlChanged(w, before);
 }
 
 void FormWindow::ConnectSurface() {
@@ -245,7 +248,12 @@ void FormWindow::PaintFrame() {
     held.swap(held_);
     for (const auto& [control, what] : held) Changed(*control, what);
     QEvent request(QEvent::UpdateRequest);
-    QWidget::event(&request);
+    const auto sync = [this, &request] { QWidget::event(&request); };
+    // Scaled, the view takes the controls' repaints through its fit.
+    if (view_ && view_->isVisible())
+        view_->PaintFrame(sync);
+    else
+        sync();
     lastFrame_.start();
 }
 
