@@ -2,7 +2,7 @@
 // The baseline of a drag through a real X server: a Qt window of the
 // applet's size whose child, of the drawing surface's size and place,
 // repaints a 40 x 40 square under the pointer on every move while a button
-// is held, in a new colour each time, and does nothing else. What a drag
+// is held, in a new color each time, and does nothing else. What a drag
 // costs here is what Qt's own path from the X server to the screen costs.
 //
 // Usage: baseline_drag [WIDTHxHEIGHT]

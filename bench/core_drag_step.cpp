@@ -9,7 +9,8 @@
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
 #include "tests/support/star_fixtures.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
+#include "tests/support/surface_image_probe.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void BM_DragStep(benchmark::State& state) {
         benchmark::DoNotOptimize(image);
         benchmark::ClobberMemory();
     }
-    state.counters["tiles"] = image.PaintedTileCount();
+    state.counters["tiles"] = SurfaceImageProbe::PaintedTileCount(image);
 }
 
 BENCHMARK(BM_DragStep);

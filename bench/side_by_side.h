@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace side_by_side {
 

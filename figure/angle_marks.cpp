@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace {
 
@@ -20,13 +20,13 @@ struct Edge {
 // the plain mean of p and q lies inside the tip's angle.
 struct MarkRow {
     Edge first, second;
-    int colour;  // palette index of the sector
+    int color;  // palette index of the sector
     double StarFigure::*p;
     double StarFigure::*q;
     bool meanWhenLess;
 };
 
-constexpr MarkRow kMarkRows[5] = {
+constexpr MarkRow kMarkRows[kTipCount] = {
     {{0, 1}, {4, 0}, 14, &StarFigure::dirAB, &StarFigure::dirAE, true},
     {{0, 1}, {1, 2}, 12, &StarFigure::dirBA, &StarFigure::dirBC, false},
     {{1, 2}, {2, 3}, 13, &StarFigure::dirCB, &StarFigure::dirCD, false},
@@ -34,7 +34,7 @@ constexpr MarkRow kMarkRows[5] = {
     {{3, 4}, {4, 0}, 10, &StarFigure::dirED, &StarFigure::dirEA, false},
 };
 
-const MarkRow& RowOf(int i) { return kMarkRows[((i % 5) + 5) % 5]; }
+const MarkRow& RowOf(int i) { return kMarkRows[WrapTip(i)]; }
 
 // Nearest whole number, an exact half going to the even neighbour. Written
 // out rather than left to the floating-point rounding mode. Values that are
@@ -47,10 +47,10 @@ double RoundHalfEven(double v) {
     return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
 }
 
-void DrawEdge(const StarFigure& star, Edge e, Rgb colour, SurfaceImage& image) {
+void DrawEdge(const StarFigure& star, Edge e, Rgb color, SurfaceImage& image) {
     const Vertex& a = star.Tip(e.from);
     const Vertex& b = star.Tip(e.to);
-    image.DrawLine(a.x, a.y, b.x, b.y, colour);
+    image.DrawLine(a.x, a.y, b.x, b.y, color);
 }
 
 // Flood fill at a seed given in doubles. A seed off the image, or not a
@@ -91,7 +91,7 @@ void MarkTip(const StarFigure& star, int i, const std::string& readout, SurfaceI
     image.clearLineClip();
     image.DrawCircle(tip.x, tip.y, mark.radius, black);
     image.setFillMode(FillMode::Solid);
-    image.setFillColor(PaletteColor(row.colour));
+    image.setFillColor(PaletteColor(row.color));
     FillAtSeed(image, mark.seedX, mark.seedY, black);
     image.setFillMode(FillMode::Transparent);
     image.DrawCircle(tip.x, tip.y, mark.radius, white);
@@ -121,6 +121,6 @@ AngleMark MarkGeometry(const StarFigure& star, int i, const std::string& readout
 void DrawAngleMarks(const StarFigure& star, const ReadoutTexts& readouts, SurfaceImage& image) {
     const int savedWidth = image.penWidth();
     image.setPenWidth(1);
-    for (int i = 0; i < 5; ++i) MarkTip(star, i, readouts[std::size_t(i)], image);
+    for (int i = 0; i < kTipCount; ++i) MarkTip(star, i, readouts[std::size_t(i)], image);
     image.setPenWidth(savedWidth);
 }

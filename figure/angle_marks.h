@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The coloured sector that marks each tip of the star on the surface image.
+// The colored sector that marks each tip of the star on the surface image.
 #pragma once
 
 #include "figure/calc_angles.h"
@@ -19,7 +19,7 @@ struct AngleMark {
 AngleMark MarkGeometry(const StarFigure& star, int i, const std::string& readout);
 
 // Paints the five sectors onto `image`: for each tip its two edges and circle
-// in black, a flood fill in the tip's colour from the seed, and the same
+// in black, a flood fill in the tip's color from the seed, and the same
 // outline again in white. Leaves the pen width as it found it and the fill
 // mode transparent. `readouts` are the texts CalcAngles last wrote.
 void DrawAngleMarks(const StarFigure& star, const ReadoutTexts& readouts, SurfaceImage& image);

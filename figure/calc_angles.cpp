@@ -48,7 +48,7 @@ struct TipRow {
     bool zeroIsFullTurn;
 };
 
-constexpr TipRow kTipRows[5] = {
+constexpr TipRow kTipRows[kTipCount] = {
     {&StarFigure::dirAB, 1, &StarFigure::dirAE, 4, &StarFigure::dirAE, &StarFigure::dirAB, false},
     {&StarFigure::dirBA, 0, &StarFigure::dirBC, 2, &StarFigure::dirBA, &StarFigure::dirBC, false},
     {&StarFigure::dirCB, 1, &StarFigure::dirCD, 3, &StarFigure::dirCB, &StarFigure::dirCD, false},
@@ -88,7 +88,7 @@ double EdgeDirection(const Vertex& p, const Vertex& q, double current) {
 
 void CalcAngles(StarFigure& star, ReadoutTexts& texts) {
     double total = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kTipCount; ++i) {
         const TipRow& row = kTipRows[i];
         const Vertex& tip = star.Tip(i);
         star.*row.first = EdgeDirection(tip, star.Tip(row.firstTo), star.*row.first);
@@ -98,7 +98,7 @@ void CalcAngles(StarFigure& star, ReadoutTexts& texts) {
         total += a.angle;
         texts[std::size_t(i)] = ReadoutText(a.value);
     }
-    texts[5] = ReadoutText(WholeNotAbove(total + 0.5));
+    texts[kTotalRow] = ReadoutText(WholeNotAbove(total + 0.5));
 }
 
 std::string ReadoutText(long long value) { return " " + std::to_string(value); }

@@ -7,9 +7,14 @@
 
 #include "figure/star_figure.h"
 
+// The six readout rows: rows 0 to 4 are the tips' angles, A to E, and the
+// last row is their total.
+inline constexpr int kTotalRow = kTipCount;
+inline constexpr int kReadoutRows = kTipCount + 1;
+
 // Readout texts in the order ∠A, ∠B, ∠C, ∠D, ∠E, total: one space, then
 // the decimal digits of the value.
-using ReadoutTexts = std::array<std::string, 6>;
+using ReadoutTexts = std::array<std::string, kReadoutRows>;
 
 // The degree scale uses 3.14 in place of pi, wherever degrees meet radians.
 inline constexpr double kPi314 = 3.14;

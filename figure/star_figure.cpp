@@ -5,14 +5,6 @@ const StarPreset InitialStar = {{{400, 100}, {150, 500}, {600, 200}, {100, 250},
 
 const StarPreset RegularStar = {{{400, 100}, {262, 525}, {621, 260}, {179, 260}, {538, 525}}};
 
-namespace {
-
-// Tip numbers outside 0..4 are taken modulo 5, so that a stray number can
-// never reach past the five tips.
-int WrapTip(int i) { return ((i % 5) + 5) % 5; }
-
-}  // namespace
-
 Vertex& StarFigure::Tip(int i) {
     switch (WrapTip(i)) {
     case 0: return A;
@@ -26,5 +18,5 @@ Vertex& StarFigure::Tip(int i) {
 const Vertex& StarFigure::Tip(int i) const { return const_cast<StarFigure*>(this)->Tip(i); }
 
 void StarFigure::Apply(const StarPreset& preset) {
-    for (int i = 0; i < 5; ++i) Tip(i) = preset[std::size_t(i)];
+    for (int i = 0; i < kTipCount; ++i) Tip(i) = preset[std::size_t(i)];
 }

@@ -11,8 +11,16 @@ struct Vertex {
     double y = 0;
 };
 
+// The star's five tips, A to E; control arrays and tables that follow the
+// tips number them 0 to 4.
+inline constexpr int kTipCount = 5;
+
+// A zero-based tip number taken modulo five, so that the tip after E is A
+// and a stray number can never reach past the five tips.
+constexpr int WrapTip(int i) { return ((i % kTipCount) + kTipCount) % kTipCount; }
+
 // The five tips of a preset, in the order A, B, C, D, E.
-using StarPreset = std::array<Vertex, 5>;
+using StarPreset = std::array<Vertex, kTipCount>;
 
 // The irregular star shown at start-up and by "初期画面".
 extern const StarPreset InitialStar;

@@ -33,7 +33,7 @@
 #include "fuzz/byte_reader.h"
 #include "tests/support/readout_number.h"
 #include "tests/support/star_fixtures.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace {
 

@@ -15,10 +15,10 @@ bool ControlState::operator==(const ControlState& o) const {
 TypedControl Typed(const Control& c) {
     TypedControl t;
     t.control = &c;
-    t.button = dynamic_cast<const CommandButton*>(&c);
-    t.box = dynamic_cast<const CheckBox*>(&c);
-    t.option = dynamic_cast<const OptionButton*>(&c);
-    t.label = dynamic_cast<const Label*>(&c);
+    t.button = As<CommandButton>(&c);
+    t.box = As<CheckBox>(&c);
+    t.option = As<OptionButton>(&c);
+    t.label = As<Label>(&c);
     return t;
 }
 
@@ -60,18 +60,18 @@ void Follow(ControlState& s, const TypedControl& t, unsigned what) {
     if (what & kEnabledChanged) s.enabled = c.isEnabled();
     if (what & kFontChanged) s.font = c.font();
     if (what & kValueChanged) s.value = ValueOf(t);
-    if (what & kColoursChanged) {
+    if (what & kColorsChanged) {
         s.background = c.background();
-        s.text = c.textColour();
-        s.hasText = c.hasTextColour();
+        s.text = c.textColor();
+        s.hasText = c.hasTextColor();
     }
 }
 
 bool Matches(const ControlState& s, const TypedControl& t) {
     const Control& c = *t.control;
     return s.geometry == c.geometry() && s.visible == c.isVisible() && s.enabled == c.isEnabled() &&
-           s.value == ValueOf(t) && s.background == c.background() && s.text == c.textColour() &&
-           s.hasText == c.hasTextColour() && s.font == c.font() && s.caption == CaptionOf(t) &&
+           s.value == ValueOf(t) && s.background == c.background() && s.text == c.textColor() &&
+           s.hasText == c.hasTextColor() && s.font == c.font() && s.caption == CaptionOf(t) &&
            (!t.label || s.shown == t.label->shownText());
 }
 
@@ -87,7 +87,7 @@ std::string Differences(const ControlState& a, const ControlState& b) {
     add(a.visible != b.visible, "visibility");
     add(a.enabled != b.enabled, "enabled");
     add(a.font != b.font, "font");
-    add(a.background != b.background || a.text != b.text || a.hasText != b.hasText, "colours");
+    add(a.background != b.background || a.text != b.text || a.hasText != b.hasText, "colors");
     add(a.value != b.value, "value");
     return out;
 }

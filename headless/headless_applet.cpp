@@ -63,44 +63,43 @@ HeadlessApplet::HeadlessApplet() {
     form_ = std::make_unique<Form1>(host_);
     host_.setForm(form_.get());
     view_ = std::make_unique<HeadlessView>(*form_);
+    presses_ = std::make_unique<PressTracker>(*form_);
     form_->Form_Load();
     After();
 }
 
-// A button the surface saw go down and the pupil no longer holds came up
-// elsewhere: the press ends where it stands, once for all such buttons.
-void HeadlessApplet::LetGoOfLost() {
-    const int lost = pressed_ & ~held_;
-    if (lost == 0) return;
-    pressed_ &= ~lost;
-    form_->EndPress();
-}
-
 void HeadlessApplet::After() { view_->Paint(); }
 
-void HeadlessApplet::Press(int button, double x, double y) {
-    LetGoOfLost();
-    held_ |= button;
-    pressed_ |= button;
-    form_->gamen_MouseDown(button, x, y);
+int HeadlessApplet::held(int pointer) const {
+    const auto it = held_.find(pointer);
+    return it == held_.end() ? 0 : it->second;
+}
+
+void HeadlessApplet::Press(int button, double x, double y, int pointer) {
+    held_[pointer] |= button;
+    presses_->Press(pointer, button, held(pointer), x, y);
     After();
 }
 
-void HeadlessApplet::Move(double x, double y) {
-    LetGoOfLost();
-    form_->gamen_MouseMove(held_ & (kLeft | kRight | kMiddle), x, y);
+void HeadlessApplet::Move(double x, double y, int pointer) {
+    presses_->Move(pointer, held(pointer), x, y);
     After();
 }
 
-void HeadlessApplet::Release(int button, double x, double y) {
-    held_ &= ~button;
-    pressed_ &= ~button;
-    form_->gamen_MouseUp(button, x, y);
+void HeadlessApplet::Release(int button, double x, double y, int pointer) {
+    held_[pointer] &= ~button;
+    presses_->Release(pointer, button, x, y);
     After();
 }
 
-void HeadlessApplet::Lose(int button) {
-    held_ &= ~button;
+void HeadlessApplet::Lose(int button, int pointer) {
+    held_[pointer] &= ~button;
+    After();
+}
+
+void HeadlessApplet::Cancel(int pointer) {
+    held_[pointer] = 0;
+    presses_->Cancel(pointer);
     After();
 }
 

@@ -8,19 +8,23 @@
 //
 // Input goes in as the pupil makes it: presses, moves and releases on the
 // surface in surface pixels with the buttons held (1 left, 2 right, 4
-// middle, 8 any further one), clicks on the controls, keys on the focused
-// surface. A button that comes up where the surface does not see it
-// (Lose) is let go at the surface's next event, as the toolkit binding
-// does.
+// middle, 8 any further one) by each pointer (the mouse unless another is
+// named), clicks on the controls, keys on the focused surface. They reach
+// the surface through the one press tracker every binding uses
+// (tools/press_tracker.h): while one pointer's press holds something the
+// others are ignored, and a button that comes up where the surface does
+// not see it (Lose) is let go at its pointer's next event.
 #pragma once
 
-#include <unordered_map>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "headless/control_state.h"
 #include "headless/headless_host.h"
+#include "tools/press_tracker.h"
 #include "window/keys.h"
 #include "window/main_window.h"
 
@@ -82,15 +86,23 @@ public:
     HeadlessView& view() { return *view_; }
 
     static constexpr int kLeft = 1, kRight = 2, kMiddle = 4, kOther = 8;
+    // The pointer of the events that name none; any other number is
+    // another pointer (a finger, a pen).
+    static constexpr int kMouse = 0;
 
-    // ---- the pointer on the surface, in surface pixels ----
-    void Press(int button, double x, double y);
-    void Move(double x, double y);
-    void Release(int button, double x, double y);
+    // ---- the pointers on the surface, in surface pixels ----
+    void Press(int button, double x, double y, int pointer = kMouse);
+    void Move(double x, double y, int pointer = kMouse);
+    void Release(int button, double x, double y, int pointer = kMouse);
     // The button comes up where the surface does not see it: nothing is
     // sent now.
-    void Lose(int button);
-    int held() const { return held_; }
+    void Lose(int button, int pointer = kMouse);
+    // The pointer is taken away with its buttons, without a release (a
+    // browser's pointercancel).
+    void Cancel(int pointer);
+    // The buttons the pointer holds, as the pupil holds them.
+    int held(int pointer = kMouse) const;
+    const PressTracker& presses() const { return *presses_; }
     // A left press at `from`, `steps` moves in equal parts to `to`, the
     // release there.
     void Drag(double fromX, double fromY, double toX, double toY, int steps = 4);
@@ -103,12 +115,11 @@ public:
     void Key(int key, int modifiers = kNoModifier);
 
 private:
-    void LetGoOfLost();
     void After();
 
     HeadlessHost host_;
     std::unique_ptr<Form1> form_;
     std::unique_ptr<HeadlessView> view_;
-    int held_ = 0;     // buttons held, as the pupil holds them
-    int pressed_ = 0;  // buttons the surface saw go down and not yet up
+    std::unique_ptr<PressTracker> presses_;
+    std::map<int, int> held_;  // buttons held by each pointer, as the pupil holds them
 };

@@ -95,6 +95,11 @@ void HeadlessHost::TitleChanged(const std::string& t) {
     ++titleChanges;
 }
 
+void HeadlessHost::ShowHelp() {
+    calls.push_back("ShowHelp");
+    ++helpShown;
+}
+
 void HeadlessHost::ValuesTold(const std::array<bool, 6>& rows) {
     calls.push_back("ValuesTold");
     ++valuesTold;

@@ -9,7 +9,8 @@
 //    queue is a cancelled dialog.
 //  - Print is a fake printer: it keeps the name, the surface's pixels and
 //    every control's state at that moment.
-//  - Exit, the title and what assistive technology is told are recorded.
+//  - Exit, the title, the help page's openings and what assistive
+//    technology is told are recorded.
 #pragma once
 
 #include <array>
@@ -51,6 +52,7 @@ public:
     void Print(const std::string& name) override;
     void Exit(int status) override;
     void TitleChanged(const std::string& title) override;
+    void ShowHelp() override;
     void ValuesTold(const std::array<bool, 6>& rows) override;
 
     // The window whose pages Print takes.
@@ -66,13 +68,14 @@ public:
     std::vector<int> exits;           // the status of each Exit
     std::string title;                // the latest title told
     int titleChanges = 0;
+    int helpShown = 0;                // ShowHelp calls
     int valuesTold = 0;               // ValuesTold calls
     std::array<int, 6> rowsTold{};    // how often each readout row was told
     int printStepDepth = 0;           // print steps begun and not yet ended
     int printSteps = 0;               // print steps begun
     int measures = 0;                 // Measure calls
     // Every call but Measure, in order, by its name ("AskName", "Print",
-    // "BeginPrintStep", "EndPrintStep", "Exit", "TitleChanged",
+    // "BeginPrintStep", "EndPrintStep", "Exit", "TitleChanged", "ShowHelp",
     // "ValuesTold").
     std::vector<std::string> calls;
 

@@ -30,15 +30,15 @@ void Form1::Command6_Click() {
     // The dialogs take the pointer: a press held on the surface ends here,
     // as its release would.
     EndPress();
-    // 1. Ask for the name.
+    // Ask for the name.
     const std::string name = host().AskName(kNamePrompt, kNameTitle);
-    // 2. No name, no print. A name of blanks is still a name.
+    // No name, no print. A name of blanks is still a name.
     if (name.empty()) return;
-    // 3. The name on the surface, as plain text.
+    // The name on the surface, as plain text.
     Label7->setCaption(kNamePrefix + name);
-    // 4. The snapshot: today's marks and memo writing stay under every later clear.
+    // The snapshot: today's marks and memo writing stay under every later clear.
     surface.MakeBackground();
-    // 5-7. Landscape, print the window, end the job: the page is taken now
+    // Landscape, print the window, end the job: the page is taken now
     // and goes to the printer without the window waiting for it.
     host().Print(name);
 }

@@ -45,6 +45,7 @@ void NameControls(FormWindow& w) {
     NameAllByCaption(w, f.Label2);
     NameAllByCaption(w, f.Label3);
     NameAllByCaption(w, f.Label6);
+    w.widget(f.HelpButton.get())->setAccessibleName(Text(AccessibleName(f, *f.HelpButton)));
     // Label5 carries the readout sentences; Label7 is read by its text,
     // which printing changes.
     w.gamenWidget()->setAccessibleName(QStringLiteral("星形の図"));
@@ -90,7 +91,7 @@ void SetTabOrder(FormWindow& w) {
         order.insert(order.end(), ws.begin(), ws.end());
     };
     order.push_back(w.widget(f.Command5.get()));  // 直線
-    add(InReadingOrder(w, f.Option2));            // line colours
+    add(InReadingOrder(w, f.Option2));            // line colors
     add(InReadingOrder(w, f.Check1));             // slot boxes
     order.push_back(w.widget(f.Command3.get()));  // メモ
     add(InReadingOrder(w, f.Option1));            // memo pens, 太字 row then 細字 row
@@ -102,6 +103,7 @@ void SetTabOrder(FormWindow& w) {
     order.push_back(w.widget(f.Command6.get()));  // 印刷
     order.push_back(w.widget(f.Command2.get()));  // 終了
     order.push_back(w.gamenWidget());
+    order.push_back(w.widget(f.HelpButton.get()));  // ？, beyond the layout
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 

@@ -15,6 +15,7 @@
 #include "qt/print/print_queue.h"
 #include "qt/accessibility.h"
 #include "qt/gamen_widget.h"
+#include "qt/help_window.h"
 #include "qt/scaled_view.h"
 #include "qt/shortcuts.h"
 #include "qt/touch_input.h"
@@ -126,21 +127,17 @@ void FormWindow::MakeWidgets() {
     for (Control* c : form.controls()) {
         QWidget* parent = c->parent() ? widget(c->parent()) : this;
         QWidget* w = nullptr;
-        if (auto* g = dynamic_cast<Gamen*>(c)) {
-            w = gamenWidget_ = new GamenWidget(g, parent);
-        } else if (auto* b = dynamic_cast<CommandButton*>(c)) {
-            w = new CommandButtonWidget(b, parent);
-        } else if (auto* x = dynamic_cast<CheckBox*>(c)) {
-            w = new CheckBoxWidget(x, parent);
-        } else if (auto* o = dynamic_cast<OptionButton*>(c)) {
-            w = new OptionButtonWidget(o, parent);
-        } else if (auto* l = dynamic_cast<Label*>(c)) {
-            w = new LabelWidget(l, parent);
+        switch (c->kind()) {
+        case ControlKind::Surface: w = gamenWidget_ = new GamenWidget(As<Gamen>(c), parent); break;
+        case ControlKind::CommandButton: w = new CommandButtonWidget(As<CommandButton>(c), parent); break;
+        case ControlKind::CheckBox: w = new CheckBoxWidget(As<CheckBox>(c), parent); break;
+        case ControlKind::OptionButton: w = new OptionButtonWidget(As<OptionButton>(c), parent); break;
+        case ControlKind::Label: w = new LabelWidget(As<Label>(c), parent); break;
         }
         if (!w) continue;
         widgets_[c] = w;
         w->setFont(ToQFont(c->font()));
-        ApplyColours(w, *c);
+        ApplyColors(w, *c);
         w->setGeometry(c->x(), c->y(), c->width(), c->height());
         w->setEnabled(c->isEnabled());
         if (!c->isVisible()) w->hide();
@@ -166,22 +163,20 @@ void FormWindow::Changed(Control& control, unsigned what) {
         what &= ~kHeldBack;
     }
     if (what & kSurfaceChanged) gamenWidget_->ScheduleFlush();
-    if (what & kCaptionChanged) {
-        if (auto* l = dynamic_cast<LabelWidget*>(w)) l->Sync();
-    }
+    // Each control's widget is of its kind's class (MakeWidgets).
+    const ControlKind kind = control.kind();
+    if ((what & kCaptionChanged) && kind == ControlKind::Label) static_cast<LabelWidget*>(w)->Sync();
     if (what & kFontChanged) {
-        if (auto* b = dynamic_cast<CommandButtonWidget*>(w))
-            b->Sync();
+        if (kind == ControlKind::CommandButton)
+            static_cast<CommandButtonWidget*>(w)->Sync();
         else
             w->setFont(ToQFont(control.font()));
     }
     if (what & kValueChanged) {
-        if (auto* x = dynamic_cast<CheckBoxWidget*>(w))
-            x->Sync();
-        else if (auto* o = dynamic_cast<OptionButtonWidget*>(w))
-            o->Sync();
+        if (kind == ControlKind::CheckBox) static_cast<CheckBoxWidget*>(w)->Sync();
+        if (kind == ControlKind::OptionButton) static_cast<OptionButtonWidget*>(w)->Sync();
     }
-    if (what & kColoursChanged) ApplyColours(w, control);
+    if (what & kColorsChanged) ApplyColors(w, control);
     if (what & kEnabledChanged) w->setEnabled(control.isEnabled());
     if (what & kVisibleChanged) w->setVisible(control.isVisible());
     const QRect before = w->geometry();
@@ -201,21 +196,24 @@ void FormWindow::Changed(Control& control, unsigned what) {
     if (view_ && (what & ~kSurfaceChanged)) view_->ControlChanged(w, before);
 }
 
+// The frame held back during the drag is painted after the release's own
+// changes, which are flushed by an event posted before this one.
+void FormWindow::DragEnded() {
+    if (!frameTimer_.isActive()) return;
+    frameTimer_.stop();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
 void FormWindow::ConnectSurface() {
     GamenWidget* g = gamenWidget_;
-    g->MouseDown = [this](int b, double x, double y) { form.gamen_MouseDown(b, x, y); };
-    g->MouseMove = [this](int b, double x, double y) { form.gamen_MouseMove(b, x, y); };
-    g->MouseUp = [this](int b, double x, double y) { form.gamen_MouseUp(b, x, y); };
-    g->ReleaseLost = [this] { form.EndPress(); };
+    g->MouseDown = [this](int p, int b, int held, double x, double y) { presses_.Press(p, b, held, x, y); };
+    g->MouseMove = [this](int p, int held, double x, double y) { presses_.Move(p, held, x, y); };
+    g->MouseUp = [this](int p, int b, double x, double y) {
+        presses_.Release(p, b, x, y);
+        if (!presses_.pressed()) DragEnded();
+    };
     g->KeyDown = [this](int key, int m) { form.gamen_KeyDown(key, m); };
     g->FocusFrame = [this] { return form.KeyTipFrame(); };
-    // The frame held back during the drag is painted after the release's
-    // own changes, which are flushed by an event posted before this one.
-    g->DragEnded = [this] {
-        if (!frameTimer_.isActive()) return;
-        frameTimer_.stop();
-        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-    };
     // What the controls' making marked waits to be shown.
     if (form.gamen->repaintPending()) g->ScheduleFlush();
 }
@@ -233,7 +231,7 @@ bool FormWindow::event(QEvent* e) {
 // meanwhile join it, as Qt sends no further request until this one is
 // handled.
 bool FormWindow::HoldFrame() {
-    if (!framePacing_ || !gamenWidget_->pointerHeld() || !lastFrame_.isValid()) return false;
+    if (!framePacing_ || !presses_.pressed() || !lastFrame_.isValid()) return false;
     const QScreen* s = screen();
     const double hz = s && s->refreshRate() >= 20 ? s->refreshRate() : 60;
     const qint64 left = qint64(1e9 / hz) - lastFrame_.nsecsElapsed();
@@ -325,5 +323,7 @@ void FormWindow::Exit(int status) {
 }
 
 void FormWindow::TitleChanged(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+void FormWindow::ShowHelp() { ShowHelpWindow(this); }
 
 void FormWindow::ValuesTold(const std::array<bool, 6>& rows) { TellAccessibleValues(*this, rows); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "qt/print/print_services.h"
+#include "tools/press_tracker.h"
 #include "window/main_window.h"
 
 class GamenWidget;
@@ -81,6 +82,7 @@ public:
     void Print(const std::string& name) override;
     void Exit(int status) override;
     void TitleChanged(const std::string& title) override;
+    void ShowHelp() override;
     void ValuesTold(const std::array<bool, 6>& rows) override;
 
 protected:
@@ -94,6 +96,7 @@ private:
     void ConnectSurface();
     bool HoldFrame();
     void PaintFrame();
+    void DragEnded();
 
     std::unique_ptr<PrintServices> services_;
     std::unique_ptr<PrintQueue> prints_;
@@ -101,6 +104,7 @@ private:
     std::unordered_map<const Control*, QWidget*> widgets_;
     GamenWidget* gamenWidget_ = nullptr;
     ScaledView* view_ = nullptr;
+    PressTracker presses_{form};  // the pointers' presses on the surface
     bool framePacing_ = true;
     QElapsedTimer lastFrame_;  // since the last repaint of the window
     QTimer frameTimer_;        // runs while a frame is held back

@@ -9,12 +9,13 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointingDevice>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
 
-#include "window/canvas/circle_outline.h"
+#include "canvas/circle_outline.h"
 #include "window/keys.h"
 
 namespace {
@@ -34,13 +35,27 @@ int ButtonNumber(Qt::MouseButton b) {
     }
 }
 
-// The buttons held during a move, as a mask of the same numbers.
+// The buttons held, as a mask of the same numbers.
 int HeldButtons(Qt::MouseButtons held) {
     int mask = 0;
     if (held & Qt::LeftButton) mask |= 1;
     if (held & Qt::RightButton) mask |= 2;
     if (held & Qt::MiddleButton) mask |= 4;
+    if (held & ~(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)) mask |= 8;
     return mask;
+}
+
+// The pointer of a mouse event: the kind of device it came from. Qt makes
+// mouse events of one touch point at a time, so a touch screen is one
+// pointer, as the mouse is. The move that Qt makes up to a touch point
+// before the press it makes of the touch comes from the core pointer, but
+// is the finger's.
+int PointerOf(const QMouseEvent* e) {
+    const QPointingDevice* d = e->pointingDevice();
+    const auto type = d ? d->type() : QInputDevice::DeviceType::Mouse;
+    if (type == QInputDevice::DeviceType::Mouse && e->source() == Qt::MouseEventSynthesizedByQt)
+        return int(QInputDevice::DeviceType::TouchScreen);
+    return int(type);
 }
 
 int KeyOf(int qtKey) {
@@ -208,36 +223,19 @@ bool GamenWidget::PaintingOnScreen() const {
     return store && redirected(nullptr) == store->paintDevice();
 }
 
-// A button pressed on the surface whose release never reached it (a dialog
-// took the pointer away mid-drag) is let go before the next event, so that
-// no drag, stroke or line outlives its button. The pointer was not seen
-// where the button came up, so the press ends where it stands: ReleaseLost
-// runs once for all the buttons lost.
-void GamenWidget::ReleaseLostButtons(const QMouseEvent* e) {
-    const Qt::MouseButtons lost = pressed_ & ~e->buttons();
-    if (lost == Qt::NoButton) return;
-    pressed_ &= ~lost;
-    if (ReleaseLost) ReleaseLost();
-}
-
 void GamenWidget::mousePressEvent(QMouseEvent* e) {
-    ReleaseLostButtons(e);
-    pressed_ |= e->button();
     const QPointF at = e->position();
-    if (MouseDown) MouseDown(ButtonNumber(e->button()), at.x(), at.y());
+    if (MouseDown) MouseDown(PointerOf(e), ButtonNumber(e->button()), HeldButtons(e->buttons()), at.x(), at.y());
 }
 
 void GamenWidget::mouseMoveEvent(QMouseEvent* e) {
-    ReleaseLostButtons(e);
     const QPointF at = e->position();
-    if (MouseMove) MouseMove(HeldButtons(e->buttons()), at.x(), at.y());
+    if (MouseMove) MouseMove(PointerOf(e), HeldButtons(e->buttons()), at.x(), at.y());
 }
 
 void GamenWidget::mouseReleaseEvent(QMouseEvent* e) {
-    pressed_ &= ~e->button();
     const QPointF at = e->position();
-    if (MouseUp) MouseUp(ButtonNumber(e->button()), at.x(), at.y());
-    if (!pointerHeld() && DragEnded) DragEnded();
+    if (MouseUp) MouseUp(PointerOf(e), ButtonNumber(e->button()), at.x(), at.y());
 }
 
 void GamenWidget::keyPressEvent(QKeyEvent* e) {

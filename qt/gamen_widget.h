@@ -35,14 +35,14 @@ public:
     // The image's pixels, without a copy.
     const QImage& imageView() const { return view_; }
 
-    // Pointer events in surface pixels; button 1 left, 2 right, other values
-    // for other buttons.
-    std::function<void(int button, double x, double y)> MouseDown;
-    std::function<void(int button, double x, double y)> MouseMove;
-    std::function<void(int button, double x, double y)> MouseUp;
-    // In place of the releases of buttons pressed here whose release never
-    // reached the surface, before the next pointer event.
-    std::function<void()> ReleaseLost;
+    // Pointer events in surface pixels, from `pointer` (the kind of device:
+    // the mouse, a touch screen, a pen), with the button that changed (1
+    // left, and a finger; 2 right; 4 middle; 8 any further one) and the
+    // buttons that device holds after the event, as a mask of the same
+    // numbers (tools/press_tracker.h takes them as they come).
+    std::function<void(int pointer, int button, int held, double x, double y)> MouseDown;
+    std::function<void(int pointer, int held, double x, double y)> MouseMove;
+    std::function<void(int pointer, int button, double x, double y)> MouseUp;
 
     // Keys pressed while the surface has the keyboard focus (window/keys.h).
     std::function<void(int key, int modifiers)> KeyDown;
@@ -51,11 +51,6 @@ public:
     // everything else on the screen only: never on the image, and never in a
     // render of the window (a grab or the printed page).
     std::function<Rect()> FocusFrame;
-
-    // True while a pointer button pressed on the surface is held: a drag.
-    bool pointerHeld() const { return pressed_ != Qt::NoButton; }
-    // After a release, once the release's own changes are handed on.
-    std::function<void()> DragEnded;
 
     // Set while the printed page is drawn: renders then leave the eraser
     // circle out, as it marks the pointer and is no part of the pupil's
@@ -74,12 +69,10 @@ protected:
 private:
     bool PaintingOnScreen() const;
     void PaintLine(QPainter& p, const OverlayLine& line, const QRegion& exposed);
-    void ReleaseLostButtons(const QMouseEvent* e);
 
     Gamen* gamen_;
     bool drawingPage_ = false;
     bool flushPending_ = false;
-    Qt::MouseButtons pressed_ = Qt::NoButton;  // pressed here, release not yet seen
     QImage view_;  // wraps the image's pixels without a copy
     std::vector<QRect> runs_;  // scratch of FlushImageChanges
 };

@@ -26,7 +26,7 @@
 #include <functional>
 #include <vector>
 
-#include "window/canvas/damage_records.h"
+#include "canvas/damage_records.h"
 #include "window/toolkit.h"
 #include "window/view_fit.h"
 
@@ -120,7 +120,7 @@ private:
     QPoint copyOrigin_;  // the device pixel of the copy's corner in the view
     QRegion copyStale_;  // surface pixels changed since the copy was drawn
 
-    // Pixels marked by square tiles (window/canvas/damage_records.h).
+    // Pixels marked by square tiles (canvas/damage_records.h).
     struct TileMarks {
         TileGrid grid{0, 0, 1};
         std::vector<std::uint8_t> flags;

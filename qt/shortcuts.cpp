@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Ctrl+P and Ctrl+Q on the main window. Both run the buttons' own Click
-// handlers, so a shortcut does exactly what a click on the button does.
-// F1 opens the help page; F11 shows the window full screen and back.
+// Ctrl+P, Ctrl+Q and F1 on the main window. They run the buttons' own Click
+// handlers (印刷, 終了, ？), so a shortcut does exactly what a click on the
+// button does: F1 opens the help page. F11 shows the window full screen and
+// back.
 #include "qt/shortcuts.h"
 
 #include <QKeySequence>
 #include <QShortcut>
 
-#include "qt/help_window.h"
 #include "qt/form_window.h"
 
 namespace {
@@ -27,6 +27,6 @@ void InstallShortcuts(FormWindow& window) {
     Form1& form = window.form;
     AddShortcut(window, Qt::CTRL | Qt::Key_P, [&form] { form.Command6_Click(); });  // 印刷
     AddShortcut(window, Qt::CTRL | Qt::Key_Q, [&form] { form.Command2_Click(); });  // 終了
-    AddShortcut(window, QKeyCombination(Qt::Key_F1), [&window] { ShowHelpWindow(&window); });
+    AddShortcut(window, QKeyCombination(Qt::Key_F1), [&form] { form.HelpButton_Click(); });  // ？
     AddShortcut(window, QKeyCombination(Qt::Key_F11), [&window] { window.ToggleFullScreen(); });
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The controls as Qt widgets: captions, places, fonts and colours as the
+// The controls as Qt widgets: captions, places, fonts and colors as the
 // plain controls hold them, and a pupil's clicks handed back to them.
 #include "qt/widgets.h"
 
@@ -39,8 +39,8 @@ const QColor kDisabledText(128, 128, 128);
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
-// A check box or option button: opaque in the window's colour (buttons
-// would fill with the button colour), in the compact style.
+// A check box or option button: opaque in the window's color (buttons
+// would fill with the button color), in the compact style.
 void SetUpIndicatorButton(QAbstractButton* b) {
     b->setBackgroundRole(QPalette::Window);
     b->setAutoFillBackground(true);
@@ -99,13 +99,13 @@ void InstallFontSubstitutions() {
     }
 }
 
-// The layout's colours are those of an enabled control: a disabled one
+// The layout's colors are those of an enabled control: a disabled one
 // keeps its background and shows its caption grey.
-void ApplyColours(QWidget* w, const Control& c) {
+void ApplyColors(QWidget* w, const Control& c) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, QColor::fromRgb(c.background()));
-    if (c.hasTextColour()) {
-        const QColor text = QColor::fromRgb(c.textColour());
+    if (c.hasTextColor()) {
+        const QColor text = QColor::fromRgb(c.textColor());
         pal.setColor(QPalette::Active, QPalette::WindowText, text);
         pal.setColor(QPalette::Inactive, QPalette::WindowText, text);
         pal.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);

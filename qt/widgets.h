@@ -18,8 +18,8 @@
 QFont ToQFont(const Font& font);
 // Maps the layout's Windows font names to installed Japanese fonts.
 void InstallFontSubstitutions();
-// The widget's palette and background from the control's colours.
-void ApplyColours(QWidget* w, const Control& c);
+// The widget's palette and background from the control's colors.
+void ApplyColors(QWidget* w, const Control& c);
 
 class CommandButtonWidget : public QPushButton {
     Q_OBJECT

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The straight-line tool: up to six lines in five colours, each in a slot
+// The straight-line tool: up to six lines in five colors, each in a slot
 // with an overlay line Line4(k-1) and a numbered box Check1(k-1). A ticked
 // box is a used slot; a free slot's line is parked out of sight.
 #include "tools/line_tool.h"
@@ -15,7 +15,7 @@ void Form1::Command5_Click() {
         for (OptionButton* o : Option2) o->setEnabled(true);
         for (OptionButton* o : Option1) o->setEnabled(false);
         gamen->Shape1.setVisible(false);
-        Option2(3)->Select();  // 黒, whatever colour was chosen before
+        Option2(3)->Select();  // 黒, whatever color was chosen before
         line.lineMode = 1;
         Command5->setBold(true);
         Command3->setBold(false);
@@ -42,7 +42,7 @@ void Form1::Check1_Click(int index) {
     }
 }
 
-// Colour of the lines begun from now on.
+// Color of the lines begun from now on.
 void Form1::Option2_Click(int index) {
     gamen->Shape1.setVisible(false);
     line.lineColor = kLineColors.at(std::size_t(index));

@@ -4,9 +4,7 @@
 
 #include <array>
 
-// Palette index of the line colour chosen by Option2(i):
+// Palette index of the line color chosen by Option2(i):
 // 赤, 緑, 青, 黒, 黄.
 inline constexpr std::array<int, 5> kLineColors = {12, 10, 9, 0, 14};
 
-// Number of straight-line slots (Line4 and its box Check1).
-inline constexpr int kLineSlots = 6;

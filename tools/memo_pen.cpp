@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The memo pen and eraser: freehand strokes on the surface image, in the
-// pen's colour and the surface's pen width. The erasers paint white.
+// pen's color and the surface's pen width. The erasers paint white.
 #include "tools/memo_pen.h"
 
 #include "window/main_window.h"
@@ -25,7 +25,7 @@ void Form1::Command3_Click() {
     }
 }
 
-// Pen choice: colour and width; the erasers also show the cursor circle at
+// Pen choice: color and width; the erasers also show the cursor circle at
 // their own width.
 void Form1::Option1_Click(int index) {
     gamen->Shape1.setVisible(false);

@@ -4,7 +4,7 @@
 
 #include <array>
 
-// One memo pen option: its palette colour, its width in pixels and, for the
+// One memo pen option: its palette color, its width in pixels and, for the
 // two erasers, the width of the eraser cursor (0 keeps the cursor hidden).
 struct MemoPen {
     int memoColor;
@@ -14,7 +14,7 @@ struct MemoPen {
 
 // Option1(i): the lower row "細字" holds 0, 1, 2, 8, 9 and the eraser 3; the
 // upper row "太字" holds 4, 5, 6, 10, 11 and the eraser 7. Erasing is
-// painting in white (15), the surface's background colour.
+// painting in white (15), the surface's background color.
 inline constexpr std::array<MemoPen, 12> kMemoPens = {{
     {12, 3, 0},    // 0  赤 細字
     {14, 3, 0},    // 1  黄 細字

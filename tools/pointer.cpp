@@ -77,6 +77,11 @@ void Form1::EndPress() {
     }
 }
 
+bool Form1::PressHolds() const {
+    if (TipDragMode()) return pointer.dragVertex != 0;
+    return (memo.memoMode == 1 && memo.penDown == 1) || (line.lineMode == 1 && line.lineDragging == 1);
+}
+
 // The last tip in the order A..E whose catch square holds (x, y) is grabbed.
 void Form1::HitTest(double x, double y) {
     pointer.dragVertex = 0;

@@ -14,13 +14,13 @@
 window.StarAnglesBoot = true;
 
 (function () {
-  const NO_WASM = 'このブラウザーは WebAssembly に対応していないため、この教材を開くことができません。';
   const DAMAGED = 'この教材のファイルが壊れているため、開くことができません。';
   const ENDED = '教材を終了しました。このページは閉じてかまいません。';
+  const UPDATE_READY = 'この教材の新しい版を用意しました。次に開いたときから使われます。';
 
   // Change masks of the controls (window/toolkit.h).
-  const CAPTION = 1, GEOMETRY = 2, VISIBLE = 4, ENABLED = 8, FONT = 16, VALUE = 32, SURFACE = 64, COLOURS = 128;
-  const ALL = CAPTION | GEOMETRY | VISIBLE | ENABLED | FONT | VALUE | COLOURS;
+  const CAPTION = 1, GEOMETRY = 2, VISIBLE = 4, ENABLED = 8, FONT = 16, VALUE = 32, SURFACE = 64, COLORS = 128;
+  const ALL = CAPTION | GEOMETRY | VISIBLE | ENABLED | FONT | VALUE | COLORS;
   // Kinds and flags of web_kind and web_flags.
   const LABEL = 0, BUTTON = 1, CHECK = 2, OPTION = 3, GAMEN = 4;
   const F_VISIBLE = 1, F_ENABLED = 2, F_CHECKED = 4, F_RIGHT = 8, F_HAS_TEXT = 16, F_SHOWS_MODE = 32,
@@ -50,7 +50,7 @@ window.StarAnglesBoot = true;
     return (bold ? 'bold ' : '') + pixelSize + 'px ' + face + (fallback ? ', ' + DEVICE_FONTS : '');
   }
 
-  function colour(rgb) {
+  function color(rgb) {
     return '#' + (rgb & 0xffffff).toString(16).padStart(6, '0');
   }
 
@@ -68,7 +68,6 @@ window.StarAnglesBoot = true;
       this.flushPending = false;
       this.frameRequested = false;
       this.frame = 0;
-      this.pressed = 0;
       this.prints = 0;
       this.ended = false;
       this.els = [];
@@ -146,6 +145,8 @@ window.StarAnglesBoot = true;
         const name = this.M.UTF8ToString(E.name(app, id));
         const el = this.make(kind, id);
         el.root.dataset.name = name;
+        const spoken = this.M.UTF8ToString(E.accessible_name(app, id));
+        if (spoken) (el.input || el.root).setAttribute('aria-label', spoken);
         parent.appendChild(el.root);
         this.els[id] = el;
         this.cache[id] = {};
@@ -239,8 +240,8 @@ window.StarAnglesBoot = true;
         set('gamenSize', s[2] + 'x' + s[3], () => this.sizeSurface(s[2], s[3]));
         return;
       }
-      set('background', s[4], (v) => { if (el.kind !== BUTTON) root.style.backgroundColor = colour(v); });
-      set('text', (flags & F_HAS_TEXT) ? s[5] : -1, (v) => { root.style.color = v < 0 ? '' : colour(v); });
+      set('background', s[4], (v) => { if (el.kind !== BUTTON) root.style.backgroundColor = color(v); });
+      set('text', (flags & F_HAS_TEXT) ? s[5] : -1, (v) => { root.style.color = v < 0 ? '' : color(v); });
       if (el.kind === BUTTON) {
         set('caption', caption, (v) => { root.textContent = v; });
         if (flags & F_SHOWS_MODE) set('pressed', bold, (v) => root.setAttribute('aria-pressed', String(v)));
@@ -392,13 +393,14 @@ window.StarAnglesBoot = true;
 
     // ---- input ----
 
-    // The surface pixel under a pointer event.
+    // The surface pixel under a pointer event, taken back through the fit
+    // that the stage is drawn with.
     at(e) {
       const seen = this.cache[this.gamenId];
       const gx = seen.x, gy = seen.y;
       if (this.fit.natural) return [e.clientX - gx, e.clientY - gy];
-      const out = this.scratch;
-      this.E.to_layout(innerWidth, innerHeight, devicePixelRatio, e.clientX, e.clientY, out);
+      const out = this.scratch, [w, h, ratio] = this.fit.viewport;
+      this.E.to_layout(w, h, ratio, e.clientX, e.clientY, out);
       const p = this.M.HEAP32;
       return [p[out >> 2] - gx, p[(out >> 2) + 1] - gy];
     }
@@ -406,62 +408,46 @@ window.StarAnglesBoot = true;
     listenSurface(g) {
       const signal = this.events.signal;
       const E = this.E;
-      // 1 left (and a finger or a pen's tip), 2 right, 4 middle, 8 any further.
+      // Every pointer's presses, moves and releases go to the core's one
+      // press tracker, which lets one pointer at a time own a press and
+      // ends a press whose release never came. Buttons: 1 left (and a
+      // finger or a pen's tip), 2 right, 4 middle, 8 any further.
       const buttonNumber = (b) => (b === 0 ? 1 : b === 2 ? 2 : b === 1 ? 4 : 8);
-      const down = (e, b) => {
-        this.pressed |= b;
-        const [x, y] = this.at(e);
-        E.mouse_down(this.app, b, x, y);
-      };
-      const up = (e, b) => {
-        this.pressed &= ~b;
-        const [x, y] = this.at(e);
-        E.mouse_up(this.app, b, x, y);
-      };
-      // A button that came up where the surface did not see it is let go
-      // before the next event, where the pointer stands.
-      const releaseLost = (held) => {
-        if (this.pressed & ~held) {
-          this.pressed &= held;
-          E.end_press(this.app);
-        }
-      };
+      const held = (e) => (e.buttons & 7) | (e.buttons & ~7 ? 8 : 0);
       g.addEventListener('pointerdown', (e) => {
-        if (!e.isPrimary || this.ended) return;
+        if (this.ended) return;
         e.preventDefault();
         g.focus({ preventScroll: true });
+        const [x, y] = this.at(e);
+        if (!E.press(this.app, e.pointerId, buttonNumber(e.button), held(e), x, y)) return;
         // A pointer the browser no longer tracks cannot be captured; its
         // press still counts.
         try { g.setPointerCapture(e.pointerId); } catch (err) { /* no capture */ }
-        releaseLost(e.buttons & 7);
-        down(e, buttonNumber(e.button));
       }, { signal });
       g.addEventListener('pointermove', (e) => {
-        if (!e.isPrimary || this.ended) return;
+        if (this.ended) return;
         if (e.button >= 0) {
           // Another button pressed or let go while one is held.
           const b = buttonNumber(e.button);
-          if (e.buttons & (b === 1 ? 1 : b === 2 ? 2 : b === 4 ? 4 : 0)) down(e, b);
-          else up(e, b);
+          const [x, y] = this.at(e);
+          if (held(e) & b) E.press(this.app, e.pointerId, b, held(e), x, y);
+          else E.release(this.app, e.pointerId, b, x, y);
           return;
         }
         // Every move is one step: the browser's coalesced moves one by one.
         const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
         for (const m of moves.length ? moves : [e]) {
-          releaseLost(m.buttons & 7);
           const [x, y] = this.at(m);
-          E.mouse_move(this.app, m.buttons & 7, x, y);
-          if (this.ended) return;
+          if (!E.move(this.app, e.pointerId, held(m), x, y) || this.ended) return;
         }
       }, { signal });
       g.addEventListener('pointerup', (e) => {
-        if (!e.isPrimary || this.ended) return;
-        up(e, buttonNumber(e.button));
+        if (this.ended) return;
+        const [x, y] = this.at(e);
+        E.release(this.app, e.pointerId, buttonNumber(e.button), x, y);
       }, { signal });
       g.addEventListener('pointercancel', (e) => {
-        if (!e.isPrimary || this.ended) return;
-        this.pressed = 0;
-        E.end_press(this.app);
+        if (!this.ended) E.cancel(this.app, e.pointerId);
       }, { signal });
       g.addEventListener('contextmenu', (e) => e.preventDefault(), { signal });
       g.addEventListener('keydown', (e) => {
@@ -556,11 +542,16 @@ window.StarAnglesBoot = true;
       }, 0);
     }
 
+    // The layout viewport's size: the stage is fixed to it, and pointer
+    // positions are given in it. A pinch-zoom changes the visual viewport
+    // only, so the fit stays and the browser zooms the page as it shows.
     fitToViewport() {
+      const root = document.documentElement;
+      const viewport = [root.clientWidth, root.clientHeight, devicePixelRatio];
       const out = this.scratch;
-      this.E.fit(innerWidth, innerHeight, devicePixelRatio, out);
+      this.E.fit(...viewport, out);
       const f = this.M.HEAPF64.subarray(out >> 3, (out >> 3) + 4);
-      this.fit = { scale: f[0], left: f[1], top: f[2], natural: f[3] !== 0 };
+      this.fit = { scale: f[0], left: f[1], top: f[2], natural: f[3] !== 0, viewport };
       this.stage.style.transform = this.fit.natural
         ? '' : 'translate(' + f[1] + 'px, ' + f[2] + 'px) scale(' + f[0] + ')';
     }
@@ -586,11 +577,31 @@ window.StarAnglesBoot = true;
     }
   }
 
+  // A new version of the site, once its service worker has stored it, waits
+  // until the next start: the page says so in one line, and nothing is
+  // reloaded under the pupil's work. A page that no worker controls yet is
+  // the first start, with nothing older to replace.
+  function watchForUpdate(registration) {
+    const ready = () => {
+      if (!navigator.serviceWorker.controller) return;
+      const p = document.getElementById('update');
+      if (!p || !p.hidden) return;
+      p.textContent = UPDATE_READY;
+      p.hidden = false;
+      setTimeout(() => { p.hidden = true; }, 20000);
+    };
+    const follow = (worker) => {
+      if (!worker) return;
+      worker.addEventListener('statechange', () => { if (worker.state === 'installed') ready(); });
+    };
+    if (registration.waiting) ready();
+    follow(registration.installing);
+    registration.addEventListener('updatefound', () => follow(registration.installing));
+  }
+
   async function main() {
-    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-      fault(NO_WASM);
-      return;
-    }
+    // The guard (guard.js) has said what this browser lacks.
+    if (window.StarAnglesUnsupported) return;
     try {
       if (typeof StarAnglesModule !== 'function') throw new Error('no module');
       await Promise.all([
@@ -615,7 +626,7 @@ window.StarAnglesBoot = true;
     }
     const site = document.documentElement.dataset.site === 'true';
     if (site && 'serviceWorker' in navigator && location.protocol.startsWith('http')) {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(watchForUpdate, () => {});
     }
   }
 

@@ -47,7 +47,9 @@ def subset_font(path, family, text):
     options.layout_features = ['*']
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6]
     options.notdef_outline = True
-    font = TTFont(str(path))
+    # The source font's own dates are kept (fontTools would stamp the time
+    # of the build), so that the same sources give the same bytes.
+    font = TTFont(str(path), recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(font)
@@ -148,7 +150,13 @@ def main():
                       '<script src="guard.js"></script>'])
     body = '<script src="star-angles.js"></script>\n<script src="app.js"></script>'
     files['index.html'] = page(template, True, head, body).encode()
-    version = hashlib.sha256(b''.join(files[k] for k in sorted(files))).hexdigest()[:16]
+    # The version names the service worker's store: the same files give the
+    # same name, and any change of a file or of its name another.
+    digest = hashlib.sha256()
+    for name in sorted(files):
+        digest.update(b'%s %d\n' % (name.encode(), len(files[name])))
+        digest.update(files[name])
+    version = digest.hexdigest()[:16]
     cached = ['./'] + sorted(files)
     files['sw.js'] = ((web / 'sw.js').read_text(encoding='utf-8')
                       .replace('@VERSION@', version).replace('@FILES@', json.dumps(cached))).encode()

@@ -22,8 +22,9 @@
 #include <utility>
 #include <vector>
 
+#include "tools/press_tracker.h"
 #include "window/control_names.h"
-#include "window/canvas/circle_outline.h"
+#include "canvas/circle_outline.h"
 #include "window/overlay_layer.h"
 #include "window/form_host.h"
 #include "window/keys.h"
@@ -88,6 +89,7 @@ public:
     }
 
     Form1 form;
+    PressTracker presses{form};  // the pointers' presses on the surface
 
     // ---- FormHost ----
 
@@ -164,9 +166,7 @@ public:
     bool Click(int id) {
         asked_ = false;
         Control* c = control(id);
-        if (auto* b = dynamic_cast<CommandButton*>(c)) b->click();
-        else if (auto* x = dynamic_cast<CheckBox*>(c)) x->click();
-        else if (auto* o = dynamic_cast<OptionButton*>(c)) o->click();
+        if (c) c->click();
         return asked_;
     }
 
@@ -280,11 +280,14 @@ private:
 namespace {
 
 Kind KindOf(const Control* c) {
-    if (dynamic_cast<const Gamen*>(c)) return kSurface;
-    if (dynamic_cast<const CommandButton*>(c)) return kButton;
-    if (dynamic_cast<const CheckBox*>(c)) return kCheck;
-    if (dynamic_cast<const OptionButton*>(c)) return kOption;
-    if (dynamic_cast<const Label*>(c)) return kLabel;
+    if (!c) return kOther;
+    switch (c->kind()) {
+    case ControlKind::Surface: return kSurface;
+    case ControlKind::CommandButton: return kButton;
+    case ControlKind::CheckBox: return kCheck;
+    case ControlKind::OptionButton: return kOption;
+    case ControlKind::Label: return kLabel;
+    }
     return kOther;
 }
 
@@ -315,14 +318,14 @@ EMSCRIPTEN_KEEPALIVE const char* web_name(WebApplet* app, int id) { return app->
 // The caption; for a label, what it shows.
 EMSCRIPTEN_KEEPALIVE const char* web_caption(WebApplet* app, int id) {
     const Control* c = app->control(id);
-    if (auto* l = dynamic_cast<const Label*>(c)) return Keep(app, Utf8(l->shownText()));
-    if (auto* b = dynamic_cast<const CommandButton*>(c)) return b->caption().c_str();
-    if (auto* x = dynamic_cast<const CheckBox*>(c)) return x->caption().c_str();
-    if (auto* o = dynamic_cast<const OptionButton*>(c)) return o->caption().c_str();
+    if (auto* l = As<Label>(c)) return Keep(app, Utf8(l->shownText()));
+    if (auto* b = As<CommandButton>(c)) return b->caption().c_str();
+    if (auto* x = As<CheckBox>(c)) return x->caption().c_str();
+    if (auto* o = As<OptionButton>(c)) return o->caption().c_str();
     return "";
 }
 
-// x, y, width, height, background, text colour, pixel size, stretch.
+// x, y, width, height, background, text color, pixel size, stretch.
 EMSCRIPTEN_KEEPALIVE void web_state(WebApplet* app, int id, int* out) {
     const Control* c = app->control(id);
     out[0] = c->x();
@@ -330,7 +333,7 @@ EMSCRIPTEN_KEEPALIVE void web_state(WebApplet* app, int id, int* out) {
     out[2] = c->width();
     out[3] = c->height();
     out[4] = int(c->background() & 0xFFFFFFu);
-    out[5] = int(c->textColour() & 0xFFFFFFu);
+    out[5] = int(c->textColor() & 0xFFFFFFu);
     out[6] = c->font().pixelSize;
     out[7] = c->font().stretch;
 }
@@ -340,13 +343,13 @@ EMSCRIPTEN_KEEPALIVE int web_flags(WebApplet* app, int id) {
     int f = 0;
     if (c->isVisible()) f |= kVisible;
     if (c->isEnabled()) f |= kEnabled;
-    if (c->hasTextColour()) f |= kHasText;
+    if (c->hasTextColor()) f |= kHasText;
     if (c->font().bold) f |= kBold;
     if (c->font().fallback) f |= kFallback;
-    if (auto* x = dynamic_cast<const CheckBox*>(c); x && x->isChecked()) f |= kChecked;
-    if (auto* o = dynamic_cast<const OptionButton*>(c); o && o->isChecked()) f |= kChecked;
-    if (auto* l = dynamic_cast<const Label*>(c); l && l->rightAligned()) f |= kRightAligned;
-    if (auto* b = dynamic_cast<const CommandButton*>(c); b && b->showsMode()) f |= kShowsMode;
+    if (auto* x = As<CheckBox>(c); x && x->isChecked()) f |= kChecked;
+    if (auto* o = As<OptionButton>(c); o && o->isChecked()) f |= kChecked;
+    if (auto* l = As<Label>(c); l && l->rightAligned()) f |= kRightAligned;
+    if (auto* b = As<CommandButton>(c); b && b->showsMode()) f |= kShowsMode;
     return f;
 }
 
@@ -363,16 +366,19 @@ EMSCRIPTEN_KEEPALIVE void web_answer(WebApplet* app, int id, const char16_t* nam
     app->Answer(id, Utf8(std::u16string(name, std::size_t(length))));
 }
 
-EMSCRIPTEN_KEEPALIVE void web_mouse_down(WebApplet* app, int button, double x, double y) {
-    app->form.gamen_MouseDown(button, x, y);
+// A pointer's press, move, release and cancel on the surface, `pointer`
+// being the browser's pointerId; each returns whether it reached the
+// surface (tools/press_tracker.h).
+EMSCRIPTEN_KEEPALIVE int web_press(WebApplet* app, int pointer, int button, int held, double x, double y) {
+    return app->presses.Press(pointer, button, held, x, y);
 }
-EMSCRIPTEN_KEEPALIVE void web_mouse_move(WebApplet* app, int buttons, double x, double y) {
-    app->form.gamen_MouseMove(buttons, x, y);
+EMSCRIPTEN_KEEPALIVE int web_move(WebApplet* app, int pointer, int held, double x, double y) {
+    return app->presses.Move(pointer, held, x, y);
 }
-EMSCRIPTEN_KEEPALIVE void web_mouse_up(WebApplet* app, int button, double x, double y) {
-    app->form.gamen_MouseUp(button, x, y);
+EMSCRIPTEN_KEEPALIVE int web_release(WebApplet* app, int pointer, int button, double x, double y) {
+    return app->presses.Release(pointer, button, x, y);
 }
-EMSCRIPTEN_KEEPALIVE void web_end_press(WebApplet* app) { app->form.EndPress(); }
+EMSCRIPTEN_KEEPALIVE void web_cancel(WebApplet* app, int pointer) { app->presses.Cancel(pointer); }
 EMSCRIPTEN_KEEPALIVE void web_key(WebApplet* app, int key, int modifiers) {
     app->form.gamen_KeyDown(key, modifiers);
 }
@@ -390,6 +396,12 @@ EMSCRIPTEN_KEEPALIVE const int* web_overlay_boxes(WebApplet* app) { return app->
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_overlay_rgba(WebApplet* app) { return app->lineLayer.pixels().data(); }
 EMSCRIPTEN_KEEPALIVE int web_screen_only(WebApplet* app, int focused) { return app->ScreenOnly(focused != 0); }
 EMSCRIPTEN_KEEPALIVE const double* web_overlay_data(WebApplet* app) { return app->overlay(); }
+
+// What assistive technology calls the control where its caption does not
+// say it; empty otherwise.
+EMSCRIPTEN_KEEPALIVE const char* web_accessible_name(WebApplet* app, int id) {
+    return Keep(app, AccessibleName(app->form, *app->control(id)));
+}
 
 EMSCRIPTEN_KEEPALIVE const char* web_title(WebApplet* app) { return app->form.caption().c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* web_description(WebApplet* app) {

@@ -31,6 +31,11 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
+std::string AccessibleName(const Form1& form, const Control& c) {
+    if (&c == form.HelpButton.get()) return "使い方";
+    return std::string();
+}
+
 std::string ReadoutSentence(const Form1& form, int i) {
     return form.Label3(i)->caption() + ' ' + Trimmed(form.Label5(i)->caption()) + ' ' + kDegrees;
 }
@@ -38,12 +43,12 @@ std::string ReadoutSentence(const Form1& form, int i) {
 std::string SurfaceDescription(const Form1& form) {
     std::string text;
     text.reserve(240);
-    for (int i = 0; i <= 5; ++i) {
+    for (int i = 0; i < kReadoutRows; ++i) {
         if (i > 0) text += "、";
         text += ReadoutSentence(form, i);
     }
     text += "。頂点 ";
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kTipCount; ++i) {
         const Vertex& tip = form.star.Tip(i);
         if (i > 0) text += "、";
         text += form.Label2(i)->caption() + " (" + WholePixels(tip.x) + ", " + WholePixels(tip.y) + ')';

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What only a platform can do for the window: measure text, ask for the
-// pupil's name, print, end the program, and hear of what assistive
+// pupil's name, print, end the program, show the help page, and hear of what assistive
 // technology should be told. A binding (Qt on the desktop, the page in a
 // browser, the headless one of the tests) supplies it; the window's
 // controls tell the binding of their own changes through their observers.
@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "figure/calc_angles.h"
 #include "window/toolkit.h"
 
 class FormHost : public TextMeasurer {
@@ -25,9 +26,12 @@ public:
     virtual void Print(const std::string& name) = 0;
     // Ends the program at once with `status`.
     virtual void Exit(int status) = 0;
+    // The help page ("使い方"), beside the window; nothing where a binding
+    // has none.
+    virtual void ShowHelp() {}
     // The window's title changed.
     virtual void TitleChanged(const std::string& /*title*/) {}
     // The readout sentences marked in `rows` and the surface's description
     // are new, to be told to assistive technology.
-    virtual void ValuesTold(const std::array<bool, 6>& /*rows*/) {}
+    virtual void ValuesTold(const std::array<bool, kReadoutRows>& /*rows*/) {}
 };

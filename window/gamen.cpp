@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "window/canvas/damage_records.h"
+#include "canvas/damage_records.h"
+#include "figure/star_figure.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ bool ClipOverlaySegment(double& x1, double& y1, double& x2, double& y2) {
 
 // ---- OverlayLine ----
 
-OverlayLine::OverlayLine(Gamen* owner, Rgb colour, int width)
-    : owner_(owner), colour_(colour), width_(width) {}
+OverlayLine::OverlayLine(Gamen* owner, Rgb color, int width)
+    : owner_(owner), color_(color), width_(width) {}
 
 OverlayLine::OverlayLine(const OverlayLine& first, HiddenCopy)
     : owner_(first.owner_),
@@ -37,7 +38,7 @@ OverlayLine::OverlayLine(const OverlayLine& first, HiddenCopy)
       y1_(first.y1_),
       x2_(first.x2_),
       y2_(first.y2_),
-      colour_(first.colour_),
+      color_(first.color_),
       width_(first.width_),
       visible_(false) {}
 
@@ -57,8 +58,8 @@ void OverlayLine::setX1(double x) { setEnds(x, y1_, x2_, y2_); }
 void OverlayLine::setX2(double x) { setEnds(x1_, y1_, x, y2_); }
 
 void OverlayLine::setColor(Rgb c) {
-    if (c == colour_) return;
-    colour_ = c;
+    if (c == color_) return;
+    color_ = c;
     Repaint();
 }
 
@@ -138,10 +139,10 @@ void OverlayCircle::Changed(const Rect& before) {
 // ---- Gamen ----
 
 Gamen::Gamen(SurfaceImage* image) : Shape1(this), image_(image) {
-    for (int i = 0; i < 5; ++i) Line1.Add(this, MakeRgb(0, 0, 0), 4);
+    for (int i = 0; i < kTipCount; ++i) Line1.Add(this, MakeRgb(0, 0, 0), 4);
     Line2.Add(this, kGrey, 1);
     Line3.Add(this, kGrey, 1);
-    for (int i = 0; i < 6; ++i) Line4.Add(this, MakeRgb(255, 0, 0), 4);
+    for (int i = 0; i < kLineSlots; ++i) Line4.Add(this, MakeRgb(255, 0, 0), 4);
     Shape1.setBox(456, 440, 49, 33);
     image_->setChangeListener([this] { Pending(); });
 }

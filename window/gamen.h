@@ -13,9 +13,13 @@
 #include <deque>
 #include <vector>
 
-#include "window/canvas/segment_clip.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/segment_clip.h"
+#include "canvas/surface_image.h"
 #include "window/toolkit.h"
+
+// The straight-line tool's slots: slot k (1 to kLineSlots) is Line4(k - 1)
+// with its box Check1(k - 1).
+inline constexpr int kLineSlots = 6;
 
 class Gamen;
 
@@ -23,7 +27,7 @@ class Gamen;
 class OverlayLine {
 public:
     struct HiddenCopy {};
-    OverlayLine(Gamen* owner, Rgb colour, int width);
+    OverlayLine(Gamen* owner, Rgb color, int width);
     OverlayLine(const OverlayLine& first, HiddenCopy);  // Load
     double x1() const { return x1_; }
     double y1() const { return y1_; }
@@ -34,7 +38,7 @@ public:
     void setSecondEnd(double x, double y);
     void setX1(double x);
     void setX2(double x);
-    Rgb color() const { return colour_; }
+    Rgb color() const { return color_; }
     void setColor(Rgb c);
     int width() const { return width_; }
     bool isVisible() const { return visible_; }
@@ -46,7 +50,7 @@ private:
     void Repaint() const;
     Gamen* owner_;
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-    Rgb colour_;
+    Rgb color_;
     int width_;
     bool visible_ = true;
 };
@@ -97,6 +101,8 @@ bool ForEachBandPiece(double x1, double y1, double x2, double y2, double reach, 
 
 class Gamen : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::Surface;
+    ControlKind kind() const override { return kKind; }
     explicit Gamen(SurfaceImage* image);
     ~Gamen() override;
 
@@ -105,7 +111,7 @@ public:
     ControlArray<OverlayLine> Line1;  // the star's edges, black, width 4
     ControlArray<OverlayLine> Line2;  // horizontal grid lines, grey, width 1
     ControlArray<OverlayLine> Line3;  // vertical grid lines, grey, width 1
-    ControlArray<OverlayLine> Line4;  // the six straight lines, width 4
+    ControlArray<OverlayLine> Line4;  // the kLineSlots straight lines, width 4
     OverlayCircle Shape1;             // the eraser cursor
 
     // Marks the given surface rectangle for repainting.

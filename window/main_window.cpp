@@ -34,6 +34,7 @@ Form1::Form1(FormHost& host) : host_(host) {
     BuildPanel();
     BuildReadouts();
     BuildSurface();
+    BuildCorner();
     ConnectHandlers();
 }
 
@@ -86,7 +87,7 @@ void Form1::BuildPanel() {
     };
 
     Label1 = Make<Label>(nullptr, "星形の先端の角", &host_);
-    Label1->setColours(MakeRgb(0, 128, 0), MakeRgb(0, 255, 0));
+    Label1->setColors(MakeRgb(0, 128, 0), MakeRgb(0, 255, 0));
     Label1->setFont(title);
     Label1->setLeftTop(8, 10);
     Label1->resize(210, 29);
@@ -94,24 +95,24 @@ void Form1::BuildPanel() {
 
     Command5 = makeButton("直線", 248, 8, 57, 33, button);
 
-    // Line colours, left to right 赤 黄 青 緑 黒 (indexes 0, 4, 2, 1, 3).
+    // Line colors, left to right 赤 黄 青 緑 黒 (indexes 0, 4, 2, 1, 3).
     const char* lineCaptions[5] = {"赤", "緑", "青", "黒", "黄"};
     const int lineLefts[5] = {312, 432, 392, 472, 352};
     for (int i = 0; i < 5; ++i) {
         OptionButton* o = AddTo(Option2, nullptr, lineCaptions[i]);
-        o->setColours(kPanel);
+        o->setColors(kPanel);
         o->setGeometry(lineLefts[i], 8, 33, 17);
     }
     for (int i = 0; i < 6; ++i) {
         CheckBox* c = AddTo(Check1, nullptr, std::to_string(i + 1));
-        c->setColours(kPanel);
+        c->setColors(kPanel);
         c->setGeometry(312 + 32 * i, 24, 25, 17);
     }
 
     Command3 = makeButton("メモ", 544, 8, 57, 33, button);
     for (const auto& [caption, top] : {std::pair{"太字", 10}, std::pair{"細字", 27}}) {
         Label* l = AddTo(Label4, nullptr, caption, &host_);
-        l->setColours(kPanel);
+        l->setColors(kPanel);
         l->setLeftTop(608, top);
         l->resize(24, 12);
         l->setAutoSize(true);
@@ -136,7 +137,7 @@ void Form1::BuildPanel() {
     for (const Place& p : places) {
         OptionButton* o = Option1.Add(penCaptions[p.k]);
         o->setFont(LayoutFont(kGothic, 9));
-        o->setColours(kPanel);
+        o->setColors(kPanel);
         o->setGeometry(640 + 40 * p.k, p.top, penWidths[p.k], 17);
     }
     for (const auto& [top, indexes] : rowsOfPens)
@@ -144,7 +145,7 @@ void Form1::BuildPanel() {
     // All seventeen option buttons are one exclusive group.
     for (OptionButton* o : Option1) options.Add(o);
     for (OptionButton* o : Option2) options.Add(o);
-    // Created selected; start-up selects 黒 among the line colours instead.
+    // Created selected; start-up selects 黒 among the line colors instead.
     Option1(0)->setChecked(true);
 
     Command1 = makeButton("初期画面", 936, 8, 81, 41, button);
@@ -156,12 +157,12 @@ void Form1::BuildPanel() {
     const int angleWidths[2] = {57, 65};
     for (int i = 0; i < 2; ++i) {
         CheckBox* c = AddTo(Check2, nullptr, angleCaptions[i]);
-        c->setColours(kPanel);
+        c->setColors(kPanel);
         c->setGeometry(angleLefts[i], 120, angleWidths[i], 25);
     }
 
     Check3 = Make<CheckBox>(nullptr, "nonClear");
-    Check3->setColours(kPanel);
+    Check3->setColors(kPanel);
     Check3->setGeometry(880, 552, 73, 25);
 
     Command6 = makeButton("印刷", 936, 592, 65, 33, button);
@@ -181,27 +182,27 @@ void Form1::BuildReadouts() {
         Rgb text;
         int top;  // of the caption and the degree sign; the value sits 8 higher
     };
-    const Row rows[6] = {
+    const Row rows[kReadoutRows] = {
         {"∠Ａ", 50, MakeRgb(192, 192, 0), 160}, {"∠Ｂ", 52, MakeRgb(255, 0, 0), 224},
         {"∠Ｃ", 51, MakeRgb(255, 0, 255), 288}, {"∠Ｄ", 51, MakeRgb(0, 0, 255), 352},
         {"∠Ｅ", 50, MakeRgb(0, 128, 0), 416},   {"合計", 58, kBlack, 496},
     };
     for (const Row& r : rows) {
         Label* c = AddTo(Label3, nullptr, r.caption, &host_);
-        c->setColours(kPanel, r.text);
+        c->setColors(kPanel, r.text);
         c->setFont(caption);
         c->setLeftTop(864, r.top);
         c->resize(r.width, 29);
         c->setAutoSize(true);
         Label* v = AddTo(Label5, nullptr, "33", &host_);
-        v->setColours(kPanel, kBlack);
+        v->setColors(kPanel, kBlack);
         v->setFont(value);
         v->setLeftTop(960, r.top - 8);
         v->resize(48, 48);
         v->setRightAligned(true);
         v->setAutoSize(true);
         Label* d = AddTo(Label6, nullptr, "°", &host_);
-        d->setColours(kPanel, kBlack);
+        d->setColors(kPanel, kBlack);
         d->setFont(degree);
         d->setLeftTop(1008, r.top);
         d->resize(9, 25);
@@ -209,7 +210,7 @@ void Form1::BuildReadouts() {
     // A value that grows leftwards passes under its caption with its
     // leading space only: the captions lie above the values, and the digits
     // keep clear of the caption, condensed where four of them would not.
-    for (int i = 0; i <= 5; ++i) {
+    for (int i = 0; i < kReadoutRows; ++i) {
         Raise(Label3(i));
         Label5(i)->setInkRoom(Label3(i)->x() + Label3(i)->width() + 3);
     }
@@ -217,19 +218,19 @@ void Form1::BuildReadouts() {
 
 void Form1::BuildSurface() {
     gamen = Make<Gamen>(nullptr, &surface);
-    gamen->setColours(kWhite);
+    gamen->setColors(kWhite);
     gamen->setGeometry(8, 48, SurfaceImage::kWidth, SurfaceImage::kHeight);
 
     const Font letter = LayoutFont(kMincho, 21.75, true);
     for (const char* text : {"Ａ", "Ｂ", "Ｃ", "D", "Ｅ"}) {
         Label* l = AddTo(Label2, gamen.get(), text, &host_);
-        l->setColours(kWhite, kBlack);
+        l->setColors(kWhite, kBlack);
         l->setFont(letter);
         l->resize(29, 29);
         l->setAutoSize(true);
     }
     Label7 = Make<Label>(gamen.get(), "", &host_);
-    Label7->setColours(kWhite, kBlack);
+    Label7->setColors(kWhite, kBlack);
     // A typed name may hold characters the layout's font lacks: other
     // installed fonts fill those in.
     Font name = Label7->font();
@@ -240,6 +241,16 @@ void Form1::BuildSurface() {
     Label7->setAutoSize(true);
 }
 
+// The controls beyond the layout come after all of its own, in the free
+// corner of the panel between the surface and 印刷, 終了.
+void Form1::BuildCorner() {
+    HelpButton = Make<CommandButton>(nullptr, "？");
+    HelpButton->setFont(LayoutFont(kGothic, 12));
+    HelpButton->setGeometry(858, 640, 50, 33);
+}
+
+void Form1::HelpButton_Click() { host_.ShowHelp(); }
+
 void Form1::ConnectHandlers() {
     Command1->Click = [this] { Command1_Click(); };
     Command2->Click = [this] { Command2_Click(); };
@@ -248,6 +259,7 @@ void Form1::ConnectHandlers() {
     Command5->Click = [this] { Command5_Click(); };
     Command6->Click = [this] { Command6_Click(); };
     Command7->Click = [this] { Command7_Click(); };
+    HelpButton->Click = [this] { HelpButton_Click(); };
     for (int i = 0; i < Check1.count(); ++i) Check1(i)->Click = [this, i] { Check1_Click(i); };
     for (int i = 0; i < Check2.count(); ++i) Check2(i)->Click = [this, i] { Check2_Click(i); };
     for (int i = 0; i < Option1.count(); ++i) Option1(i)->Click = [this, i] { Option1_Click(i); };
@@ -257,45 +269,45 @@ void Form1::ConnectHandlers() {
 
 // Start-up, once, before the window is first shown.
 void Form1::Form_Load() {
-    // 1. The caption.
+    // The caption.
     setCaption("多角形と角 (by Velmora)");
-    // 2, 3. Window and surface work in pixels throughout.
-    // 4. The surface's pen.
+    // Window and surface work in pixels throughout: nothing to set.
+    // The surface's pen.
     surface.setPenWidth(3);
-    // 5. Horizontal grid lines, hidden.
+    // Horizontal grid lines, hidden.
     gamen->Line2(0)->setEnds(0, 0, 840, 0);
     gamen->Line2(0)->setVisible(false);
     for (int i = 1; i <= 25; ++i) gamen->Line2.Load()->setEnds(0, 25 * i, 840, 25 * i);
-    // 6. Vertical grid lines, hidden.
+    // Vertical grid lines, hidden.
     gamen->Line3(0)->setEnds(0, 0, 0, 625);
     gamen->Line3(0)->setVisible(false);
     for (int i = 1; i <= 35; ++i) gamen->Line3.Load()->setEnds(25 * i, 0, 25 * i, 625);
-    // 7. Every readout row hidden.
-    for (int i = 0; i <= 5; ++i) {
+    // Every readout row hidden.
+    for (int i = 0; i < kReadoutRows; ++i) {
         Label3(i)->setVisible(false);
         Label5(i)->setVisible(false);
         Label6(i)->setVisible(false);
     }
-    // 8.
+    // Both readout toggles off.
     readout.anglesShown = 0;
     readout.totalShown = 0;
-    // 9.
+    // The pen starts red.
     memo.memoColor = 12;
-    // 10. 黒: runs the line-colour choice (cursor hidden, lineColor 0).
+    // 黒: runs the line-color choice (cursor hidden, lineColor 0).
     Option2(3)->Select();
-    // 11. 初期画面.
+    // The action of 初期画面.
     Command1_Click();
 }
 
 void Form1::CalcAngles() {
     ::CalcAngles(star, readouts);
-    for (int i = 0; i <= 5; ++i) Label5(i)->setCaption(readouts[std::size_t(i)]);
+    for (int i = 0; i < kReadoutRows; ++i) Label5(i)->setCaption(readouts[std::size_t(i)]);
     UpdateAccessibleValues();
 }
 
 void Form1::DrawAngleMarks() {
     // The marks follow what the readouts say, shown or hidden.
     ReadoutTexts texts;
-    for (int i = 0; i <= 5; ++i) texts[std::size_t(i)] = Label5(i)->caption();
+    for (int i = 0; i < kReadoutRows; ++i) texts[std::size_t(i)] = Label5(i)->caption();
     ::DrawAngleMarks(star, texts, surface);
 }

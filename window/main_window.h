@@ -21,7 +21,7 @@
 #include "window/form_state.h"
 #include "window/gamen.h"
 #include "window/readout_notices.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 #include "window/toolkit.h"
 
 class Form1 {
@@ -60,7 +60,7 @@ public:
     std::unique_ptr<CommandButton> Command6;  // 印刷
     std::unique_ptr<CommandButton> Command7;  // 星型正五角形
     ControlArray<OptionButton> Option1;  // 12 memo pens
-    ControlArray<OptionButton> Option2;  // 5 line colours
+    ControlArray<OptionButton> Option2;  // 5 line colors
     ControlArray<CheckBox> Check1;       // 6 slot boxes
     ControlArray<CheckBox> Check2;       // angle, ANGLE
     std::unique_ptr<CheckBox> Check3;    // nonClear
@@ -71,6 +71,8 @@ public:
     ControlArray<Label> Label6;  // degree signs
     std::unique_ptr<Label> Label7;  // the pupil's name (on gamen)
     std::unique_ptr<Gamen> gamen;
+    // Beyond the layout, in the free corner left of 印刷 and 終了.
+    std::unique_ptr<CommandButton> HelpButton;  // ？ (使い方)
     OptionGroup options;  // all seventeen option buttons
 
     // The window's caption.
@@ -102,10 +104,14 @@ public:
     void Command4_Click();  // 方眼
     void Command6_Click();  // 印刷
     void Command2_Click();  // 終了
+    void HelpButton_Click();  // ？: the help page
     // A key on the focused surface (window/keys.h).
     void gamen_KeyDown(int key, int shift);
     // The press held on the surface ends here as its release would.
     void EndPress();
+    // Whether the press held on the surface holds a tip, a memo stroke or a
+    // line being drawn.
+    bool PressHolds() const;
     // The focus frame around the letter of the keyboard's tip, in surface
     // pixels; empty while no tip is chosen.
     Rect KeyTipFrame() const;
@@ -121,6 +127,7 @@ private:
     void BuildPanel();
     void BuildReadouts();
     void BuildSurface();
+    void BuildCorner();
     void ConnectHandlers();
     template <class T, class... Args>
     std::unique_ptr<T> Make(Control* parent, Args&&... args);
@@ -144,6 +151,11 @@ private:
     std::string caption_;
     std::vector<Control*> stack_;
 };
+
+// The name assistive technology reads for control `c` where its caption
+// does not say what the control is ("使い方" for HelpButton's "？"); empty
+// where the caption is the name.
+std::string AccessibleName(const Form1& form, const Control& c);
 
 // The sentence of readout row i (0..4 the tips, 5 the total) for a readout
 // text such as " 61": "∠Ａ 61 度".

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "window/canvas/overlay_raster.h"
+#include "canvas/overlay_raster.h"
 #include "window/gamen.h"
 
 namespace {
@@ -24,7 +24,7 @@ constexpr int kJoinGap = 64;
 OverlayLayer::Line OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int height) {
     Line line;
     line.shape = shape;
-    const std::uint32_t c = shape.colour;
+    const std::uint32_t c = shape.color;
     // 0xRRGGBB to the bytes R, G, B, A of a little-endian word.
     line.rgba = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
     PixelRect& box = line.box;

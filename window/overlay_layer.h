@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
-#include "window/canvas/damage_records.h"
+#include "canvas/damage_records.h"
 
-// One line as the surface has it: ends, pen width, colour 0xRRGGBB.
+// One line as the surface has it: ends, pen width, color 0xRRGGBB.
 struct OverlayLineShape {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int width = 1;
-    std::uint32_t colour = 0;
+    std::uint32_t color = 0;
     bool operator==(const OverlayLineShape& o) const {
-        return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2 && width == o.width && colour == o.colour;
+        return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2 && width == o.width && color == o.color;
     }
 };
 

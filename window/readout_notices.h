@@ -31,8 +31,8 @@ public:
 
     // Which of the readouts `now` differ from those told last time; `now`
     // counts as told from here on.
-    std::array<bool, 6> Tell(const ReadoutTexts& now) {
-        std::array<bool, 6> changed{};
+    std::array<bool, kReadoutRows> Tell(const ReadoutTexts& now) {
+        std::array<bool, kReadoutRows> changed{};
         for (std::size_t i = 0; i < now.size(); ++i) {
             changed[i] = !told_ || (*told_)[i] != now[i];
         }

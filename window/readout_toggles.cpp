@@ -16,11 +16,11 @@ void ShowRow(Form1& f, int i, bool on) {
 void Form1::Check2_Click(int index) {
     if (index == 0) {
         if (readout.anglesShown == 0) {
-            for (int i = 0; i <= 4; ++i) ShowRow(*this, i, true);
+            for (int i = 0; i < kTipCount; ++i) ShowRow(*this, i, true);
             CalcAngles();
             readout.anglesShown = 1;
         } else {
-            for (int i = 0; i <= 4; ++i) ShowRow(*this, i, false);
+            for (int i = 0; i < kTipCount; ++i) ShowRow(*this, i, false);
             readout.anglesShown = 0;
         }
     } else {

@@ -10,56 +10,55 @@ namespace {
 struct LetterOffset {
     float dx, dy;
 };
-constexpr LetterOffset kLetterOffsets[5] = {{-10, -60}, {-40, 20}, {30, -25}, {-50, -20}, {15, 25}};
+constexpr LetterOffset kLetterOffsets[kTipCount] = {{-10, -60}, {-40, 20}, {30, -25}, {-50, -20}, {15, 25}};
 
 }  // namespace
 
 void Form1::ResetScreen() {
     // A press held on the surface ends first, as its release would.
     EndPress();
-    // 1. The pen.
+    // The pen.
     surface.setPenWidth(3);
-    // 2. Back to the background; overlays stay.
+    // Back to the background; overlays stay.
     surface.Clear();
-    // 3. No eraser cursor.
+    // No eraser cursor.
     gamen->Shape1.setVisible(false);
-    // 4. Grid off.
+    // Grid off.
     for (int i = 0; i < gamen->Line2.count(); ++i) gamen->Line2(i)->setVisible(false);
     for (int i = 0; i < gamen->Line3.count(); ++i) gamen->Line3(i)->setVisible(false);
-    Command4->setBold(false);
-    // 5, 6. Every option disabled.
+    // Every option disabled.
     for (OptionButton* o : Option1) o->setEnabled(false);
     for (OptionButton* o : Option2) o->setEnabled(false);
-    // 7. Every slot free; a box that was ticked runs Check1_Click.
+    // Every slot free; a box that was ticked runs Check1_Click.
     for (CheckBox* c : Check1) c->setValue(0);
-    // 8. No button bold.
+    // No button bold.
     Command3->setBold(false);
     Command4->setBold(false);
     Command5->setBold(false);
-    // 9. Tip-drag mode, nothing held, grid off.
+    // Tip-drag mode, nothing held, grid off.
     memo.memoMode = 0;
     line.lineMode = 0;
     line.lineSlot = 0;
     pointer.dragVertex = 0;
     grid.gridShown = 0;
-    // 10, 11. Angles, readouts and marks of the current star.
+    // Angles, readouts and marks of the current star.
     CalcAngles();
     DrawAngleMarks();
-    // 12. The outline: Line1(i) from tip i to the next tip.
-    for (int i = 0; i < 5; ++i) {
+    // The outline: Line1(i) from tip i to the next tip.
+    for (int i = 0; i < kTipCount; ++i) {
         const Vertex& from = star.Tip(i);
-        const Vertex& to = star.Tip((i + 1) % 5);
+        const Vertex& to = star.Tip(WrapTip(i + 1));
         gamen->Line1(i)->setFirstEnd(float(from.x), float(from.y));
         gamen->Line1(i)->setSecondEnd(float(to.x), float(to.y));
     }
-    // 13. The letters.
-    for (int i = 0; i < 5; ++i) {
+    // The letters.
+    for (int i = 0; i < kTipCount; ++i) {
         const Vertex& tip = star.Tip(i);
         const LetterOffset& o = kLetterOffsets[i];
         Label2(i)->setLeftTop(float(tip.x) + o.dx, float(tip.y) + o.dy);
     }
-    // 14. The straight lines out of sight.
-    for (int i = 0; i < 6; ++i) {
+    // The straight lines out of sight.
+    for (int i = 0; i < kLineSlots; ++i) {
         gamen->Line4(i)->setX1(kParkedX);
         gamen->Line4(i)->setX2(kParkedX);
     }

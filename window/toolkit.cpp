@@ -39,17 +39,17 @@ void Control::setFont(const Font& f) {
     Notify(kFontChanged);
 }
 
-void Control::setColours(Rgb background) {
+void Control::setColors(Rgb background) {
     background_ = background;
     hasText_ = false;
-    Notify(kColoursChanged);
+    Notify(kColorsChanged);
 }
 
-void Control::setColours(Rgb background, Rgb text) {
+void Control::setColors(Rgb background, Rgb text) {
     background_ = background;
     text_ = text;
     hasText_ = true;
-    Notify(kColoursChanged);
+    Notify(kColorsChanged);
 }
 
 // ---- CommandButton ----

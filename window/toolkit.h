@@ -77,6 +77,11 @@ public:
 
 class Control;
 
+// The kind of each control class, so that a binding can tell them apart
+// without trying each class in turn: one for each class below and the
+// drawing surface (window/gamen.h).
+enum class ControlKind { Label, CommandButton, CheckBox, OptionButton, Surface };
+
 // What changed on a control, as a mask.
 enum Change : unsigned {
     kCaptionChanged = 1u << 0,
@@ -86,7 +91,7 @@ enum Change : unsigned {
     kFontChanged = 1u << 4,
     kValueChanged = 1u << 5,   // a tick or a selection
     kSurfaceChanged = 1u << 6, // the drawing surface has parts to repaint
-    kColoursChanged = 1u << 7,
+    kColorsChanged = 1u << 7,
 };
 
 // The binding's side of one control: told after each change.
@@ -97,13 +102,18 @@ public:
 };
 
 // What every control has: a place and size in its parent's pixels,
-// visibility, enabled, a font and colours.
+// visibility, enabled, a font and colors.
 class Control {
 public:
     Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
     virtual ~Control() = default;
+
+    virtual ControlKind kind() const = 0;
+    // A pupil's click on the control: buttons, check boxes and option
+    // buttons answer it; labels and the surface take none.
+    virtual void click() {}
 
     // The control that holds this one (the window's panel when null).
     Control* parent() const { return parent_; }
@@ -127,13 +137,13 @@ public:
     const Font& font() const { return font_; }
     void setFont(const Font& f);
 
-    // Background and caption colours; `hasText` is false where the
-    // platform's own caption colour is kept.
+    // Background and caption colors; `hasText` is false where the
+    // platform's own caption color is kept.
     Rgb background() const { return background_; }
-    Rgb textColour() const { return text_; }
-    bool hasTextColour() const { return hasText_; }
-    void setColours(Rgb background);
-    void setColours(Rgb background, Rgb text);
+    Rgb textColor() const { return text_; }
+    bool hasTextColor() const { return hasText_; }
+    void setColors(Rgb background);
+    void setColors(Rgb background, Rgb text);
 
     ControlObserver* observer() const { return observer_; }
     void setObserver(ControlObserver* o) { observer_ = o; }
@@ -200,9 +210,21 @@ private:
     std::deque<T> items_;
 };
 
+// The control as the class T, or null when it is of another kind.
+template <class T>
+T* As(Control* c) {
+    return c && c->kind() == T::kKind ? static_cast<T*>(c) : nullptr;
+}
+template <class T>
+const T* As(const Control* c) {
+    return c && c->kind() == T::kKind ? static_cast<const T*>(c) : nullptr;
+}
+
 // A push button. Click runs on a pupil's click (click()).
 class CommandButton : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::CommandButton;
+    ControlKind kind() const override { return kKind; }
     explicit CommandButton(std::string caption) : caption_(std::move(caption)) {}
     const std::string& caption() const { return caption_; }
     bool bold() const { return font().bold; }
@@ -212,7 +234,7 @@ public:
     void setShowsMode(bool on) { showsMode_ = on; }
     bool showsMode() const { return showsMode_; }
     // A pupil's click: runs Click while the button is enabled.
-    void click();
+    void click() override;
     std::function<void()> Click;
 
 private:
@@ -223,6 +245,8 @@ private:
 // A check box: value 0 unticked, 1 ticked.
 class CheckBox : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::CheckBox;
+    ControlKind kind() const override { return kKind; }
     explicit CheckBox(std::string caption) : caption_(std::move(caption)) {}
     const std::string& caption() const { return caption_; }
     int value() const { return value_; }
@@ -230,7 +254,7 @@ public:
     // 0 unticks, anything else ticks; runs Click only if the tick changes.
     void setValue(int v);
     // A pupil's click: the tick turns over (while enabled).
-    void click();
+    void click() override;
     // After every change of the tick, by the pupil or by code.
     std::function<void()> Click;
 
@@ -244,6 +268,8 @@ class OptionGroup;
 // An option button of the window's one exclusive group.
 class OptionButton : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::OptionButton;
+    ControlKind kind() const override { return kKind; }
     explicit OptionButton(std::string caption) : caption_(std::move(caption)) {}
     const std::string& caption() const { return caption_; }
     bool isChecked() const { return checked_; }
@@ -252,7 +278,7 @@ public:
     // Selects it without running Click (how a button is made selected).
     void setChecked(bool on);
     // A pupil's click: Select, while enabled.
-    void click();
+    void click() override;
     // A pupil's click, or Select from code.
     std::function<void()> Click;
 
@@ -283,6 +309,8 @@ private:
 // autosized label keeps its right edge in place.
 class Label : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::Label;
+    ControlKind kind() const override { return kKind; }
     Label(std::string caption, TextMeasurer* measurer);
     // The text as it was set, before control characters were made visible.
     const std::string& caption() const { return caption_; }

@@ -11,7 +11,7 @@
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
 #include "tests/support/star_fixtures.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace {
 

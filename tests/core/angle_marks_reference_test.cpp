@@ -17,7 +17,7 @@
 #include "figure/star_figure.h"
 #include "tests/support/case_name.h"
 #include "tests/support/pixels.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ constexpr ReferenceRow kRows[5] = {
     {{0, 1}, {4, 0}}, {{0, 1}, {1, 2}}, {{1, 2}, {2, 3}}, {{2, 3}, {3, 4}}, {{3, 4}, {4, 0}},
 };
 
-void Edge(const StarFigure& star, const int (&e)[2], Rgb colour, SurfaceImage& image) {
+void Edge(const StarFigure& star, const int (&e)[2], Rgb color, SurfaceImage& image) {
     const Vertex& a = star.Tip(e[0]);
     const Vertex& b = star.Tip(e[1]);
-    image.DrawLine(a.x, a.y, b.x, b.y, colour);
+    image.DrawLine(a.x, a.y, b.x, b.y, color);
 }
 
 // The steps for each tip in order: whole black edges, black circle, fill
@@ -49,7 +49,7 @@ void ReferenceMarks(const StarFigure& star, const ReadoutTexts& texts, SurfaceIm
         const AngleMark mark = MarkGeometry(star, i, texts[std::size_t(i)]);
         image.DrawCircle(tip.x, tip.y, mark.radius, kBlack);
         image.setFillMode(FillMode::Solid);
-        image.setFillColor(kTipColours[std::size_t(i)]);
+        image.setFillColor(kTipColors[std::size_t(i)]);
         if (mark.seedX >= 0 && mark.seedX < image.width() && mark.seedY >= 0 && mark.seedY < image.height())
             image.FloodFill(int(mark.seedX), int(mark.seedY), kBlack);
         image.setFillMode(FillMode::Transparent);
@@ -61,7 +61,7 @@ void ReferenceMarks(const StarFigure& star, const ReadoutTexts& texts, SurfaceIm
 }
 
 // A background with something under every mark: wide strokes of several
-// colours across the whole image, taken as the background.
+// colors across the whole image, taken as the background.
 void Scribble(SurfaceImage& image, std::mt19937& random) {
     std::uniform_real_distribution<double> x(-50, image.width() + 50), y(-50, image.height() + 50);
     image.setPenWidth(9);

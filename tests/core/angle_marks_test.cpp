@@ -16,7 +16,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/pixels.h"
 #include "tests/support/star_fixtures.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 namespace {
 
@@ -202,14 +202,14 @@ protected:
     SurfaceImage image_;
 };
 
-TEST_F(InitialStarMarks, EverySeedHasItsTipColour) {
+TEST_F(InitialStarMarks, EverySeedHasItsTipColor) {
     for (int i = 0; i < 5; ++i) {
         const AngleMark m = MarkGeometry(figure_.star, i, figure_.texts[std::size_t(i)]);
-        EXPECT_EQ(image_.pixel(int(m.seedX), int(m.seedY)), kTipColours[i]) << "tip " << i;
+        EXPECT_EQ(image_.pixel(int(m.seedX), int(m.seedY)), kTipColors[i]) << "tip " << i;
     }
 }
 
-TEST_F(InitialStarMarks, NoBlackIsLeft) { EXPECT_EQ(CountColour(image_, kBlack), 0); }
+TEST_F(InitialStarMarks, NoBlackIsLeft) { EXPECT_EQ(CountColor(image_, kBlack), 0); }
 
 TEST_F(InitialStarMarks, PenWidthAndFillStateAfterwards) {
     EXPECT_EQ(image_.penWidth(), 6);
@@ -218,7 +218,7 @@ TEST_F(InitialStarMarks, PenWidthAndFillStateAfterwards) {
 }
 
 // Changes stay inside the five discs, apart from the white seams along the
-// edges; each tip's colour stays inside its own disc.
+// edges; each tip's color stays inside its own disc.
 TEST_F(InitialStarMarks, NothingChangesOutsideTheDiscsAndSeams) {
     const SurfaceImage edges = EdgePixels(figure_.star);
     for (int y = 0; y < image_.height(); ++y)
@@ -228,7 +228,7 @@ TEST_F(InitialStarMarks, NothingChangesOutsideTheDiscsAndSeams) {
             const bool seam = edges.pixel(x, y) == kBlack && c == PaletteColor(15);
             ASSERT_TRUE(seam || NearTip(figure_.star, x, y, 41)) << x << "," << y;
             for (int i = 0; i < 5; ++i) {
-                if (c != kTipColours[i]) continue;
+                if (c != kTipColors[i]) continue;
                 const Vertex& t = figure_.star.Tip(i);
                 ASSERT_LE(std::hypot(x - t.x, y - t.y), 41) << "tip " << i << " at " << x << "," << y;
             }
@@ -236,32 +236,32 @@ TEST_F(InitialStarMarks, NothingChangesOutsideTheDiscsAndSeams) {
 }
 
 // Tip A so narrow that its seed, 10 pixels down the bisector, lies on one
-// of its own edges: A gets no colour, the other tips are marked as usual.
-TEST(AngleMarks, SeedOnItsOwnEdgeLeavesThatTipUncoloured) {
+// of its own edges: A gets no color, the other tips are marked as usual.
+TEST(AngleMarks, SeedOnItsOwnEdgeLeavesThatTipUncolored) {
     const StarPreset narrow = {{{400, 100}, {390, 500}, {650, 250}, {150, 250}, {410, 500}}};
     Marked m{Computed(narrow), SurfaceImage()};
     const AngleMark a = MarkGeometry(m.figure.star, 0, m.figure.texts[0]);
     ASSERT_EQ(EdgePixels(m.figure.star).pixel(int(a.seedX), int(a.seedY)), kBlack);
 
     DrawAngleMarks(m.figure.star, m.figure.texts, m.image);
-    EXPECT_EQ(CountColour(m.image, kTipColours[0]), 0);
+    EXPECT_EQ(CountColor(m.image, kTipColors[0]), 0);
     for (int i = 1; i < 5; ++i) {
         const AngleMark g = MarkGeometry(m.figure.star, i, m.figure.texts[std::size_t(i)]);
-        EXPECT_EQ(m.image.pixel(int(g.seedX), int(g.seedY)), kTipColours[i]) << "tip " << i;
+        EXPECT_EQ(m.image.pixel(int(g.seedX), int(g.seedY)), kTipColors[i]) << "tip " << i;
     }
-    EXPECT_EQ(CountColour(m.image, kBlack), 0);
+    EXPECT_EQ(CountColor(m.image, kBlack), 0);
 }
 
 // A tip near the top edge whose seed lies above the surface.
-TEST(AngleMarks, SeedOffTheSurfaceLeavesThatTipUncoloured) {
+TEST(AngleMarks, SeedOffTheSurfaceLeavesThatTipUncolored) {
     StarPreset tips = InitialStar;
     tips[0].y = -15;
     Marked m{Computed(tips), SurfaceImage()};
     ASSERT_LT(MarkGeometry(m.figure.star, 0, m.figure.texts[0]).seedY, 0);
     DrawAngleMarks(m.figure.star, m.figure.texts, m.image);
-    EXPECT_EQ(CountColour(m.image, kTipColours[0]), 0);
-    for (int i = 1; i < 5; ++i) EXPECT_GT(CountColour(m.image, kTipColours[i]), 100) << "tip " << i;
-    EXPECT_EQ(CountColour(m.image, kBlack), 0);
+    EXPECT_EQ(CountColor(m.image, kTipColors[0]), 0);
+    for (int i = 1; i < 5; ++i) EXPECT_GT(CountColor(m.image, kTipColors[i]), 100) << "tip " << i;
+    EXPECT_EQ(CountColor(m.image, kBlack), 0);
 }
 
 // Without a clear between two calls, sectors of the first call that lie
@@ -281,31 +281,31 @@ TEST(AngleMarks, TwoCallsWithoutClearKeepTheEarlierSectors) {
     int kept = 0;
     for (int y = 0; y < 630; ++y)
         for (int x = 0; x < 846; ++x) {
-            if (first.pixel(x, y) != kTipColours[2]) continue;
+            if (first.pixel(x, y) != kTipColors[2]) continue;
             if (std::hypot(x - c.x, y - c.y) <= 41 || edges.pixel(x, y) == kBlack) continue;
-            ASSERT_EQ(m.image.pixel(x, y), kTipColours[2]) << x << "," << y;
+            ASSERT_EQ(m.image.pixel(x, y), kTipColors[2]) << x << "," << y;
             ++kept;
         }
     EXPECT_GT(kept, 100);
     const AngleMark g = MarkGeometry(m.figure.star, 2, m.figure.texts[2]);
-    EXPECT_EQ(m.image.pixel(int(g.seedX), int(g.seedY)), kTipColours[2]);
+    EXPECT_EQ(m.image.pixel(int(g.seedX), int(g.seedY)), kTipColors[2]);
 }
 
 // In the mirror image the fill takes the part of the disc outside the
-// tip's angle: the seed is coloured, a point inside the angle is not.
-TEST(AngleMarks, MirrorImageColoursOutsideTheAngle) {
+// tip's angle: the seed is colored, a point inside the angle is not.
+TEST(AngleMarks, MirrorImageColorsOutsideTheAngle) {
     Marked m{Computed(Mirrored(InitialStar)), SurfaceImage()};
     DrawAngleMarks(m.figure.star, m.figure.texts, m.image);
     const AngleMark a = MarkGeometry(m.figure.star, 0, m.figure.texts[0]);
-    EXPECT_EQ(m.image.pixel(int(a.seedX), int(a.seedY)), kTipColours[0]);
+    EXPECT_EQ(m.image.pixel(int(a.seedX), int(a.seedY)), kTipColors[0]);
     EXPECT_LT(a.seedY, m.figure.star.A.y);  // away from the star
-    EXPECT_NE(m.image.pixel(400, 115), kTipColours[0]);  // inside A's angle, below the tip
-    EXPECT_EQ(CountColour(m.image, kBlack), 0);
+    EXPECT_NE(m.image.pixel(400, 115), kTipColors[0]);  // inside A's angle, below the tip
+    EXPECT_EQ(CountColor(m.image, kBlack), 0);
 }
 
 // Both edges of A point the same way: the whole disc apart from the edge
-// pixels and the circle takes A's colour.
-TEST(AngleMarks, EqualDirectionsColourTheWholeDisc) {
+// pixels and the circle takes A's color.
+TEST(AngleMarks, EqualDirectionsColorTheWholeDisc) {
     Marked m{Computed(kEqualDirectionsAtA), SurfaceImage()};
     ASSERT_EQ(m.figure.star.dirAB, m.figure.star.dirAE);
     DrawAngleMarks(m.figure.star, m.figure.texts, m.image);
@@ -315,7 +315,7 @@ TEST(AngleMarks, EqualDirectionsColourTheWholeDisc) {
         for (int x = 100 - r + 2; x <= 100 + r - 2; ++x) {
             if (std::hypot(x - 100, y - 300) > r - 1.5) continue;
             if (y == 300 && x >= 100) continue;  // the edges' pixels
-            ASSERT_EQ(m.image.pixel(x, y), kTipColours[0]) << x << "," << y;
+            ASSERT_EQ(m.image.pixel(x, y), kTipColors[0]) << x << "," << y;
         }
 }
 
@@ -337,7 +337,7 @@ TEST(AngleMarks, ExtremeTipsDrawSafely) {
                 image.Clear();
                 DrawAngleMarks(f.star, f.texts, image);
                 ASSERT_EQ(image.penWidth(), 3);
-                ASSERT_EQ(CountColour(image, kBlack), 0) << v << " tip " << tip << " axis " << axis;
+                ASSERT_EQ(CountColor(image, kBlack), 0) << v << " tip " << tip << " axis " << axis;
                 for (std::size_t i = 0; i < 5; ++i) {
                     const long long r = ReadoutValue(f.texts[i]);
                     ASSERT_TRUE(r >= 0 && r <= 360) << f.texts[i];

@@ -18,7 +18,8 @@
 #include "tests/support/case_name.h"
 #include "tests/support/pixels.h"
 #include "tests/support/star_fixtures.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
+#include "tests/support/surface_image_probe.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_P(DamageRecords, ClearAfterManyShapesGivesTheBackground) {
     const std::vector<Rgb> background = image.Pixels();
     for (int step = 0; step < 30; ++step) DragStep(star, image, 7, step % 2 ? 5 : -3, !s.trail);
     image.Clear();
-    EXPECT_EQ(image.PaintedTileCount(), 0);
+    EXPECT_EQ(SurfaceImageProbe::PaintedTileCount(image), 0);
     ASSERT_EQ(image.Pixels(), background);
 }
 
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, DamageRecords, ::testing::ValuesIn(kSessions)
 // One-pixel shapes whose last drawing is not white: a tile they cross is
 // reported whenever it may look different, and left out only when it was
 // and is all white.
-TEST(DamageRecords, OnePixelShapesLeftInColourAreReported) {
+TEST(DamageRecords, OnePixelShapesLeftInColorAreReported) {
     SurfaceImage image;
     View view(image);
     ASSERT_EQ(view.Refresh(image), "");

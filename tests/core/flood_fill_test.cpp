@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The flood fill: 4-connected, bounded by the border colour, iterative,
-// correct when the fill colour is already in the region, and silent where it
+// The flood fill: 4-connected, bounded by the border color, iterative,
+// correct when the fill color is already in the region, and silent where it
 // cannot run.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 
 #include "tests/core/raster_art.h"
 #include "tests/support/case_name.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
+#include "tests/support/surface_image_probe.h"
 
 namespace {
 
@@ -90,10 +91,10 @@ const ArtFill kArtFills[] = {
          "....#.#rrr#....",
          ".....######....",
      }},
-    // Pixels of the fill colour inside the region (a red wall across the
+    // Pixels of the fill color inside the region (a red wall across the
     // box) do not stop the fill: what lies beyond them is reached and
     // painted too.
-    {"FillColourAlreadyInTheRegion",
+    {"FillColorAlreadyInTheRegion",
      {
          "#########",
          "#...r...#",
@@ -113,9 +114,9 @@ const ArtFill kArtFills[] = {
 
 INSTANTIATE_TEST_SUITE_P(FloodFill, FloodFillOfArt, ::testing::ValuesIn(kArtFills), CaseName());
 
-// A second fill without clearing recolours exactly the inside of the new
-// outline, even where an earlier fill left the same colour.
-TEST(FloodFill, SecondFillRecoloursOnlyTheNewOutline) {
+// A second fill without clearing recolors exactly the inside of the new
+// outline, even where an earlier fill left the same color.
+TEST(FloodFill, SecondFillRecolorsOnlyTheNewOutline) {
     SurfaceImage image = SolidImage(40, 40, kRed);
     image.DrawCircle(15, 20, 10, kBlack);
     ASSERT_TRUE(image.FloodFill(15, 20, kBlack));
@@ -155,19 +156,19 @@ TEST_P(FloodFillRefusals, PaintsNothing) {
     SurfaceImage image(20, 10);
     image.SetPixel(5, 5, kBlack);
     image.TakeChanged();
-    const int paintedBefore = image.PaintedTileCount();
+    const int paintedBefore = SurfaceImageProbe::PaintedTileCount(image);
     image.setFillMode(r.mode);
     image.setFillColor(kRed);
     EXPECT_FALSE(image.FloodFill(r.x, r.y, kBlack));
-    EXPECT_EQ(CountColour(image, kRed), 0);
-    EXPECT_EQ(image.PaintedTileCount(), paintedBefore);
+    EXPECT_EQ(CountColor(image, kRed), 0);
+    EXPECT_EQ(SurfaceImageProbe::PaintedTileCount(image), paintedBefore);
     EXPECT_FALSE(image.HasChanged());
 }
 
 const Refusal kRefusals[] = {
     {"LeftOfTheImage", -1, 3, FillMode::Solid},     {"RightOfTheImage", 20, 3, FillMode::Solid},
     {"AboveTheImage", 3, -1, FillMode::Solid},      {"BelowTheImage", 3, 10, FillMode::Solid},
-    {"FarAway", -2000000000, 2000000000, FillMode::Solid}, {"OnTheBorderColour", 5, 5, FillMode::Solid},
+    {"FarAway", -2000000000, 2000000000, FillMode::Solid}, {"OnTheBorderColor", 5, 5, FillMode::Solid},
     {"TransparentMode", 2, 2, FillMode::Transparent},
 };
 
@@ -182,17 +183,17 @@ TEST(FloodFill, LongSerpentineCorridor) {
         const bool gapRight = (y / 2) % 2 == 0;
         image.DrawLine(gapRight ? 0 : 1, y, gapRight ? image.width() - 2 : image.width() - 1, y, kBlack);
     }
-    const int walls = CountColour(image, kBlack);
+    const int walls = CountColor(image, kBlack);
     EXPECT_TRUE(image.FloodFill(0, 0, kBlack));
-    EXPECT_EQ(CountColour(image, kRed), image.width() * image.height() - walls);
+    EXPECT_EQ(CountColor(image, kRed), image.width() * image.height() - walls);
 }
 
 TEST(FloodFill, WholeImageWithoutBorderAndThenAfterAClear) {
     SurfaceImage image = SolidImage(SurfaceImage::kWidth, SurfaceImage::kHeight, kRed);
     EXPECT_TRUE(image.FloodFill(400, 300, kBlack));
-    EXPECT_EQ(CountColour(image, kRed), image.width() * image.height());
+    EXPECT_EQ(CountColor(image, kRed), image.width() * image.height());
     image.Clear();  // the fill counts as painted
-    EXPECT_EQ(CountColour(image, kWhite), image.width() * image.height());
+    EXPECT_EQ(CountColor(image, kWhite), image.width() * image.height());
 }
 
 }  // namespace

@@ -68,10 +68,10 @@ const ChangeCase kCases[] = {
          }
      },
      6},
-    {"straight_lines_added_recoloured_and_taken_back", Star(),
+    {"straight_lines_added_recolored_and_taken_back", Star(),
      [](Lines& l, int s) {
          if (s % 3 == 1) l.insert(l.end() - 5, {double(20 + 31 * s), 600.0 - 13 * s, 800.0 - 7 * s, double(40 + 9 * s), 4, kRed});
-         else if (s % 3 == 2) l[l.size() - 6].colour = kBlue;
+         else if (s % 3 == 2) l[l.size() - 6].color = kBlue;
          else l.erase(l.end() - 6);
      },
      12},
@@ -113,7 +113,7 @@ TEST_P(OverlayLayerChanges, EqualsAWholeDrawingAndReportsEveryChangedPixel) {
 INSTANTIATE_TEST_SUITE_P(Changes, OverlayLayerChanges, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OverlayLayer, PixelsAreTheLinesColoursAsBytesAndClearElsewhere) {
+TEST(OverlayLayer, PixelsAreTheLinesColorsAsBytesAndClearElsewhere) {
     OverlayLayer layer;
     layer.Draw({{10, 20, 30, 20, 1, 0x123456}}, 40, 40, true);
     const auto& p = layer.pixels();

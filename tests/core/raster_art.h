@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "tests/support/pixels.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 using Art = std::vector<std::string>;
 
 // One character per pixel: '.' for white, '#' for black, the letter given in
-// `names` for other colours, '?' for anything else.
+// `names` for other colors, '?' for anything else.
 inline Art ToArt(const SurfaceImage& image, const std::map<Rgb, char>& names = {}) {
     Art art;
     for (int y = 0; y < image.height(); ++y) {
@@ -32,14 +32,14 @@ inline Art ToArt(const SurfaceImage& image, const std::map<Rgb, char>& names = {
 }
 
 // Sets the pixels marked '#' in `art` to black, and those marked with a
-// letter of `colours` to its colour, from the top-left corner.
-inline void DrawArt(SurfaceImage& image, const Art& art, const std::map<char, Rgb>& colours = {}) {
+// letter of `colors` to its color, from the top-left corner.
+inline void DrawArt(SurfaceImage& image, const Art& art, const std::map<char, Rgb>& colors = {}) {
     for (int y = 0; y < int(art.size()); ++y)
         for (int x = 0; x < int(art[std::size_t(y)].size()); ++x) {
             const char ch = art[std::size_t(y)][std::size_t(x)];
-            const auto named = colours.find(ch);
+            const auto named = colors.find(ch);
             if (ch == '#') image.SetPixel(x, y, kBlack);
-            else if (named != colours.end()) image.SetPixel(x, y, named->second);
+            else if (named != colors.end()) image.SetPixel(x, y, named->second);
         }
 }
 

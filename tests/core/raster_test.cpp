@@ -12,8 +12,9 @@
 #include <utility>
 
 #include "tests/core/raster_art.h"
-#include "window/canvas/circle_outline.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/circle_outline.h"
+#include "canvas/surface_image.h"
+#include "tests/support/surface_image_probe.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST(Raster, WhiteRedrawCoversTheBlackOutline) {
         image.DrawCircle(x1, y1, r, kBlack);
         image.DrawCircle(x1, y1, r, kWhite);
         image.DrawLine(x0, y0, x1, y1, kWhite);
-        ASSERT_EQ(CountColour(image, kBlack), 0) << "run " << run;
+        ASSERT_EQ(CountColor(image, kBlack), 0) << "run " << run;
     }
 }
 
@@ -311,7 +312,7 @@ TEST(Raster, FarEndsDrawTheVisiblePart) {
         SurfaceImage image;
         image.DrawLine(c.x0, c.y0, c.x1, c.y1, kBlack);
         for (const Pixel& p : c.mustBeSet) EXPECT_EQ(image.pixel(p.first, p.second), kBlack) << c.name;
-        EXPECT_EQ(CountColour(image, kBlack), c.count) << c.name;
+        EXPECT_EQ(CountColor(image, kBlack), c.count) << c.name;
     }
 }
 
@@ -335,8 +336,8 @@ TEST(Raster, OffImageAndNotFiniteDrawNothing) {
         image.DrawCircle(1e9, -1e9, 40, kBlack);
         image.DrawCircle(1e308, 1e308, 1e308, kBlack);
         image.DrawCircle(400, 300, 1e9, kBlack);  // the image lies inside it
-        EXPECT_EQ(image.PaintedTileCount(), 0) << "width " << width;
-        EXPECT_EQ(CountColour(image, kWhite), image.width() * image.height());
+        EXPECT_EQ(SurfaceImageProbe::PaintedTileCount(image), 0) << "width " << width;
+        EXPECT_EQ(CountColor(image, kWhite), image.width() * image.height());
     }
 }
 
@@ -347,7 +348,7 @@ TEST(Raster, HugeCircleDrawsItsArc) {
     image.DrawCircle(400, -1e6 + 300, 1e6, kBlack);  // bottom of the circle at y = 300
     EXPECT_EQ(image.pixel(400, 300), kBlack);
     EXPECT_EQ(image.pixel(400, 299), kWhite);
-    EXPECT_GT(CountColour(image, kBlack), 800);
+    EXPECT_GT(CountColor(image, kBlack), 800);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "window/canvas/segment_clip.h"
+#include "canvas/segment_clip.h"
 
 namespace {
 

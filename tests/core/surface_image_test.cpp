@@ -10,11 +10,12 @@
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
 #include "tests/support/pixels.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
+#include "tests/support/surface_image_probe.h"
 
 namespace {
 
-TEST(PaletteColor, SixteenColours) {
+TEST(PaletteColor, SixteenColors) {
     const Rgb expected[16] = {
         MakeRgb(0, 0, 0),       MakeRgb(0, 0, 128),     MakeRgb(0, 128, 0),   MakeRgb(0, 128, 128),
         MakeRgb(128, 0, 0),     MakeRgb(128, 0, 128),   MakeRgb(128, 128, 0), MakeRgb(192, 192, 192),
@@ -68,11 +69,11 @@ TEST(SurfaceImage, DamageTrackedClearEqualsFullClear) {
     for (int round = 2; round < 6; ++round) {
         DrawSession(tracked, round);
         DrawSession(full, round);
-        ASSERT_GT(tracked.PaintedTileCount(), 0);
-        ASSERT_LT(tracked.PaintedTileCount(), 53 * 40);
+        ASSERT_GT(SurfaceImageProbe::PaintedTileCount(tracked), 0);
+        ASSERT_LT(SurfaceImageProbe::PaintedTileCount(tracked), 53 * 40);
         tracked.Clear();
-        full.ClearAll();
-        EXPECT_EQ(tracked.PaintedTileCount(), 0);
+        SurfaceImageProbe::ClearAll(full);
+        EXPECT_EQ(SurfaceImageProbe::PaintedTileCount(tracked), 0);
         ASSERT_EQ(tracked.Pixels(), tracked.BackgroundPixels());
         ASSERT_EQ(FirstDifference(tracked, full), "");
     }
@@ -83,13 +84,13 @@ TEST(SurfaceImage, MakeBackgroundKeepsTheSnapshotThroughClears) {
     image.setPenWidth(6);
     image.DrawLine(10, 10, 200, 100, PaletteColor(12));
     image.MakeBackground();
-    EXPECT_EQ(image.PaintedTileCount(), 0);
+    EXPECT_EQ(SurfaceImageProbe::PaintedTileCount(image), 0);
     const std::vector<Rgb> snapshot = image.Pixels();
     image.DrawLine(0, 100, 800, 100, PaletteColor(9));
     image.Clear();
     EXPECT_EQ(image.Pixels(), snapshot);
     image.DrawLine(0, 200, 800, 20, PaletteColor(9));
-    image.ClearAll();
+    SurfaceImageProbe::ClearAll(image);
     EXPECT_EQ(image.Pixels(), snapshot);
 }
 
@@ -127,7 +128,7 @@ TEST(SurfaceImage, ClearReportsTheRestoredTiles) {
     EXPECT_TRUE(SameRect(got[0], {96, 96, 112, 112}));
     image.Clear();  // nothing painted since
     EXPECT_FALSE(image.HasChanged());
-    image.ClearAll();
+    SurfaceImageProbe::ClearAll(image);
     EXPECT_EQ(image.TakeChanged().size(), 40u);  // every tile row, one run each
 }
 

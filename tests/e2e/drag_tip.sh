@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A real drag in a private X server: the pointer presses near tip C of the
 # first star, moves in several steps and releases. The screenshot then shows
-# the star with C at its new place: the new tip colours at their new seeds,
+# the star with C at its new place: the new tip colors at their new seeds,
 # C's old mark cleared away, and the outline following C.
 # Usage: drag_tip.sh <applet binary>
 source "$(dirname "$0")/lib/e2e.sh"

@@ -57,15 +57,15 @@ fi
 
 # ---- F1 opens the help window, with its picture ----
 # The help window shows the picture at 640 pixels wide: the panel's light
-# green and the tip colours are on it.
+# green and the tip colors are on it.
 expect_help_window() {
-    local window=$1 colour count
+    local window=$1 color count
     /usr/bin/import -window "$window" "$shot_dir/help.png" 2>/dev/null
     /usr/bin/convert "$shot_dir/help.png" -format %c histogram:info:- >"$shot_dir/help.txt" 2>/dev/null
-    for colour in "#C0FFC0" "#FFFF00" "#FF0000" "#0000FF"; do
-        count=$(awk -v c="$colour" 'index($0, c) { gsub(":", "", $1); n += $1 } END { print n + 0 }' \
+    for color in "#C0FFC0" "#FFFF00" "#FF0000" "#0000FF"; do
+        count=$(awk -v c="$color" 'index($0, c) { gsub(":", "", $1); n += $1 } END { print n + 0 }' \
             "$shot_dir/help.txt")
-        [ "$count" -ge 20 ] || { fail "$2: the help window shows only $count pixels of $colour"; return; }
+        [ "$count" -ge 20 ] || { fail "$2: the help window shows only $count pixels of $color"; return; }
     done
     echo "ok: $2: the help window shows the page's picture"
 }

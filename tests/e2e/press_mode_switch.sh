@@ -12,11 +12,11 @@ shot_start || exit $?
 app_first_screen
 xdotool windowfocus --sync "$app_window"
 
-# Client rectangles: the surface, the readouts, the line colours (enabled
+# Client rectangles: the surface, the readouts, the line colors (enabled
 # only in line mode), the box of "nonClear".
 surface=(8 48 846 630)
 readouts=(860 150 160 390)
-colours=(312 8 194 17)
+colors=(312 8 194 17)
 nonclear=(880 552 73 25)
 
 # Client pixel of surface point ($1, $2).
@@ -35,14 +35,15 @@ until_sum() {
     return 1
 }
 
-# Tab from the surface, which the press focused, to "直線" and Space on it;
-# waits until line mode has come on ($1 = on) or gone off ($1 = off).
+# Tab from the surface, which the press focused, past "？" to "直線" and
+# Space on it; waits until line mode has come on ($1 = on) or gone off
+# ($1 = off).
 line_button_by_keyboard() {
     local before
-    before=$(app_region_sum "${colours[@]}")
-    [ "${2:-}" = tab ] && xdotool key Tab
+    before=$(app_region_sum "${colors[@]}")
+    [ "${2:-}" = tab ] && xdotool key Tab Tab
     xdotool key space
-    until_sum changed "$before" "${colours[@]}" || fail "$3: Space on 直線 did not turn line mode $1"
+    until_sum changed "$before" "${colors[@]}" || fail "$3: Space on 直線 did not turn line mode $1"
 }
 
 click() { xdotool mousemove --window "$app_window" "$1" "$2" click 1; }

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real applet in a private X server: its window appears with the right
 # caption and size, and its first screen shows the panel, the white surface,
-# the black outline and each tip's sector colour at its seed.
+# the black outline and each tip's sector color at its seed.
 # Usage: window_first_screen.sh <applet binary>
 source "$(dirname "$0")/lib/e2e.sh"
 

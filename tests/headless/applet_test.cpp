@@ -49,7 +49,7 @@ void EnterMode(HeadlessApplet& a, Mode mode) {
 
 void ExpectMarks(const Form1& f, const Expected& e) {
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(SeedPixel(f, e.marks[std::size_t(i)]), kTipColours[std::size_t(i)])
+        EXPECT_EQ(SeedPixel(f, e.marks[std::size_t(i)]), kTipColors[std::size_t(i)])
             << "mark of tip " << char('A' + i);
 }
 
@@ -103,9 +103,9 @@ void ExpectLine(const Form1& f, int k, const Ends& e) {
     EXPECT_EQ(f.Check1(k - 1)->value(), 1);
 }
 
-int Count(const std::vector<Rgb>& pixels, Rgb colour) {
+int Count(const std::vector<Rgb>& pixels, Rgb color) {
     int n = 0;
-    for (Rgb p : pixels) n += p == colour;
+    for (Rgb p : pixels) n += p == color;
     return n;
 }
 
@@ -189,6 +189,7 @@ TEST_F(Applet, StartUpControlPlacesAndCaptions) {
         {"Command6", f.Command6.get(), "印刷", {936, 592, 65, 33}, 16},
         {"Command2", f.Command2.get(), "終了", {912, 640, 89, 33}, 16},
         {"gamen", f.gamen.get(), "", {8, 48, 846, 630}, 12},
+        {"HelpButton", f.HelpButton.get(), "？", {858, 640, 50, 33}, 16},
     };
     const char* lineCaptions[5] = {"赤", "緑", "青", "黒", "黄"};
     const int lineLefts[5] = {312, 432, 392, 472, 352};
@@ -304,12 +305,12 @@ TEST_F(Applet, StartUpHiddenEnabledAndSelected) {
         EXPECT_FALSE(f.Option1(i)->isChecked()) << "pen " << i;
     }
     for (int i = 0; i < 5; ++i) {
-        EXPECT_FALSE(f.Option2(i)->isEnabled()) << "line colour " << i;
-        EXPECT_EQ(f.Option2(i)->isChecked(), i == 3) << "line colour " << i;
+        EXPECT_FALSE(f.Option2(i)->isEnabled()) << "line color " << i;
+        EXPECT_EQ(f.Option2(i)->isChecked(), i == 3) << "line color " << i;
     }
     for (const CommandButton* b : {f.Command1.get(), f.Command2.get(), f.Command3.get(),
                                    f.Command4.get(), f.Command5.get(), f.Command6.get(),
-                                   f.Command7.get()}) {
+                                   f.Command7.get(), f.HelpButton.get()}) {
         EXPECT_TRUE(b->isEnabled()) << b->caption();
         EXPECT_TRUE(b->isVisible()) << b->caption();
         EXPECT_FALSE(b->bold()) << b->caption();
@@ -385,7 +386,7 @@ TEST_P(Presets, StarOutlineLettersReadoutsAndMarks) {
         EXPECT_EQ(f.Label2(i)->left(), r.letters[std::size_t(i)].x);
         EXPECT_EQ(f.Label2(i)->top(), r.letters[std::size_t(i)].y);
         const TipMarkFixture& mark = r.preset->marks[std::size_t(i)];
-        EXPECT_EQ(f.surface.pixel(int(mark.seedX), int(mark.seedY)), kTipColours[std::size_t(i)]);
+        EXPECT_EQ(f.surface.pixel(int(mark.seedX), int(mark.seedY)), kTipColors[std::size_t(i)]);
     }
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(f.Label5(i)->caption(), ReadoutText(r.preset->readouts[std::size_t(i)])) << "row " << i;
@@ -839,8 +840,124 @@ TEST_P(InEveryMode, CursorCentredOnEveryMove) {
     EXPECT_EQ(cursor.width(), pen == 7 ? 25.0 : 49.0);
 }
 
+// ---- several pointers at once ----
+
+// The pointers of the tests below, as a binding would number them.
+constexpr int kMouse = HeadlessApplet::kMouse, kFinger = 1, kOtherFinger = 2, kPen = 3;
+
+// Everything a press, move or release on the surface can change.
+struct PointerOutcome {
+    std::array<Vertex, 5> tips;
+    ReadoutTexts readouts;
+    std::vector<Rgb> pixels;
+    std::vector<std::array<double, 4>> lines;
+    std::vector<int> boxes;
+    std::array<double, 2> cursor;
+    int dragVertex, penDown, lineDragging;
+    float lastX, lastY;
+
+    static PointerOutcome Of(const Form1& f) {
+        PointerOutcome o{Tips(f), Shown(f), f.surface.Pixels(), {}, {}, {f.gamen->Shape1.left(), f.gamen->Shape1.top()},
+                         f.pointer.dragVertex, f.memo.penDown, f.line.lineDragging, f.pointer.lastX, f.pointer.lastY};
+        for (int i = 0; i < 6; ++i) {
+            const OverlayLine* l = f.gamen->Line4(i);
+            o.lines.push_back({l->x1(), l->y1(), l->x2(), l->y2()});
+            o.boxes.push_back(f.Check1(i)->value());
+        }
+        return o;
+    }
+    bool operator==(const PointerOutcome& b) const {
+        return SameTips(tips, b.tips) && readouts == b.readouts && pixels == b.pixels && lines == b.lines &&
+               boxes == b.boxes && cursor == b.cursor && dragVertex == b.dragVertex && penDown == b.penDown &&
+               lineDragging == b.lineDragging && lastX == b.lastX && lastY == b.lastY;
+    }
+};
+
+// While one pointer's press holds tip C, a stroke or a line, a second
+// pointer hovers, presses on tip D, drags and lets go: all of it is
+// ignored, and the first pointer's drag ends exactly as it would alone.
+TEST_P(InEveryMode, OnePointerAtATimeOwnsAPress) {
+    const Mode mode = GetParam();
+    const struct {
+        const char* name;
+        int holder, other;
+    } rows[] = {
+        {"mouse holds, finger comes", kMouse, kFinger},
+        {"finger holds, mouse comes", kFinger, kMouse},
+        {"finger holds, another finger comes", kFinger, kOtherFinger},
+        {"pen holds, mouse comes", kPen, kMouse},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        HeadlessApplet both, alone;
+        EnterMode(both, mode);
+        EnterMode(alone, mode);
+        const auto holder = [&row](HeadlessApplet& x, char what, double px, double py) {
+            if (what == 'p') x.Press(kLeft, px, py, row.holder);
+            if (what == 'm') x.Move(px, py, row.holder);
+            if (what == 'r') x.Release(kLeft, px, py, row.holder);
+        };
+        for (HeadlessApplet* x : {&both, &alone}) {
+            holder(*x, 'p', 600, 200);
+            holder(*x, 'm', 640, 240);
+        }
+        both.Move(90, 240, row.other);  // a hover, no button held
+        both.Press(kLeft, 100, 250, row.other);
+        both.Move(150, 300, row.other);
+        for (HeadlessApplet* x : {&both, &alone}) holder(*x, 'm', 680, 260);
+        both.Release(kLeft, 200, 320, row.other);
+        both.Press(kRight, 200, 320, row.other);  // a right press refreshes: not now
+        both.Release(kRight, 200, 320, row.other);
+        for (HeadlessApplet* x : {&both, &alone}) {
+            holder(*x, 'm', 690, 270);
+            holder(*x, 'r', 690, 270);
+        }
+        EXPECT_TRUE(PointerOutcome::Of(both.form()) == PointerOutcome::Of(alone.form()));
+        EXPECT_FALSE(both.presses().pressed());
+    }
+}
+
+// A pointer that was taken away without its release (the browser took the
+// touch over) ends its own press; another pointer's cancel changes nothing.
+TEST_P(InEveryMode, ACancelledPointerEndsItsPressWhereItStands) {
+    EnterMode(a, GetParam());
+    a.Press(kLeft, 600, 200, kFinger);
+    a.Move(610, 210, kFinger);
+    a.Cancel(kMouse);
+    a.Move(620, 220, kFinger);
+    const PointerOutcome held = PointerOutcome::Of(f);
+    EXPECT_TRUE(f.PressHolds());
+    a.Cancel(kFinger);
+    EXPECT_FALSE(f.PressHolds());
+    EXPECT_FALSE(a.presses().pressed());
+    // Nothing moves after the cancel, and a line ends where it stood.
+    a.Move(700, 300, kFinger);
+    a.Move(710, 310, kMouse);
+    EXPECT_TRUE(SameTips(Tips(f), held.tips));
+    EXPECT_TRUE(f.surface.Pixels() == held.pixels);
+    EXPECT_EQ(f.gamen->Line4(0)->x2(), GetParam() == Mode::Line ? 620.0 : held.lines[0][2]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, InEveryMode, testing::Values(Mode::TipDrag, Mode::Memo, Mode::Line),
                          ModeRowName);
+
+// A press that holds nothing (the mouse down beside every tip) keeps no
+// other pointer out: a finger then drags tip D, and while it holds D the
+// mouse's moves and release are ignored.
+TEST_F(Applet, APressHoldingNothingKeepsNoPointerOut) {
+    a.Press(kLeft, 300, 400, kMouse);
+    EXPECT_EQ(f.pointer.dragVertex, 0);
+    a.Press(kLeft, 100, 250, kFinger);
+    EXPECT_EQ(f.pointer.dragVertex, 4);
+    a.Move(130, 290, kFinger);
+    a.Move(500, 500, kMouse);
+    a.Release(kLeft, 500, 500, kMouse);
+    a.Move(140, 300, kFinger);
+    a.Release(kLeft, 140, 300, kFinger);
+    EXPECT_EQ(f.star.D.x, 140.0);
+    EXPECT_EQ(f.star.D.y, 300.0);
+    EXPECT_FALSE(a.presses().pressed());
+}
 
 TEST_F(Applet, RightReleaseEndsALeftDrag) {
     a.Press(kLeft, 600, 200);
@@ -1008,15 +1125,15 @@ TEST_F(Applet, UntickingTheBoxOfTheLineBeingDrawnTakesItAway) {
     ExpectLine(f, 1, e);
 }
 
-struct ColourRow {
+struct ColorRow {
     std::string name;
     int option, palette;
 };
 
-class LineColours : public Applet, public testing::WithParamInterface<ColourRow> {};
+class LineColors : public Applet, public testing::WithParamInterface<ColorRow> {};
 
-TEST_P(LineColours, ChosenColourAndBlackOnEveryStart) {
-    const ColourRow& r = GetParam();
+TEST_P(LineColors, ChosenColorAndBlackOnEveryStart) {
+    const ColorRow& r = GetParam();
     a.Click(f.Command5.get());
     a.Click(f.Option2(r.option));
     EXPECT_EQ(f.line.lineColor, r.palette);
@@ -1032,10 +1149,10 @@ TEST_P(LineColours, ChosenColourAndBlackOnEveryStart) {
     EXPECT_EQ(f.gamen->Line4(0)->color(), PaletteColor(r.palette));
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, LineColours,
-                         testing::Values(ColourRow{"Red", 0, 12}, ColourRow{"Green", 1, 10},
-                                         ColourRow{"Blue", 2, 9}, ColourRow{"Black", 3, 0},
-                                         ColourRow{"Yellow", 4, 14}),
+INSTANTIATE_TEST_SUITE_P(Colors, LineColors,
+                         testing::Values(ColorRow{"Red", 0, 12}, ColorRow{"Green", 1, 10},
+                                         ColorRow{"Blue", 2, 9}, ColorRow{"Black", 3, 0},
+                                         ColorRow{"Yellow", 4, 14}),
                          CaseName());
 
 TEST_F(Applet, LinesSurviveClearingTheEraserAndDrags) {
@@ -1099,14 +1216,14 @@ INSTANTIATE_TEST_SUITE_P(Starts, MemoStart,
 
 class PenStrokes : public Applet, public testing::WithParamInterface<int> {};
 
-// Each pen paints its colour in its width; the erasers also show the
+// Each pen paints its color in its width; the erasers also show the
 // cursor circle at their width, and any other pen hides it.
-TEST_P(PenStrokes, ColourWidthAndCursor) {
+TEST_P(PenStrokes, ColorWidthAndCursor) {
     const int pen = GetParam();
     const MemoPen& expected = kMemoPens.at(std::size_t(pen));
     a.Click(f.Command3.get());
     a.Click(f.Option1(7));  // the circle shows before the choice
-    // A wide grey band, no pen's colour, for the erasers' white.
+    // A wide grey band, no pen's color, for the erasers' white.
     f.surface.setPenWidth(60);
     f.surface.DrawLine(200, 330, 400, 330, PaletteColor(8));
 
@@ -1119,27 +1236,27 @@ TEST_P(PenStrokes, ColourWidthAndCursor) {
     }
     a.Drag(250, 330, 350, 330, 5);
     a.Drag(215, 305, 215, 355, 5);
-    const Rgb colour = PaletteColor(expected.memoColor);
-    EXPECT_EQ(RunThrough(f.surface, 300, 330, colour), expected.penWidth);
-    EXPECT_EQ(RowRunThrough(f.surface, 215, 330, colour), expected.penWidth);
+    const Rgb color = PaletteColor(expected.memoColor);
+    EXPECT_EQ(RunThrough(f.surface, 300, 330, color), expected.penWidth);
+    EXPECT_EQ(RowRunThrough(f.surface, 215, 330, color), expected.penWidth);
     ExpectViewAgrees(a);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pens, PenStrokes, testing::Range(0, 12));
 
-// The pens by caption: the width and colour of each against its place.
+// The pens by caption: the width and color of each against its place.
 TEST_F(Applet, PensMatchTheirCaptions) {
     struct Row {
         int pen;
         const char* caption;
-        int colour, width;
+        int color, width;
     } rows[] = {{0, "赤", 12, 3},       {1, "黄", 14, 3},  {2, "青", 9, 3},  {3, "消しゴム", 15, 15},
                 {4, "赤", 12, 6},       {5, "黄", 14, 6},  {6, "青", 9, 6},  {7, "消しゴム", 15, 25},
                 {8, "緑", 10, 3},       {9, "紫", 13, 3},  {10, "緑", 10, 6}, {11, "紫", 13, 6}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.pen);
         EXPECT_EQ(f.Option1(r.pen)->caption(), r.caption);
-        EXPECT_EQ(kMemoPens.at(std::size_t(r.pen)).memoColor, r.colour);
+        EXPECT_EQ(kMemoPens.at(std::size_t(r.pen)).memoColor, r.color);
         EXPECT_EQ(kMemoPens.at(std::size_t(r.pen)).penWidth, r.width);
         // The thick pens lie in the upper row.
         EXPECT_EQ(f.Option1(r.pen)->y(), r.width == 3 || r.width == 15 ? 24 : 8);
@@ -1745,6 +1862,28 @@ TEST_F(Applet, PrintEndsAHeldDrag) {
         EXPECT_EQ(g.star.C.x, 620.0);
         EXPECT_EQ(g.star.C.y, 210.0);
     }
+}
+
+// ---- help ------------------------------------------------------------------
+
+// ？ lies after every control of the layout and asks the host for the help
+// page, touching nothing of the window.
+TEST_F(Applet, HelpButtonShowsTheHelpAndChangesNothing) {
+    EXPECT_EQ(f.controls().back(), f.HelpButton.get());
+    EXPECT_EQ(AccessibleName(f, *f.HelpButton), "使い方");
+    EXPECT_EQ(AccessibleName(f, *f.Command6), "");  // 印刷 is named by its caption
+    std::vector<ControlState> before;
+    for (const Control* c : f.controls()) before.push_back(StateOf(*c));
+    const std::vector<Rgb> image = f.surface.Pixels();
+    a.host().calls.clear();
+    a.Click(f.HelpButton.get());
+    a.Click(f.HelpButton.get());
+    EXPECT_EQ(a.host().helpShown, 2);
+    EXPECT_EQ(a.host().calls, (std::vector<std::string>{"ShowHelp", "ShowHelp"}));
+    std::vector<ControlState> after;
+    for (const Control* c : f.controls()) after.push_back(StateOf(*c));
+    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(f.surface.Pixels() == image);
 }
 
 // ---- exit -----------------------------------------------------------------

@@ -85,6 +85,7 @@ Session::Session(HeadlessApplet& applet)
     if (!form_.Label7->caption().empty())
         model_.name = form_.Label7->caption().substr(std::strlen(kNameLabelPrefix));
     exitsExpected_ = applet_.host().exits.size();
+    helpExpected_ = applet_.host().helpShown;
     may_.imageMayChange = true;  // the first check follows start-up
 }
 
@@ -98,7 +99,7 @@ std::vector<Control*> Session::Clickable() const {
     Form1& f = form_;
     std::vector<Control*> out = {f.Command1.get(), f.Command2.get(), f.Command3.get(),
                                  f.Command4.get(), f.Command5.get(), f.Command7.get(),
-                                 f.Check3.get()};
+                                 f.Check3.get(), f.HelpButton.get()};
     for (CheckBox* c : f.Check1) out.push_back(c);
     for (CheckBox* c : f.Check2) out.push_back(c);
     for (OptionButton* o : f.Option1) out.push_back(o);
@@ -191,6 +192,7 @@ void Session::Use(Control* control) {
         may_.imageMayChange = may_.resetDone = true;
         ++tally_.presets;
     }
+    if (control == f.HelpButton.get()) ++helpExpected_;
     if (control == f.Command2.get()) {
         ++exitsExpected_;
         ++tally_.exits;
@@ -317,6 +319,9 @@ bool Session::Check(std::string* failure) {
     c.Expect(applet_.host().exits.size() == exitsExpected_ &&
                  (exitsExpected_ == 0 || applet_.host().exits.back() == 0),
              [&] { return Format("%zu exits asked, %zu expected", applet_.host().exits.size(), exitsExpected_); });
+    c.Expect(applet_.host().helpShown == helpExpected_, [&] {
+        return Format("the help was shown %d times, %d expected", applet_.host().helpShown, helpExpected_);
+    });
     c.Expect(printProblem_.empty(), [&] { return printProblem_; });
 
     applet_.host().calls.clear();  // a long session keeps no record of the calls

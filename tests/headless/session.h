@@ -90,6 +90,7 @@ private:
     bool snapshotTaken_ = false;
     bool wholeImageDue_ = true;
     std::size_t exitsExpected_ = 0;
+    int helpExpected_ = 0;  // ？ clicked: the host was asked for the help
     std::string printProblem_;
     std::vector<Rgb> background_;
 };

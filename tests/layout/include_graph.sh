@@ -4,11 +4,10 @@
 #  - only the Qt binding (qt/) includes Qt headers: the applet itself
 #    (figure/, window/, tools/, output/) and the headless binding build on
 #    plain C++;
-#  - includes point one way: figure <- window <- tools, output <- bindings.
-#    The canvas (window/canvas/) is the floor: it includes nothing of the
-#    rest, and the tip marks of figure/ draw on it; otherwise figure/
-#    includes nothing of the others, window/ nothing of tools/ or output/,
-#    and no part of the applet includes a binding.
+#  - includes point one way, floor by floor: canvas <- figure <- window <-
+#    tools, output <- bindings. The canvas includes nothing but itself,
+#    figure/ only the canvas, window/ nothing of tools/ or output/, and no
+#    part of the applet includes a binding.
 #   include_graph.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
@@ -35,17 +34,24 @@ report() {
   fi
 }
 
-applet=(figure window tools output)
+applet=(canvas figure window tools output)
 for d in headless web; do [ -d "$d" ] && applet+=("$d"); done
 report "Qt headers outside the Qt binding" "$(qt_includes "${applet[@]}")"
 report "the canvas including anything but itself" \
-  "$(project_includes 'figure|tools|output|qt|headless|web' window/canvas)$(project_includes 'window' window/canvas | grep -v '"window/canvas/' || true)"
-report "figure/ including the window (beyond its canvas), the tools, the output or a binding" \
-  "$(project_includes 'tools|output|qt|headless|web' figure)$(project_includes 'window' figure | grep -v '"window/canvas/' || true)"
+  "$(project_includes 'figure|window|tools|output|qt|headless|web' canvas)"
+report "figure/ including anything but itself and the canvas" \
+  "$(project_includes 'window|tools|output|qt|headless|web' figure)"
 report "window/ including the tools, the output or a binding" \
   "$(project_includes 'tools|output|qt|headless|web' window)"
 report "the tools or the output including a binding" \
   "$(project_includes 'qt|headless|web' tools output)"
+
+# Each floor's library is built from that folder's sources alone.
+for floor in canvas figure window tools output; do
+  listed=$(sed -n "/^add_library(star${floor} STATIC/,/)/p" CMakeLists.txt | grep -oE '[a-z_]+/[a-z_./]+\.(cpp|h)' || true)
+  report "the library star${floor} holding sources of other folders" "$(echo "$listed" | grep -v "^${floor}/" || true)"
+  [ -n "$listed" ] || report "no library star${floor}" "CMakeLists.txt"
+done
 
 [ "$status" -eq 0 ] && echo "include rules hold"
 exit "$status"

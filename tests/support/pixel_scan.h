@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whole-image passes of the session tests: the first pixel of a colour,
+// Whole-image passes of the session tests: the first pixel of a color,
 // the first pixel where two images differ. They run after every event of
 // a long session, so they stay out of the sanitizers' instrumentation and
 // are optimised even in a debug build; they only read the pixel ranges
 // they are given.
 #pragma once
 
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
 #define STAR_FAST_SCAN __attribute__((optimize("O3"), no_sanitize("address", "undefined")))

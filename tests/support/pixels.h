@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The palette's colours by name, the colours of the five tips' marks, and
+// The palette's colors by name, the colors of the five tips' marks, and
 // pixel checks that the tests of the surface image share.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 inline constexpr Rgb kBlack = PaletteColor(0);
 inline constexpr Rgb kBlue = PaletteColor(9);
@@ -16,11 +16,11 @@ inline constexpr Rgb kGrey = PaletteColor(7);
 inline constexpr Rgb kRed = PaletteColor(12);
 inline constexpr Rgb kWhite = PaletteColor(15);
 
-// The sector colour of each tip, A to E: yellow, red, magenta, blue, green.
-inline constexpr std::array<Rgb, 5> kTipColours = {PaletteColor(14), PaletteColor(12), PaletteColor(13),
+// The sector color of each tip, A to E: yellow, red, magenta, blue, green.
+inline constexpr std::array<Rgb, 5> kTipColors = {PaletteColor(14), PaletteColor(12), PaletteColor(13),
                                                PaletteColor(9), PaletteColor(10)};
 
-inline int CountColour(const SurfaceImage& image, Rgb c) {
+inline int CountColor(const SurfaceImage& image, Rgb c) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == c;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 #include "window/form_state.h"
 #include "window/main_window.h"
 

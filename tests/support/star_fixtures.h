@@ -11,7 +11,7 @@
 #include "figure/angle_marks.h"
 #include "figure/calc_angles.h"
 #include "figure/star_figure.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 // The mark at one tip: its radius and its seed, in surface pixels.
 struct TipMarkFixture {

@@ -127,7 +127,7 @@ inline void CheckWindow(const Form1& f, const WindowModel& m, Checker& c) {
     for (int i = 0; i < f.Option2.count(); ++i) {
         const OptionButton* o = f.Option2(i);
         c.Expect(o->isEnabled() == (lineMode == 1), [&] {
-            return Format("line colour %d enabled %d with lineMode %d", i, int(o->isEnabled()), lineMode);
+            return Format("line color %d enabled %d with lineMode %d", i, int(o->isEnabled()), lineMode);
         });
         selected += o->isChecked();
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's layout as the page must show it at scale 1: each control's
 // kind, caption, box (left, top, width, height in CSS pixels of the client
-// area), colours and font size. Labels sized to their text keep their place
+// area), colors and font size, and the name a screen reader reads where it
+// is not the caption. Labels sized to their text keep their place
 // and height; their width is the text's in the page's font.
 const GREEN = 'rgb(192, 255, 192)';
 const BLACK = 'rgb(0, 0, 0)';
@@ -40,6 +41,8 @@ const rows = [
   ...['Ａ', 'Ｂ', 'Ｃ', 'D', 'Ｅ'].map((caption, i) =>
     ({ name: `Label2(${i})`, kind: 'label', caption, background: 'rgb(255, 255, 255)', color: BLACK, fontSize: '29px', placedByReset: true })),
   { name: 'Label7', kind: 'label', caption: '', box: [8, 8, 0, 0], background: 'rgb(255, 255, 255)', color: BLACK, empty: true },
+  // Beyond the layout, in the free corner left of 印刷 and 終了.
+  { name: 'HelpButton', kind: 'button', caption: '？', box: [858, 640, 50, 33], fontSize: '16px', accessibleName: '使い方' },
 ];
 
 export const LAYOUT = rows;

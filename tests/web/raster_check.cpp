@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The overlay shapes of window/canvas/overlay_raster.h against Qt's own
+// The overlay shapes of canvas/overlay_raster.h against Qt's own
 // raster engine, as the desktop's surface paints them (no antialiasing): a
 // one-pixel pen's line with round caps, a filled convex band, a filled disc
 // in a whole-pixel square. Each kind is drawn for many ends, in the surface,
@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "window/canvas/overlay_raster.h"
+#include "canvas/overlay_raster.h"
 
 namespace {
 

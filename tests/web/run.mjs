@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The applet's page in a real browser (Debian's Chromium, driven by
-// Playwright): its layout and fonts, sessions of mouse, finger and key
-// input whose surface pixels and controls must equal those of the same
-// session run on the headless binding (web_session_dump), printing, offline use of the
-// single file and of the site, exit, and the pages that cannot start.
-// Sessions of tests/web/overlay-sessions run on the desktop's window too
-// (web_desktop_grab), whose surface with its overlays the page must equal.
+// The applet's page in real browsers, the three engines from Debian:
+// Chromium (Playwright), Firefox ESR (Puppeteer over WebDriver BiDi) and
+// WebKitGTK (WebKitWebDriver), each through its adapter in engines/ with
+// the same Playwright-style page. Its layout and fonts, sessions of mouse,
+// finger and key input whose surface pixels and controls must equal those
+// of the same session run on the headless binding (web_session_dump),
+// printing, offline use of the single file and of the site, exit, and the
+// pages that cannot start. Sessions of tests/web/overlay-sessions run on
+// the desktop's window too (web_desktop_grab), whose surface with its
+// overlays the page must equal.
 //   node run.mjs WEB_BUILD_DIR SESSION_DUMP_TOOL DESKTOP_GRAB_TOOL [TEST_NAME_FILTER]
-import { execFileSync } from 'node:child_process';
+// Every test runs in every engine unless it names its engines; the engines
+// run side by side, each in a process of its own. STAR_WEB_ENGINES (say
+// "firefox,webkit") picks engines, STAR_WEB_JOBS how many run at once.
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -15,6 +21,7 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
+import { BROWSER_ARGS, CHROMIUM } from './engines/chromium.mjs';
 import { LAYOUT } from './layout.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -29,14 +36,20 @@ const singleUrl = pathToFileURL(singleFile).href;
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'star-web-'));
 const SURFACE = { x: 8, y: 48, width: 846, height: 630 };
 const NATURAL = { width: 1024, height: 687 };
-// As root (a CI container) Chromium runs without its sandbox; a container's
-// small /dev/shm is not used for its shared memory.
-const BROWSER_ARGS = ['--disable-dev-shm-usage', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])];
 
-// ---- a small runner: each test in a fresh browser context ----
+// ---- a small runner: each test in a fresh browser context, in each engine ----
 
+const ENGINES = ['chromium', 'firefox', 'webkit'];
+// The engine whose process this is (none: the process that runs them all).
+const ENGINE = process.env.STAR_WEB_ENGINE;
+
+// A test runs in every engine, or in the `engines` it is tied to (an API
+// or a device that only those engines have).
 const tests = [];
-function test(name, fn) { tests.push({ name, fn }); }
+function test(name, fn, { engines = ENGINES } = {}) {
+  for (const e of engines) if (!ENGINES.includes(e)) throw new Error(`${name}: no engine ${e}`);
+  tests.push({ name, fn, engines });
+}
 
 class Failure extends Error {}
 function check(ok, message) { if (!ok) throw new Failure(message); }
@@ -45,28 +58,16 @@ function equal(actual, expected, what) {
   check(a === e, `${what}: got ${a}, expected ${e}`);
 }
 
-let browser;
-async function openPage(options = {}) {
-  const context = await browser.newContext({
-    viewport: options.viewport || NATURAL,
-    deviceScaleFactor: 1,
-    hasTouch: options.hasTouch || false,
-    serviceWorkers: options.serviceWorkers || 'block',
-  });
-  if (options.blockNetwork) {
-    await context.route('**/*', (route) => {
-      const url = route.request().url();
-      if (url.startsWith('file:') || url.startsWith('data:')) return route.continue();
-      options.blocked.push(url);
-      return route.abort();
-    });
-  }
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  if (options.init) await page.addInitScript(options.init);
-  page.errors = errors;
-  return { context, page };
+// The engine this process drives (engines/*.mjs).
+let engine;
+// A page of its own, in a fresh browser context of the engine, with the
+// script errors it throws in page.errors. Options: viewport, hasTouch,
+// init (a script run before the page's own), blockNetwork with blocked (the
+// array that receives the addresses of requests to the network, which
+// fail); Chromium's alone: serviceWorkers ('block' unless 'allow'), and
+// isMobile with deviceScaleFactor (its mobile emulation).
+function openPage(options = {}) {
+  return engine.openPage({ viewport: NATURAL, ...options });
 }
 
 async function started(page, url = singleUrl) {
@@ -105,11 +106,10 @@ const BUTTONS = { 1: 'left', 2: 'right', 4: 'middle' };
 
 // Plays the steps in the page as a pupil's input, and returns the steps as
 // the surface saw them (a pointer that comes to a press moves there first).
-async function play(page, steps) {
+// `client` gives the viewport point of a surface pixel.
+async function play(page, steps, client = (x, y) => [SURFACE.x + x, SURFACE.y + y]) {
   const seen = [];
-  const cdp = await page.context().newCDPSession(page);
   let at = null;
-  const client = (x, y) => [SURFACE.x + x, SURFACE.y + y];
   const moveTo = async (x, y, held) => {
     if (at && at[0] === x && at[1] === y) return;
     await page.mouse.move(...client(x, y));
@@ -134,10 +134,7 @@ async function play(page, steps) {
       seen.push(step);
     } else if (op.startsWith('touch-')) {
       const type = { 'touch-press': 'touchStart', 'touch-move': 'touchMove', 'touch-release': 'touchEnd' }[op];
-      const [x, y] = client(n[0], n[1]);
-      await cdp.send('Input.dispatchTouchEvent', {
-        type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 1, radiusY: 1 }],
-      });
+      await page.touchscreen[type](...client(n[0], n[1]));
       seen.push(step);
     } else if (op === 'click') {
       // A click by the keyboard's Space on the focused control: the pointer
@@ -165,7 +162,6 @@ async function play(page, steps) {
       throw new Error('unknown step ' + step);
     }
   }
-  await cdp.detach();
   return seen;
 }
 
@@ -245,11 +241,29 @@ function firstDifference(a, b) {
   return null;
 }
 
+// The engines that can play the steps: WebDriver's pointer (Firefox,
+// WebKitGTK) stays inside the viewport, and WebKitGTK's WebDriver gives a
+// finger's actions as a mouse's.
+function sessionEngines(steps) {
+  let outside = false, touch = false;
+  for (const step of steps) {
+    const [op, ...args] = step.split(' ');
+    const n = args.map(Number);
+    if (op.startsWith('touch-')) touch = true;
+    const at = op.startsWith('touch-') ? n : ['press', 'move', 'release'].includes(op) ? n.slice(1) : null;
+    if (!at) continue;
+    const [x, y] = [SURFACE.x + at[0], SURFACE.y + at[1]];
+    if (x < 0 || y < 0 || x >= NATURAL.width || y >= NATURAL.height) outside = true;
+  }
+  if (outside) return ['chromium'];
+  return touch ? ['chromium', 'firefox'] : ENGINES;
+}
+
 const sessionDir = path.join(here, 'sessions');
 for (const file of fs.readdirSync(sessionDir).filter((f) => f.endsWith('.txt')).sort()) {
   const name = path.basename(file, '.txt');
+  const steps = expand(fs.readFileSync(path.join(sessionDir, file), 'utf8'));
   test(`session ${name}: surface pixels and controls equal the headless binding's`, async () => {
-    const steps = expand(fs.readFileSync(path.join(sessionDir, file), 'utf8'));
     const { page } = await openPage({ hasTouch: true, init: 'window.print = () => {};' });
     await started(page);
     const seen = await play(page, steps);
@@ -273,7 +287,7 @@ for (const file of fs.readdirSync(sessionDir).filter((f) => f.endsWith('.txt')).
     const prints = await page.evaluate(() => Number(document.documentElement.dataset.prints || 0));
     equal(prints, native.prints.length, 'prints');
     equal(page.errors, [], 'script errors');
-  });
+  }, { engines: sessionEngines(steps) });
 }
 
 // ---- overlays ----
@@ -364,6 +378,7 @@ function runDesktop(steps, name) {
   return fs.readFileSync(pixelsFile);
 }
 
+// A native program alone, with no browser: run once, beside Chromium.
 test('overlay shapes: lines, bands and discs have the pixels of Qt\'s raster engine, for ends anywhere', async () => {
   // web_raster_check, built beside web_desktop_grab, compares them itself.
   const tool = path.join(path.dirname(grabTool), 'web_raster_check');
@@ -374,13 +389,13 @@ test('overlay shapes: lines, bands and discs have the pixels of Qt\'s raster eng
     check(false, 'shapes differ:\n' + (e.stdout || e.message));
   }
   check(/line: 0 of 2000 differ/.test(out) && /band: 0 of 2000 differ/.test(out) && /disc: 0 of 2000 differ/.test(out), out);
-});
+}, { engines: ['chromium'] });
 
 const overlayDir = path.join(here, 'overlay-sessions');
 for (const file of fs.readdirSync(overlayDir).filter((f) => f.endsWith('.txt')).sort()) {
   const name = path.basename(file, '.txt');
+  const steps = expand(fs.readFileSync(path.join(overlayDir, file), 'utf8'));
   test(`desktop ${name}: the surface with its overlays equals the desktop window's, pixel for pixel`, async () => {
-    const steps = expand(fs.readFileSync(path.join(overlayDir, file), 'utf8'));
     const { page } = await openPage({ init: 'window.print = () => {};' });
     await started(page);
     const seen = await play(page, steps);
@@ -392,7 +407,7 @@ for (const file of fs.readdirSync(overlayDir).filter((f) => f.endsWith('.txt')).
     const diff = firstDifference(shown, desktop);
     check(diff === null, `${differing} pixels differ, the first ${diff}`.replace('native', 'desktop'));
     equal(page.errors, [], 'script errors');
-  });
+  }, { engines: sessionEngines(steps) });
 }
 
 // ---- assistive technology ----
@@ -478,6 +493,7 @@ test('layout: every control at its place and size with its caption, at scale 1',
         fontSize: getComputedStyle(el).fontSize,
         textWidth: span ? span.getBoundingClientRect().width : 0,
         name: input ? (input.labels[0] && input.labels[0].textContent) : '',
+        ariaLabel: (input || el).getAttribute('aria-label'),
       };
     }
     out.body = { background: getComputedStyle(document.body).backgroundColor };
@@ -490,8 +506,9 @@ test('layout: every control at its place and size with its caption, at scale 1',
     equal(got.kind, row.kind, `${row.name} kind`);
     if (row.caption !== undefined) equal(got.caption, row.caption, `${row.name} caption`);
     if (row.kind === 'checkbox' || row.kind === 'radio') equal(got.name, row.caption, `${row.name} accessible label`);
+    if (row.kind !== 'surface') equal(got.ariaLabel, row.accessibleName || null, `${row.name} accessible name`);
     if (row.background) equal(got.background, row.background, `${row.name} background`);
-    if (row.color) equal(got.color, row.color, `${row.name} text colour`);
+    if (row.color) equal(got.color, row.color, `${row.name} text color`);
     if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
     if (row.placedByReset) continue;
     const [x, y, w, h] = row.box;
@@ -555,14 +572,29 @@ test('fit: in other viewports the client area is scaled to fit, centred, and a d
     check(Math.abs(stage[2] - 1024 * s) < 1 && Math.abs(stage[3] - 687 * s) < 1, `stage ${stage} at scale ${s}`);
     check(Math.abs(stage[0] - (viewport.width - stage[2]) / 2) <= 1 && Math.abs(stage[1] - (viewport.height - stage[3]) / 2) <= 1,
       `stage ${stage} not centred in ${viewport.width}x${viewport.height}`);
-    // Tip A (400, 100) dragged by (40, 60) layout pixels.
-    const to = (x, y) => [stage[0] + (SURFACE.x + x + 0.5) * s, stage[1] + (SURFACE.y + y + 0.5) * s];
-    await page.mouse.move(...to(400, 100));
+    // Tip A (400, 100) dragged by about (40, 60) layout pixels. WebDriver's
+    // pointer stands on whole CSS pixels, which below scale 1 miss some
+    // layout pixels: each point is a whole pixel near the target that lies
+    // well inside the layout pixel nearest it, and the session on the
+    // headless binding goes through that layout pixel.
+    const snap = (origin, target) => {
+      const c0 = Math.round(origin + target * s);
+      const near = (c) => { const u = (c - origin) / s; return Math.abs(u - Math.round(u)) < 0.4; };
+      const c = [c0, c0 - 1, c0 + 1].find(near);
+      return [c, Math.round((c - origin) / s)];
+    };
+    const to = (x, y) => {
+      const [cx, lx] = snap(stage[0], SURFACE.x + x), [cy, ly] = snap(stage[1], SURFACE.y + y);
+      return { client: [cx, cy], surface: `${lx - SURFACE.x} ${ly - SURFACE.y}` };
+    };
+    const a = to(400, 100), b = to(420, 130), c = to(440, 160);
+    await page.mouse.move(...a.client);
     await page.mouse.down();
-    await page.mouse.move(...to(420, 130));
-    await page.mouse.move(...to(440, 160));
+    await page.mouse.move(...b.client);
+    await page.mouse.move(...c.client);
     await page.mouse.up();
-    const native = runNative(['click Check2(0)', 'press 1 400 100', 'move 1 420 130', 'move 1 440 160', 'release 1 440 160'], 'fit');
+    const native = runNative(['click Check2(0)', `press 1 ${a.surface}`, `move 1 ${b.surface}`, `move 1 ${c.surface}`,
+      `release 1 ${c.surface}`], 'fit');
     await page.focus('[data-name="Check2(0)"] input');
     await page.keyboard.press('Space');
     const shown = await shownControls(page);
@@ -573,8 +605,167 @@ test('fit: in other viewports the client area is scaled to fit, centred, and a d
   }
 });
 
+// The mouse and a finger at once: while one holds a tip, a stroke or a
+// line, the other's hover, press, moves and release are ignored. The page
+// must equal the holder's steps alone on the headless binding. (WebKitGTK's
+// WebDriver gives a finger's actions as a mouse's.)
+test('several pointers: while the mouse or a finger holds a tip, a stroke or a line, the other is ignored until it lets go', async () => {
+  const cases = [
+    ['the mouse drags B, a finger comes on D', 'mouse', `press 1 150 500
+      move 1 170 520
+      touch-press 100 250
+      touch-move 130 280
+      move 1 200 540
+      touch-release 130 280
+      move 1 210 560
+      release 1 210 560`],
+    ['a finger drags C, the mouse comes on D', 'finger', `touch-press 600 200
+      touch-move 620 230
+      move 0 90 240
+      press 1 100 250
+      move 1 130 280
+      touch-move 650 260
+      release 1 130 280
+      touch-move 660 270
+      touch-release 660 270`],
+    ['the mouse writes, a finger writes across it', 'mouse', `click Command3
+      press 1 300 300
+      move 1 340 320
+      touch-press 320 200
+      touch-move 330 400
+      move 1 380 330
+      touch-release 330 400
+      release 1 380 330`],
+    ['a finger draws a line, the mouse draws another', 'finger', `click Command5
+      touch-press 100 100
+      touch-move 200 150
+      press 1 500 500
+      move 1 550 450
+      touch-move 300 200
+      release 1 550 450
+      touch-release 300 200`],
+  ];
+  for (const [what, holder, text] of cases) {
+    const { context, page } = await openPage({ hasTouch: true });
+    await started(page);
+    const seen = await play(page, expand(text));
+    const mine = (step) => step.startsWith('click') || step.startsWith('touch-') === (holder === 'finger');
+    const native = runNative(seen.filter(mine), 'pointers');
+    const controls = await shownControls(page);
+    for (let i = 0; i < 5; ++i) equal(controls[`Label5(${i})`].caption, native.controls[`Label5(${i})`].caption, `${what}: Label5(${i})`);
+    for (let i = 0; i < 6; ++i) equal(controls[`Check1(${i})`].value, Number(native.controls[`Check1(${i})`].value), `${what}: Check1(${i})`);
+    const diff = firstDifference(await shownSurface(page), native.pixels);
+    check(diff === null, `${what}: surface differs: ${diff}`);
+    equal(page.errors, [], 'script errors');
+    await context.close();
+  }
+}, { engines: ['chromium', 'firefox'] });
+
+// A tablet's or phone's browser, as Chromium emulates it: the layout
+// viewport is the device's width, and the page may not widen it.
+const MOBILE_VIEWPORTS = [[820, 1180], [1180, 820], [390, 844], [844, 390]];
+
+// Mobile emulation is Chromium's.
+test('mobile: on tablets and phones the whole client area shows scaled to fit and centred, and a finger lands on the layout pixel under it', async () => {
+  for (const [width, height] of MOBILE_VIEWPORTS) {
+    for (const deviceScaleFactor of [2, 3]) {
+      const where = `${width}x${height} at ${deviceScaleFactor}x`;
+      const { context, page } = await openPage({ viewport: { width, height }, isMobile: true, hasTouch: true, deviceScaleFactor });
+      await started(page);
+      const s = Math.min(width / 1024, height / 687);
+      const shown = await page.evaluate(() => {
+        const r = document.getElementById('stage').getBoundingClientRect();
+        return { stage: [r.left, r.top, r.width, r.height], zoom: visualViewport.scale, layout: [innerWidth, innerHeight] };
+      });
+      const stage = shown.stage;
+      equal(shown.layout, [width, height], `layout viewport at ${where}`);
+      equal(shown.zoom, 1, `page zoom at ${where}`);
+      check(Math.abs(stage[2] - 1024 * s) < 0.01 && Math.abs(stage[3] - 687 * s) < 0.01, `stage ${stage} at ${where}, scale ${s}`);
+      check(Math.abs(stage[0] - (width - stage[2]) / 2) <= 0.5 && Math.abs(stage[1] - (height - stage[3]) / 2) <= 0.5,
+        `stage ${stage} not centred at ${where}`);
+      // A stroke of the memo pen lies exactly where the finger went; the
+      // finger then drags tip A (400, 100) from the tip itself.
+      const steps = expand(`click Command3
+        touch-drag 300 300 360 340 4
+        touch-drag 520 420 470 452 3
+        click Command3
+        click Check2(0)
+        touch-drag 400 100 440 160 2`);
+      const client = (x, y) => [stage[0] + (SURFACE.x + x) * s, stage[1] + (SURFACE.y + y) * s];
+      const seen = await play(page, steps, client);
+      const native = runNative(seen, 'mobile');
+      const controls = await shownControls(page);
+      for (let i = 0; i < 5; ++i) equal(controls[`Label5(${i})`].caption, native.controls[`Label5(${i})`].caption, `Label5(${i}) at ${where}`);
+      const diff = firstDifference(await shownSurface(page), native.pixels);
+      check(diff === null, `surface at ${where} differs: ${diff}`);
+      equal(page.errors, [], 'script errors');
+      await context.close();
+    }
+  }
+}, { engines: ['chromium'] });
+
+// A swipe of one finger from each part of the page, with a page before it
+// in the history: nothing navigates, reloads or scrolls, and the applet
+// keeps its work.
+// Chromium's: mobile emulation, and fingers through its DevTools protocol.
+test('swipes: no swipe, overscroll or pull anywhere on the page goes back, reloads or scrolls the applet away', async () => {
+  const swipes = [
+    ['rightward from the top button row', [200, 20], [260, 0]],
+    ['leftward from the top button row', [700, 20], [-260, 0]],
+    ['rightward from the left edge', [2, 428], [300, 0]],
+    ['rightward over the surface', [300, 428], [300, 0]],
+    ['downward from the top', [300, 5], [0, 400]],
+    ['downward over the panel\'s options', [930, 200], [0, 400]],
+    ['upward over the panel', [930, 600], [0, -500]],
+    ['rightward over the readouts', [870, 120], [140, 0]],
+  ];
+  for (const mobile of [false, true]) {
+    const { context, page } = await openPage({ hasTouch: true, isMobile: mobile, deviceScaleFactor: mobile ? 2 : 1 });
+    await page.goto('data:text/html,<title>before</title>');
+    await started(page);
+    // Work to keep: a memo stroke, and a mark of this very page. The swipes
+    // over the surface then grab no tip.
+    await play(page, expand(`click Command3
+      drag 1 200 200 300 260 4
+      click Command3`));
+    const before = await shownSurface(page);
+    await page.evaluate(() => { window.stillHere = true; });
+    const cdp = await context.newCDPSession(page);
+    for (const [what, [x, y], [dx, dy]] of swipes) {
+      const point = (i) => [{ x: x + (dx * i) / 12, y: y + (dy * i) / 12, id: 1, radiusX: 1, radiusY: 1 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+      for (let i = 1; i <= 12; ++i) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i) });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await page.waitForTimeout(250);
+      const kind = mobile ? 'mobile' : 'desktop';
+      check(page.url() === singleUrl, `${what} (${kind}): the page went to ${page.url()}`);
+      const state = await page.evaluate(() => ({
+        here: window.stillHere === true,
+        scroll: [scrollX, scrollY, visualViewport.offsetLeft, visualViewport.offsetTop],
+        stage: document.getElementById('stage').getBoundingClientRect().top,
+      }));
+      check(state.here, `${what} (${kind}): the page was loaded again`);
+      equal(state.scroll, [0, 0, 0, 0], `${what} (${kind}): scroll`);
+      equal(state.stage, 0, `${what} (${kind}): the stage's top`);
+    }
+    await cdp.detach();
+    const after = await shownSurface(page);
+    let kept = 0, drawn = 0;
+    for (let i = 0; i < before.length; i += 4) {
+      if (before.readUInt32LE(i) !== 0xffffffff) {
+        drawn += 1;
+        if (after.readUInt32LE(i) === before.readUInt32LE(i)) kept += 1;
+      }
+    }
+    check(drawn > 0 && kept === drawn, `the work before the swipes: ${kept} of ${drawn} pixels kept`);
+    equal(page.errors, [], 'script errors');
+    await context.close();
+  }
+}, { engines: ['chromium'] });
+
 // ---- printing ----
 
+// WebKitGTK's WebDriver has no print to PDF.
 test('print: the name dialog, then one landscape page with the name; cancel and an empty name print nothing', async () => {
   // The browser's print dialog is counted instead of shown.
   const { page } = await openPage({ init: 'window.print = () => { window.printDialogs = (window.printDialogs || 0) + 1; };' });
@@ -611,13 +802,16 @@ test('print: the name dialog, then one landscape page with the name; cancel and 
   const [, pw, ph] = /Page size:\s+([\d.]+) x ([\d.]+)/.exec(info).map(Number);
   equal(pages, 1, 'pages');
   check(pw > ph, `page ${pw} x ${ph} is not landscape`);
-  const text = execFileSync('pdftotext', ['-layout', pdfFile, '-'], { encoding: 'utf8' });
+  // NFKC: a font that draws 子 and the radical ⼦ with one glyph can give
+  // the radical back (Firefox's PDF, through Noto CJK).
+  const text = execFileSync('pdftotext', ['-layout', pdfFile, '-'], { encoding: 'utf8' }).normalize('NFKC');
   check(text.includes('花子') && text.includes('名前'), 'the page lacks the name: ' + text.slice(0, 200));
   check(text.includes('星形の先端の角') && text.includes('印刷'), 'the page lacks the panel: ' + text.slice(0, 200));
-});
+}, { engines: ['chromium', 'firefox'] });
 
 // ---- offline ----
 
+// WebKitGTK's WebDriver cannot see or stop a page's requests.
 test('offline: the single file opened from a file path works with every network request blocked', async () => {
   const blocked = [];
   const { page } = await openPage({ blockNetwork: true, blocked });
@@ -630,58 +824,218 @@ test('offline: the single file opened from a file path works with every network 
   check(firstDifference(await shownSurface(page), native.pixels) === null, 'surface differs');
   equal(blocked, [], 'requests to the network');
   equal(page.errors, [], 'script errors');
-});
+}, { engines: ['chromium', 'firefox'] });
 
-function serve(dir) {
+// A static server on the loopback of the folder `root` (or of the folder
+// that root() names at each request: a site updated in place). With
+// `cacheSeconds`, every answer may be kept that long in the browser's HTTP
+// cache, as many school servers allow.
+function serve(root, { cacheSeconds = 0 } = {}) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
     '.woff': 'font/woff', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json', '.txt': 'text/plain' };
   const server = http.createServer((req, res) => {
+    const dir = typeof root === 'function' ? root() : root;
     let file = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (file.endsWith('/')) file += 'index.html';
     const full = path.join(dir, file);
-    if (!full.startsWith(dir) || !fs.existsSync(full)) {
+    if (!full.startsWith(dir) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
       res.writeHead(404);
       res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(full)] || 'application/octet-stream' });
+    const headers = { 'Content-Type': types[path.extname(full)] || 'application/octet-stream' };
+    if (cacheSeconds) headers['Cache-Control'] = `max-age=${cacheSeconds}`;
+    res.writeHead(200, headers);
     res.end(fs.readFileSync(full));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-test('site: installable as an app, and it works offline after its first load, through its service worker', async () => {
-  const server = await serve(siteDir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  // A browser profile of its own: an incognito one installs nothing.
+// Chromium with a profile of its own: an incognito one installs nothing,
+// and keeps neither service workers nor their stores from page to page.
+function chromiumProfile() {
   const profile = fs.mkdtempSync(path.join(tmp, 'profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  return chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
     args: BROWSER_ARGS,
     viewport: NATURAL,
   });
+}
+
+// Runs `fn` with a server of `root` (as serve takes it) and a Chromium
+// profile of its own; offline() takes the network and the server away.
+async function onServer(root, options, fn) {
+  const server = await serve(root, options);
+  const context = await chromiumProfile();
+  const offline = async () => {
+    await context.setOffline(true);
+    await new Promise((r) => server.close(r));
+  };
   try {
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await started(page, url);
+    await fn({ context, origin: `http://127.0.0.1:${server.address().port}`, offline });
+  } finally {
+    server.close();
+    await context.close();
+  }
+}
+
+// A page of the profile, with the script errors it throws in page.errors.
+async function profilePage(context) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  return page;
+}
+
+// The site as a later release of it: its service worker of version
+// `version`, and a script that marks the page it runs in with it.
+function siteRelease(to, version) {
+  fs.cpSync(siteDir, to, { recursive: true });
+  const sw = path.join(to, 'sw.js');
+  const text = fs.readFileSync(sw, 'utf8');
+  check(/const VERSION = '[0-9a-f]{16}';/.test(text), 'no version in sw.js');
+  fs.writeFileSync(sw, text.replace(/const VERSION = '[0-9a-f]{16}';/, `const VERSION = '${version}';`));
+  fs.appendFileSync(path.join(to, 'app.js'), `\ndocument.documentElement.dataset.release = '${version}';\n`);
+  return to;
+}
+
+// Waits until `probe` (async) answers true, or `ms` have passed.
+async function until(probe, ms) {
+  for (const end = Date.now() + ms; !(await probe()) && Date.now() < end;) await new Promise((r) => setTimeout(r, 100));
+}
+
+// The names of the origin's service worker stores, and whether the store
+// of a version holds the given text in app.js.
+function stores(page) {
+  return page.evaluate(() => caches.keys());
+}
+function storeHolds(page, version, text) {
+  return page.evaluate(async ([version, text]) => {
+    const key = (await caches.keys()).find((k) => k.endsWith(version));
+    if (!key) return 'no store of ' + version;
+    const hit = await (await caches.open(key)).match('app.js');
+    return hit ? (await hit.text()).includes(text) : 'no app.js in ' + key;
+  }, [version, text]);
+}
+
+test('site: installable as an app, and it works offline after its first load, through its service worker', async () => {
+  await onServer(siteDir, {}, async ({ context, origin, offline }) => {
+    const page = await profilePage(context);
+    await started(page, origin + '/');
     await page.evaluate(() => navigator.serviceWorker.ready);
+    // The first start is the worker's own, and has nothing older to replace.
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 5000 });
+    equal(await page.evaluate(() => document.getElementById('update').hidden), true, 'update notice on the first start');
     const cdp = await context.newCDPSession(page);
     equal((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, [], 'installability errors');
     const manifest = JSON.parse((await cdp.send('Page.getAppManifest')).data);
     equal([manifest.name, manifest.display, manifest.icons.length > 0], ['多角形と角', 'standalone', true], 'manifest');
     await cdp.detach();
-    await context.setOffline(true);
-    await new Promise((r) => server.close(r));
+    await offline();
     await page.reload();
     await page.waitForSelector('html[data-started="true"]', { timeout: 15000 });
     equal(await page.textContent('[data-name="Command2"]'), '終了', 'Command2 offline');
-    equal(errors, [], 'script errors');
-  } finally {
-    server.close();
-    await context.close();
-  }
-});
+    equal(page.errors, [], 'script errors');
+  });
+}, { engines: ['chromium'] });
+
+test('site update: the new version is stored from the server, not from the HTTP cache, said in one line, and taken at the next start', async () => {
+  const v1 = siteRelease(path.join(tmp, 'release-1'), 'aaaaaaaaaaaaaaa1');
+  const v2 = siteRelease(path.join(tmp, 'release-2'), 'bbbbbbbbbbbbbbb2');
+  let current = v1;
+  await onServer(() => current, { cacheSeconds: 86400 }, async ({ context, origin, offline }) => {
+    const url = origin + '/';
+    let page = await profilePage(context);
+    await started(page, url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    equal(await storeHolds(page, 'aaaaaaaaaaaaaaa1', 'aaaaaaaaaaaaaaa1'), true, 'first version stored');
+    await page.close();
+
+    // The school puts the new version on the server; a pupil starts the
+    // applet (still the old version) and drags tip A while the new one is
+    // fetched.
+    current = v2;
+    page = await profilePage(context);
+    let navigations = 0;
+    page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) navigations += 1; });
+    await started(page, url);
+    equal(await page.evaluate(() => document.documentElement.dataset.release), 'aaaaaaaaaaaaaaa1', 'version at this start');
+    await page.mouse.move(SURFACE.x + 400, SURFACE.y + 100);
+    await page.mouse.down();
+    await page.mouse.move(SURFACE.x + 380, SURFACE.y + 90);
+    await page.mouse.up();
+    const work = await shownSurface(page);
+    await until(() => page.evaluate(async (version) => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return !r.installing && (await caches.keys()).some((k) => k.endsWith(version));
+    }, 'bbbbbbbbbbbbbbb2'), 15000);
+    equal(await storeHolds(page, 'bbbbbbbbbbbbbbb2', 'bbbbbbbbbbbbbbb2'), true, 'the new store holds the new app.js');
+    await page.waitForSelector('#update:not([hidden])', { timeout: 5000 });
+    equal(await page.textContent('#update'), 'この教材の新しい版を用意しました。次に開いたときから使われます。', 'notice');
+    const state = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return { waiting: !!r.waiting, controlled: !!navigator.serviceWorker.controller, release: document.documentElement.dataset.release };
+    });
+    equal(state, { waiting: true, controlled: true, release: 'aaaaaaaaaaaaaaa1' }, 'the new version waits');
+    await page.waitForTimeout(500);
+    equal(navigations, 1, 'navigations of the page');
+    check((await shownSurface(page)).equals(work), 'the pupil\'s work changed');
+    equal(page.errors, [], 'script errors');
+    // Another window opened meanwhile is still the old version, and says so
+    // at once.
+    const other = await profilePage(context);
+    await started(other, url);
+    await other.waitForSelector('#update:not([hidden])', { timeout: 5000 });
+    equal(await other.evaluate(() => document.documentElement.dataset.release), 'aaaaaaaaaaaaaaa1', 'version in another window');
+    await other.close();
+    await page.close();
+
+    // The next start, with no network at all: the new version from its store.
+    await offline();
+    page = await profilePage(context);
+    await started(page, url);
+    equal(await page.evaluate(() => document.documentElement.dataset.release), 'bbbbbbbbbbbbbbb2', 'version at the next start');
+    equal((await stores(page)).filter((k) => k.endsWith('aaaaaaaaaaaaaaa1')), [], 'stores of the old version');
+    equal(page.errors, [], 'script errors at the next start');
+  });
+}, { engines: ['chromium'] });
+
+test('site update: two copies of the site in two folders of one server keep each other\'s offline stores', async () => {
+  const root = path.join(tmp, 'two-sites');
+  siteRelease(path.join(root, 'a'), 'aaaaaaaaaaaaaaaa');
+  siteRelease(path.join(root, 'b'), 'bbbbbbbbbbbbbbbb');
+  await onServer(root, {}, async ({ context, origin, offline }) => {
+    let page = await profilePage(context);
+    await started(page, origin + '/a/');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // Stores as the earlier versions named them, whatever their folder:
+    // one of each copy, told apart by the page each holds.
+    await page.evaluate(async (origin) => {
+      for (const [key, folder] of [['star-angles-0000000000000a00', '/a/'], ['star-angles-0000000000000b00', '/b/']]) {
+        await (await caches.open(key)).put(origin + folder, new Response('an earlier version'));
+      }
+    }, origin);
+    await page.close();
+    page = await profilePage(context);
+    await started(page, origin + '/b/');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await until(() => page.evaluate(() => caches.keys().then((k) => !k.includes('star-angles-0000000000000b00'))), 5000);
+    const keys = (await stores(page)).sort();
+    equal(keys.map((k) => [k.endsWith('aaaaaaaaaaaaaaaa'), k.endsWith('bbbbbbbbbbbbbbbb')]).filter(([a, b]) => a || b).length, 2,
+      'stores of both copies: ' + keys);
+    check(keys.includes('star-angles-0000000000000a00'), 'the earlier store of /a/ was removed by /b/: ' + keys);
+    check(!keys.includes('star-angles-0000000000000b00'), 'the earlier store of /b/ is left: ' + keys);
+    await page.close();
+    await offline();
+    for (const [folder, release] of [['/a/', 'aaaaaaaaaaaaaaaa'], ['/b/', 'bbbbbbbbbbbbbbbb']]) {
+      page = await profilePage(context);
+      await started(page, origin + folder);
+      equal(await page.evaluate(() => document.documentElement.dataset.release), release, `${folder} offline`);
+      equal(page.errors, [], `script errors of ${folder} offline`);
+      await page.close();
+    }
+  });
+}, { engines: ['chromium'] });
 
 // ---- exit ----
 
@@ -708,13 +1062,19 @@ test('exit: 終了 ends the applet at once, even in a mode, with nothing of it l
 
 // ---- pages that cannot start ----
 
-test('faults: no WebAssembly, or a damaged file, is said in one Japanese sentence', async () => {
+test('faults: a browser without what the applet needs, or a damaged file, is told in one Japanese sentence', async () => {
   const damaged = path.join(tmp, 'damaged.html');
   const whole = fs.readFileSync(singleFile, 'utf8');
+  // A browser too old for the applet: the sentence names what it lacks and
+  // what to update, and nothing of the applet starts.
+  const old = (name, init, lacks) => ({ name, url: singleUrl, init, want: [lacks, 'に対応していない', 'ブラウザー', '更新してください'], old: true });
   const cases = [
-    { name: 'no WebAssembly', url: singleUrl, init: 'delete window.WebAssembly;', want: 'WebAssembly に対応していない' },
-    { name: 'cut short', file: whole.slice(0, Math.floor(whole.length * 0.6)), want: '壊れている' },
-    { name: 'WebAssembly damaged', file: whole.replace(/AGFzbQ[A-Za-z0-9+/]{4000}/, (m) => m.slice(0, 2000) + 'A'.repeat(2000)), want: '壊れている' },
+    old('no WebAssembly', 'delete window.WebAssembly;', 'WebAssembly'),
+    old('no pointer events', 'delete window.PointerEvent;', 'Pointer Events'),
+    old('no <dialog>', 'delete HTMLDialogElement.prototype.showModal;', 'dialog 要素'),
+    old('no AbortController', 'delete window.AbortController;', 'AbortController'),
+    { name: 'cut short', file: whole.slice(0, Math.floor(whole.length * 0.6)), want: ['壊れている'] },
+    { name: 'WebAssembly damaged', file: whole.replace(/AGFzbQ[A-Za-z0-9+/]{4000}/, (m) => m.slice(0, 2000) + 'A'.repeat(2000)), want: ['壊れている'] },
   ];
   for (const c of cases) {
     if (c.file !== undefined) fs.writeFileSync(damaged, c.file);
@@ -722,36 +1082,183 @@ test('faults: no WebAssembly, or a damaged file, is said in one Japanese sentenc
     await page.goto(c.file !== undefined ? pathToFileURL(damaged).href : c.url);
     await page.waitForSelector('#fault:not([hidden])', { timeout: 15000 });
     const text = await page.textContent('#fault');
-    check(text.includes(c.want) && text.endsWith('。'), `${c.name}: ${text}`);
+    check(c.want.every((w) => text.includes(w)) && text.endsWith('。') && text.indexOf('。') === text.length - 1,
+      `${c.name}: ${text}`);
+    if (c.old) {
+      await page.waitForFunction(() => document.readyState === 'complete');
+      equal(await page.evaluate(() => [document.querySelectorAll('[data-name]').length, document.documentElement.dataset.started]),
+        [0, undefined], `${c.name}: what started of the applet`);
+      equal(page.errors, [], `${c.name}: script errors`);
+    }
     await context.close();
   }
 });
 
+test('faults: the guard reads as ES5, so that any browser runs it, and the scripts after it as ES2017, which every browser with what the guard asks for reads', async () => {
+  const acorn = await import('/usr/share/nodejs/acorn/dist/acorn.mjs');
+  for (const [file, ecmaVersion] of [['guard.js', 5], ['app.js', 2017], ['star-angles.js', 2017], ['sw.js', 2017]]) {
+    try {
+      acorn.parse(fs.readFileSync(path.join(siteDir, file), 'utf8'), { ecmaVersion, sourceType: 'script' });
+    } catch (e) {
+      throw new Failure(`${file} is not ES${ecmaVersion === 5 ? 5 : ecmaVersion}: ${e.message}`);
+    }
+  }
+}, { engines: ['chromium'] });
+
+// ---- the build ----
+
+// Tied to no browser: it runs with Chromium's tests alone.
+test('build: the same sources, built again from another folder into another, give the same bytes: the single file, every file of the site, and so the name of the site\'s store', async () => {
+  const root = path.resolve(here, '..', '..');
+  const copy = path.join(tmp, 'source');
+  const listed = execFileSync('git', ['-C', root, 'ls-files', '-z', '--cached', '--others', '--exclude-standard'], { encoding: 'utf8' });
+  for (const file of listed.split('\0').filter(Boolean)) {
+    const from = path.join(root, file);
+    if (!fs.existsSync(from)) continue;
+    fs.mkdirSync(path.dirname(path.join(copy, file)), { recursive: true });
+    fs.copyFileSync(from, path.join(copy, file));
+  }
+  const out = path.join(tmp, 'rebuilt');
+  try {
+    execFileSync('bash', [path.join(copy, 'scripts', 'build-web'), out], { encoding: 'utf8', stdio: 'pipe' });
+  } catch (e) {
+    throw new Failure(`the second build failed: ${e.stderr || e.message}`);
+  }
+  const outputs = (dir) => ['star-angles.html', 'IPA_Font_License_Agreement_v1.0.txt',
+    ...fs.readdirSync(path.join(dir, 'site'), { recursive: true }).map((f) => path.join('site', f))
+      .filter((f) => fs.statSync(path.join(dir, f)).isFile())].sort();
+  equal(outputs(out), outputs(webDir), 'files written');
+  const differ = outputs(webDir).filter((f) => !fs.readFileSync(path.join(webDir, f)).equals(fs.readFileSync(path.join(out, f))));
+  equal(differ, [], 'files whose bytes differ');
+  const version = (dir) => /const VERSION = '([0-9a-f]{16})';/.exec(fs.readFileSync(path.join(dir, 'site', 'sw.js'), 'utf8'))[1];
+  equal(version(out), version(webDir), 'version of the store');
+}, { engines: ['chromium'] });
+
+// ---- known faults ----
+
+// Tests that fail in one engine because of a fault of the page there (not
+// of the harness), while its fix is under way. A listed test still runs;
+// its failure is reported as a known fault, and its passing fails the run,
+// so that a fixed fault leaves this list.
+const KNOWN_FAULTS = {
+  chromium: {},
+  firefox: {
+    'layout: every control at its place and size with its caption, at scale 1':
+      "labels sized to their text are 1 px taller: Firefox's fontBoundingBoxDescent is 1 px more than Chromium's",
+  },
+  webkit: {},
+};
+
 // ---- run ----
 
-const deadline = setTimeout(() => {
-  console.error('browser tests: out of time');
-  process.exit(1);
-}, 240000);
-browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: BROWSER_ARGS,
-});
-let failed = 0;
-for (const t of tests) {
-  if (filter && !t.name.includes(filter)) continue;
-  const started = Date.now();
-  try {
-    await t.fn();
-    console.log(`ok   ${t.name} (${Date.now() - started} ms)`);
-  } catch (e) {
-    failed += 1;
-    console.log(`FAIL ${t.name}\n     ${e instanceof Failure ? e.message : e.stack}`);
+// One engine's tests, in this process: each line a result, the last the
+// engine's counts and time.
+async function runEngine(name) {
+  const begun = Date.now();
+  const adapter = await import(`./engines/${name}.mjs`);
+  engine = await adapter.launch({ tmp });
+  const counts = { passed: 0, failed: 0, known: 0 };
+  for (const t of tests) {
+    if (!t.engines.includes(name) || (filter && !t.name.includes(filter))) continue;
+    const known = KNOWN_FAULTS[name][t.name];
+    const t0 = Date.now();
+    let error = null;
+    try {
+      await t.fn();
+    } catch (e) {
+      error = e instanceof Failure ? e.message : e.stack;
+    }
+    const ms = Date.now() - t0;
+    if (known && error) {
+      counts.known += 1;
+      console.log(`known fault  ${t.name} (${ms} ms)\n     ${known}\n     ${error}`);
+    } else if (known) {
+      counts.failed += 1;
+      console.log(`FAIL ${t.name} (${ms} ms)\n     passes, but is listed as a known fault of ${name}: take it off the list`);
+    } else if (error) {
+      counts.failed += 1;
+      console.log(`FAIL ${t.name} (${ms} ms)\n     ${error}`);
+    } else {
+      counts.passed += 1;
+      console.log(`ok   ${t.name} (${ms} ms)`);
+    }
+    await engine.closePages();
   }
-  for (const c of browser.contexts()) await c.close();
+  await engine.close();
+  const seconds = ((Date.now() - begun) / 1000).toFixed(1);
+  console.log(`${name}: ${counts.passed} passed, ${counts.failed} failed, ${counts.known} known faults, ${seconds} s`);
+  return counts;
 }
-await browser.close();
-clearTimeout(deadline);
+
+// Every engine, each in a process of its own (a browser that hangs or
+// crashes takes only its own engine down), up to `jobs` at once, with
+// each engine's lines printed together once it ends.
+async function runAll() {
+  const chosen = (process.env.STAR_WEB_ENGINES || ENGINES.join(',')).split(',').filter(Boolean);
+  for (const e of chosen) if (!ENGINES.includes(e)) throw new Error('no engine ' + e);
+  const jobs = Math.max(1, Number(process.env.STAR_WEB_JOBS) || Math.min(chosen.length, os.availableParallelism()));
+  const totals = { passed: 0, failed: 0, known: 0 };
+  const running = new Set();
+  const report = (name, out, code) => {
+    process.stdout.write(`---- ${name} ----\n${out}`);
+    const m = new RegExp(`^${name}: (\\d+) passed, (\\d+) failed, (\\d+) known faults`, 'm').exec(out);
+    if (m) {
+      totals.passed += Number(m[1]);
+      totals.failed += Number(m[2]);
+      totals.known += Number(m[3]);
+    }
+    if (!m || (code !== 0 && m[2] === '0')) {
+      totals.failed += 1;
+      console.log(`${name}: ended with ${code === null ? 'a signal' : 'status ' + code}${m ? '' : ' before its counts'}`);
+    }
+  };
+  const runOne = (name) => new Promise((resolve) => {
+    // Its own process group: on a time-out the whole group, its browser
+    // and drivers with it, is ended.
+    const child = spawn(process.execPath, [fileURLToPath(import.meta.url), ...process.argv.slice(2)], {
+      env: { ...process.env, STAR_WEB_ENGINE: name }, stdio: ['ignore', 'pipe', 'pipe'], detached: true,
+    });
+    let out = '';
+    child.stdout.on('data', (d) => { out += d; });
+    child.stderr.on('data', (d) => { out += d; });
+    const entry = { name, child, output: () => out };
+    running.add(entry);
+    child.on('close', (code) => {
+      running.delete(entry);
+      report(name, out, code);
+      resolve();
+    });
+  });
+  // Bounded: an engine that hangs is ended, and the run fails.
+  const deadline = setTimeout(() => {
+    for (const { name, child, output } of running) {
+      process.stdout.write(`---- ${name} ----\n${output()}${name}: out of time\n`);
+      child.removeAllListeners('close');
+      // Its browser first (Puppeteer ends Firefox on SIGTERM), then the rest.
+      try { process.kill(child.pid, 'SIGTERM'); } catch { /* gone */ }
+      setTimeout(() => { try { process.kill(-child.pid, 'SIGKILL'); } catch { /* gone */ } }, 3000).unref();
+    }
+    console.log('browser tests: out of time');
+    setTimeout(() => process.exit(1), 3500);
+  }, TIME_LIMIT_MS);
+  const queue = [...chosen];
+  await Promise.all(Array.from({ length: Math.min(jobs, queue.length) }, async () => {
+    while (queue.length) await runOne(queue.shift());
+  }));
+  clearTimeout(deadline);
+  if (totals.known) console.log(`browser tests: ${totals.known} known faults`);
+  console.log(`browser: ${totals.passed} passed, ${totals.failed} failed`);
+  return totals.failed;
+}
+
+// The whole browser stage, every engine, on two cores or more.
+const TIME_LIMIT_MS = 360000;
+let failed;
+if (ENGINE) {
+  if (!ENGINES.includes(ENGINE)) throw new Error('no engine ' + ENGINE);
+  failed = (await runEngine(ENGINE)).failed;
+} else {
+  failed = await runAll();
+}
 fs.rmSync(tmp, { recursive: true, force: true });
-console.log(failed ? `${failed} failed` : 'all passed');
 process.exit(failed ? 1 : 0);

@@ -88,12 +88,14 @@ private slots:
     void modeButtonsAreCheckedWhileTheirModeIsOn();
 };
 
+// ？ alone is named by what it opens.
 void TestAccessibility::controlsAreNamedByTheirCaptions() {
     const QList<QAbstractButton*> buttons = window_->findChildren<QAbstractButton*>();
-    QCOMPARE(buttons.size(), 7 + 6 + 2 + 1 + 12 + 5);
+    QCOMPARE(buttons.size(), 8 + 6 + 2 + 1 + 12 + 5);
+    const QWidget* help = window_->widget(window_->form.HelpButton.get());
     for (QAbstractButton* b : buttons) {
         QVERIFY(!b->text().isEmpty());
-        QCOMPARE(Name(b), b->text());
+        QCOMPARE(Name(b), b == help ? QStringLiteral("使い方") : b->text());
     }
 }
 
@@ -104,7 +106,7 @@ void TestAccessibility::captionsOfTheLayout_data() {
         {"Command1", "初期画面"}, {"Command7", "星型正五角形"}, {"Check2(0)", "angle"},
         {"Check3", "nonClear"},   {"Check1(5)", "6"},           {"Option1(7)", "消しゴム"},
         {"Option2(3)", "黒"},     {"Label1", "星形の先端の角"}, {"Label3(5)", "合計"},
-        {"Label2(3)", "D"},
+        {"Label2(3)", "D"},       {"HelpButton", "使い方"},
     };
     for (const auto& [control, name] : captions) QTest::newRow(control) << QString::fromUtf8(name);
 }
@@ -125,6 +127,7 @@ void TestAccessibility::captionsOfTheLayout() {
         {QStringLiteral("Label1"), f.Label1.get()},
         {QStringLiteral("Label3(5)"), f.Label3(5)},
         {QStringLiteral("Label2(3)"), f.Label2(3)},
+        {QStringLiteral("HelpButton"), f.HelpButton.get()},
     };
     QCOMPARE(Name(w.widget(controls.at(control))), name);
 }
@@ -282,7 +285,8 @@ void TestAccessibility::modeButtonsAreCheckedWhileTheirModeIsOn() {
     }
     // The other buttons are not checkable.
     for (CommandButtonWidget* b :
-         {button(f.Command1), button(f.Command2), button(f.Command6), button(f.Command7)})
+         {button(f.Command1), button(f.Command2), button(f.Command6), button(f.Command7),
+          button(f.HelpButton)})
         QVERIFY(!QAccessible::queryAccessibleInterface(b)->state().checkable);
 }
 

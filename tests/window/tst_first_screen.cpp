@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The first screen as the pupil sees it, read from a grab of the whole
-// window: the panel and surface colours, each tip's sector colour at its
+// window: the panel and surface colors, each tip's sector color at its
 // seed, the black outline, and captions that render as real glyphs.
 #include <QtTest>
 #include <map>
@@ -24,7 +24,7 @@ int ChannelDistance(QRgb a, QRgb b) {
                      std::abs(qBlue(a) - qBlue(b))});
 }
 
-// Pixels of `area` that stand out from the area's most common colour: the
+// Pixels of `area` that stand out from the area's most common color: the
 // ink of its text.
 int InkPixels(const QImage& grab, const QRect& area) {
     std::map<QRgb, int> counts;
@@ -32,14 +32,14 @@ int InkPixels(const QImage& grab, const QRect& area) {
         for (int x = area.left(); x <= area.right(); ++x) ++counts[WindowPixel(grab, x, y)];
     QRgb background = 0;
     int most = -1;
-    for (const auto& [colour, n] : counts)
+    for (const auto& [color, n] : counts)
         if (n > most) {
-            background = colour;
+            background = color;
             most = n;
         }
     int ink = 0;
-    for (const auto& [colour, n] : counts)
-        if (ChannelDistance(colour, background) > 60) ink += n;
+    for (const auto& [color, n] : counts)
+        if (ChannelDistance(color, background) > 60) ink += n;
     return ink;
 }
 
@@ -59,8 +59,8 @@ private slots:
     void initTestCase();
     void panelAndSurface_data();
     void panelAndSurface();
-    void tipColours_data();
-    void tipColours();
+    void tipColors_data();
+    void tipColors();
     void outline_data();
     void outline();
     void captionsShowInk_data();
@@ -88,7 +88,7 @@ void TestFirstScreen::initTestCase() {
 
 void TestFirstScreen::panelAndSurface_data() {
     QTest::addColumn<QPoint>("at");  // window pixels
-    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<QRgb>("color");
     QTest::newRow("panel, top-left corner") << QPoint(2, 2) << kPanel;
     QTest::newRow("panel, between title and 直線") << QPoint(232, 30) << kPanel;
     QTest::newRow("panel, left of the surface") << QPoint(3, 400) << kPanel;
@@ -103,23 +103,23 @@ void TestFirstScreen::panelAndSurface_data() {
 
 void TestFirstScreen::panelAndSurface() {
     QFETCH(QPoint, at);
-    QFETCH(QRgb, colour);
+    QFETCH(QRgb, color);
     const QRgb seen = WindowPixel(first_, at.x(), at.y());
-    QVERIFY2(seen == colour, qPrintable(Describe(seen)));
+    QVERIFY2(seen == color, qPrintable(Describe(seen)));
 }
 
-void TestFirstScreen::tipColours_data() {
+void TestFirstScreen::tipColors_data() {
     QTest::addColumn<bool>("regular");
     QTest::addColumn<QPointF>("tip");
     QTest::addColumn<QPoint>("seed");  // surface pixels
-    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<QRgb>("color");
     for (const PresetFixture* preset : kPresetFixtures)
         for (std::size_t i = 0; i < 5; ++i) {
             const Vertex& tip = preset->tips[i];
             const TipMarkFixture& mark = preset->marks[i];
             QTest::addRow("%s %c", preset->name, char('A' + i))
                 << (preset == &kRegularFixture) << QPointF(tip.x, tip.y)
-                << QPoint(int(mark.seedX), int(mark.seedY)) << QRgb(kTipColours[i]);
+                << QPoint(int(mark.seedX), int(mark.seedY)) << QRgb(kTipColors[i]);
         }
 }
 
@@ -127,11 +127,11 @@ void TestFirstScreen::tipColours_data() {
 // 4-pixel outline lies over the image, and at the narrow tips (B and C of
 // the initial star, about 2 pixels from both edges) it covers the seed
 // itself; the sector shows just beyond it along the same bisector.
-void TestFirstScreen::tipColours() {
+void TestFirstScreen::tipColors() {
     QFETCH(bool, regular);
     QFETCH(QPointF, tip);
     QFETCH(QPoint, seed);
-    QFETCH(QRgb, colour);
+    QFETCH(QRgb, color);
     const Form1* form = &form_->form;
     QImage grab = first_;
     std::unique_ptr<FormWindow> other;
@@ -142,10 +142,10 @@ void TestFirstScreen::tipColours() {
         grab = GrabWindow(*other);
         SaveIfAsked(grab, QStringLiteral("regular_star"));
     }
-    QCOMPARE(QRgb(form->surface.pixel(seed.x(), seed.y())), colour);
+    QCOMPARE(QRgb(form->surface.pixel(seed.x(), seed.y())), color);
 
     const QRgb atSeed = SurfacePixel(grab, seed.x(), seed.y());
-    QVERIFY2(atSeed == colour || atSeed == kBlack, qPrintable(Describe(atSeed)));
+    QVERIFY2(atSeed == color || atSeed == kBlack, qPrintable(Describe(atSeed)));
     const QPointF along = QPointF(seed) - tip;
     const QPointF unit = along / std::hypot(along.x(), along.y());
     QRgb shown = kBlack;
@@ -153,7 +153,7 @@ void TestFirstScreen::tipColours() {
         const QPoint p = (tip + unit * d).toPoint();
         shown = SurfacePixel(grab, p.x(), p.y());
     }
-    QVERIFY2(shown == colour, qPrintable(Describe(shown)));
+    QVERIFY2(shown == color, qPrintable(Describe(shown)));
 }
 
 void TestFirstScreen::outline_data() {
@@ -184,7 +184,8 @@ void TestFirstScreen::captionsShowInk_data() {
     add("Label4(0)", f.Label4(0), 0);
     add("Label4(1)", f.Label4(1), 0);
     for (const CommandButton* b : {f.Command1.get(), f.Command2.get(), f.Command3.get(), f.Command4.get(),
-                                   f.Command5.get(), f.Command6.get(), f.Command7.get()})
+                                   f.Command5.get(), f.Command6.get(), f.Command7.get(),
+                                   f.HelpButton.get()})
         add(w.widgetAs<CommandButtonWidget>(b)->text(), b, 6);
     // Check boxes and option buttons: the caption right of the indicator.
     for (int i = 0; i < 12; ++i) add(QStringLiteral("Option1(%1)").arg(i), f.Option1(i), 17);
@@ -217,7 +218,8 @@ void TestFirstScreen::captionsHaveGlyphs_data() {
     const auto shown = [&w](const Control* c) { return static_cast<QAbstractButton*>(w.widget(c))->text(); };
     add(f.Label1.get(), Q(f.Label1->caption()));
     for (const CommandButton* b : {f.Command1.get(), f.Command2.get(), f.Command3.get(), f.Command4.get(),
-                                   f.Command5.get(), f.Command6.get(), f.Command7.get()})
+                                   f.Command5.get(), f.Command6.get(), f.Command7.get(),
+                                   f.HelpButton.get()})
         add(b, shown(b));
     add(f.Option1(3), shown(f.Option1(3)));
     for (int i = 0; i < 12; ++i)

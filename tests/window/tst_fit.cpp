@@ -296,9 +296,9 @@ void TestFit::widerWindowShowsTheLayoutAsItIs() {
         for (int x : {0, 64, 127, 1152, 1279}) QCOMPARE(wide.pixel(x, y), background);
 }
 
-// Twice as large: wherever the window at its own size shows one colour
+// Twice as large: wherever the window at its own size shows one color
 // over a pixel and its eight neighbours, the enlarged window shows that
-// colour over the pixel's own 2 x 2 window pixels: everything is in its
+// color over the pixel's own 2 x 2 window pixels: everything is in its
 // place, at twice its size.
 void TestFit::enlargedPictureInPlace() {
     auto f = Shown();

@@ -152,7 +152,7 @@ private slots:
     void spaceOnInitialScreenResetsTheStar();
     void spaceOnACheckBoxRunsItsClickOnce();
     void spaceOnASlotBoxRemovesItsLine();
-    void spaceOnAnOptionButtonChoosesItsColour();
+    void spaceOnAnOptionButtonChoosesItsColor();
     void arrowsTakeTheDragStepOfTheMouse_data();
     void arrowsTakeTheDragStepOfTheMouse();
     void keysDuringAMouseDragAddToIt();
@@ -165,22 +165,22 @@ private slots:
 
 void TestKeyboard::tabFollowsTheReadingOrder_data() {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<bool>("afterLineColours");
+    QTest::addColumn<bool>("afterLineColors");
     QTest::newRow("start-up: every option disabled") << QStringLiteral("none") << false;
-    QTest::newRow("line mode: the line colours") << QStringLiteral("line") << false;
+    QTest::newRow("line mode: the line colors") << QStringLiteral("line") << false;
     QTest::newRow("memo mode: the memo pens") << QStringLiteral("memo") << false;
     // All seventeen option buttons are one exclusive group: focusing one
     // must not take the others out of the Tab chain.
-    QTest::newRow("memo mode after a visit to the line colours")
+    QTest::newRow("memo mode after a visit to the line colors")
         << QStringLiteral("memo") << true;
 }
 
 void TestKeyboard::tabFollowsTheReadingOrder() {
     QFETCH(QString, mode);
-    QFETCH(bool, afterLineColours);
+    QFETCH(bool, afterLineColors);
     FormWindow& w = *window_;
     Form1& f = w.form;
-    if (afterLineColours) {
+    if (afterLineColors) {
         Click(w, f.Command5.get());
         for (int i = 0; i < 3; ++i) Key(w, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.widget(f.Option2(2)));  // 青
@@ -191,7 +191,7 @@ void TestKeyboard::tabFollowsTheReadingOrder() {
     if (mode == QLatin1String("memo")) Click(w, f.Command3.get());
 
     // By place: the top row from the left, each block of options and boxes
-    // row by row; the right-hand column from the top; the surface.
+    // row by row; the right-hand column from the top; the surface; ？.
     std::vector<QWidget*> expected = {w.widget(f.Command5.get())};
     if (mode == QLatin1String("line"))
         for (int i : {0, 4, 2, 1, 3})  // 赤 黄 青 緑 黒
@@ -206,6 +206,7 @@ void TestKeyboard::tabFollowsTheReadingOrder() {
              f.Check3.get(), f.Command6.get(), f.Command2.get()})
         expected.push_back(w.widget(c));
     expected.push_back(w.gamenWidget());
+    expected.push_back(w.widget(f.HelpButton.get()));
 
     w.widget(f.Command5.get())->setFocus(Qt::TabFocusReason);
     std::vector<QWidget*> seen = {QApplication::focusWidget()};
@@ -222,6 +223,8 @@ void TestKeyboard::tabFollowsTheReadingOrder() {
                                      expected[i]->accessibleName())));
 
     // Shift+Tab goes back the same way.
+    Key(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.widget(f.HelpButton.get()));
     Key(w, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), w.gamenWidget());
     Key(w, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -276,7 +279,7 @@ void TestKeyboard::spaceOnASlotBoxRemovesItsLine() {
     QCOMPARE(f.gamen->Line4(0)->x2(), kParkedX);
 }
 
-void TestKeyboard::spaceOnAnOptionButtonChoosesItsColour() {
+void TestKeyboard::spaceOnAnOptionButtonChoosesItsColor() {
     FormWindow& w = *window_;
     Form1& f = w.form;
     Click(w, f.Command5.get());  // line mode selects 黒

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The straight-line tool: slots, colours, drawing by press / drag /
+// The straight-line tool: slots, colors, drawing by press / drag /
 // release, the slot boxes, and line mode ending by itself.
 #include <QtTest>
 
@@ -60,8 +60,8 @@ private slots:
     void untickingABoxFreesItsSlotAfterTheDueOne();
     void tickingTheDueBoxByHandKeepsItDue();
     void untickingTheBoxOfTheLineBeingDrawnTakesItAway();
-    void colourChoiceAndBlackOnEveryStart_data();
-    void colourChoiceAndBlackOnEveryStart();
+    void colorChoiceAndBlackOnEveryStart_data();
+    void colorChoiceAndBlackOnEveryStart();
     void linesSurviveClearingAndTheEraser();
 };
 
@@ -236,7 +236,7 @@ void TestLineTool::untickingTheBoxOfTheLineBeingDrawnTakesItAway() {
     VerifyLine(*form, 1, e);
 }
 
-void TestLineTool::colourChoiceAndBlackOnEveryStart_data() {
+void TestLineTool::colorChoiceAndBlackOnEveryStart_data() {
     QTest::addColumn<int>("option");
     QTest::addColumn<int>("palette");
     QTest::newRow("赤") << 0 << 12;
@@ -246,7 +246,7 @@ void TestLineTool::colourChoiceAndBlackOnEveryStart_data() {
     QTest::newRow("黄") << 4 << 14;
 }
 
-void TestLineTool::colourChoiceAndBlackOnEveryStart() {
+void TestLineTool::colorChoiceAndBlackOnEveryStart() {
     QFETCH(int, option);
     QFETCH(int, palette);
     auto formWindow = window_support::MakeForm();

@@ -14,14 +14,14 @@ using pointer_support::Mouse;
 
 namespace {
 
-// The bounding box, on the screen, of what shows in `colour` within `box`
+// The bounding box, on the screen, of what shows in `color` within `box`
 // of the surface: its extent edge to edge.
-QRect ExtentOnScreen(Form1& form, const QRect& box, Rgb colour) {
+QRect ExtentOnScreen(Form1& form, const QRect& box, Rgb color) {
     const QImage screen = pointer_support::Screen(form);
     QRect found;
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
-            if (pointer_support::ScreenPixel(screen, x, y) == colour) found |= QRect(x, y, 1, 1);
+            if (pointer_support::ScreenPixel(screen, x, y) == color) found |= QRect(x, y, 1, 1);
     return found;
 }
 
@@ -101,7 +101,7 @@ void TestMemoPen::penStrokes_data() {
     QTest::newRow("11 紫 太字") << 11 << 13 << 6 << 0;
 }
 
-// Each pen paints its colour in its width; the erasers also show the
+// Each pen paints its color in its width; the erasers also show the
 // cursor circle at their width, and any other pen hides it at once.
 void TestMemoPen::penStrokes() {
     QFETCH(int, pen);
@@ -113,7 +113,7 @@ void TestMemoPen::penStrokes() {
     Mouse mouse(formWindow->gamenWidget());
     Click(form->Command3);
     Click(form->Option1(7));  // the circle is shown before the choice
-    // A wide grey band, no pen's colour, for the white of the erasers to
+    // A wide grey band, no pen's color, for the white of the erasers to
     // show against.
     form->surface.setPenWidth(60);
     form->surface.DrawLine(200, 330, 400, 330, PaletteColor(8));

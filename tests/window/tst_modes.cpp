@@ -169,8 +169,8 @@ void TestModes::transitions() {
 
     if (unchanged) QVERIFY(ModeView::Of(*form) == before);
     else VerifyMode(*form, to);
-    // Leaving line mode by a button keeps the due slot, the colour and the
-    // selected colour option.
+    // Leaving line mode by a button keeps the due slot, the color and the
+    // selected color option.
     if (from == Mode::Line && (event == Event::LineButton || event == Event::MemoButton)) {
         QCOMPARE(form->line.lineSlot, before.lineSlot);
         QCOMPARE(form->line.lineColor, 9);

@@ -52,9 +52,9 @@ void NoSkippedMovesTest::everyMoveTakesADragStep() {
     int handled = 0;
     GamenWidget* surface = shown.gamenWidget();
     const auto handler = surface->MouseMove;
-    surface->MouseMove = [&handled, handler](int button, double x, double y) {
+    surface->MouseMove = [&handled, handler](int pointer, int held, double x, double y) {
         ++handled;
-        handler(button, x, y);
+        handler(pointer, held, x, y);
     };
 
     const Vertex start = form.star.Tip(tip - 1);

@@ -29,7 +29,7 @@ void EnterMode(FormWindow& window, Mode mode) {
 
 void VerifyMarks(const Form1& form, const Expected& e) {
     for (int i = 0; i < 5; ++i)
-        QVERIFY2(SeedPixel(form, e.marks[std::size_t(i)]) == kTipColours[std::size_t(i)],
+        QVERIFY2(SeedPixel(form, e.marks[std::size_t(i)]) == kTipColors[std::size_t(i)],
                  qPrintable(QStringLiteral("tip %1").arg(QChar('A' + i))));
 }
 

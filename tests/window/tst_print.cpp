@@ -23,7 +23,7 @@
 
 namespace {
 
-// Memo-like strokes in colours that no tip mark uses.
+// Memo-like strokes in colors that no tip mark uses.
 constexpr Rgb kOrange = MakeRgb(255, 128, 0);
 constexpr Rgb kTeal = MakeRgb(0, 160, 160);
 const QString kPrompt = QStringLiteral("名前を入力してください。") + QChar(13) + QChar(13) +
@@ -54,7 +54,7 @@ struct Window {
         services->names = QStringList{name};
         form->Command6_Click();
     }
-    // A memo-like stroke on the surface image, in a colour no tip mark uses.
+    // A memo-like stroke on the surface image, in a color no tip mark uses.
     // Tests draw them right of the star, where neither the tip marks nor the
     // edges that DrawAngleMarks paints over (under the outline) reach.
     void Stroke(double x1, double y1, double x2, double y2, Rgb color) {
@@ -245,7 +245,7 @@ void TestPrint::pageHoldsWholeWindowScaledAndCentred() {
     QCOMPARE(w.services->printedPages.size(), 1);
     const QImage page = w.services->printedPages.first();
 
-    // The window's panel colour reaches its edges, so the ink's bounds are
+    // The window's panel color reaches its edges, so the ink's bounds are
     // the window's place on the page.
     const QRect ink = InkBounds(page);
     QVERIFY(printable.contains(ink));
@@ -306,7 +306,7 @@ void TestPrint::printoutShowsOnlyWhatIsVisible() {
     // On the screen, the circle shows (and the grid where it is shown).
     const QRect cornerOnWindow(8 + 705, 48 + 80, 15, 15);
     QCOMPARE(CountNear(w.Grab(), cornerOnWindow, QColor(192, 192, 192), 0) > 20, cursorShown);
-    // A straight line in a colour nothing else on the page has.
+    // A straight line in a color nothing else on the page has.
     w.form->gamen->Line4(0)->setColor(kOrange);
     w.form->gamen->Line4(0)->setEnds(420, 40, 420, 200);
     w.form->gamen->Line4(0)->setVisible(lineShown);

@@ -324,7 +324,7 @@ void Session::ClickControl() {
         control = f.Option1(i), name = QStringLiteral("pen %1").arg(i);
     } else {
         const int i = random_.Below(5);
-        control = f.Option2(i), name = QStringLiteral("line colour %1").arg(i);
+        control = f.Option2(i), name = QStringLiteral("line color %1").arg(i);
     }
     const bool enabled = control->isEnabled();
     const bool checkedBefore = Checked(control);
@@ -634,7 +634,7 @@ void TestRandomSession::checksSeeEachFault_data() {
         "lineSlot 0 in line mode",
         "slot 4:",
         "pen option 7 enabled",
-        "line colour 1 enabled",
+        "line color 1 enabled",
         "メモ bold",
         "angle ticked 1",
         "row 3 visibility",

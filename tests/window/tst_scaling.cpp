@@ -268,7 +268,7 @@ void TestScaling::textAndOverlaysAtDeviceResolution() {
 }
 
 // Each pixel of the surface image covers exactly the 2 x 2 device pixels of
-// its own logical pixel, in its own colour: shown in place and enlarged
+// its own logical pixel, in its own color: shown in place and enlarged
 // without smoothing, so that the tip marks and the memo writing stay crisp.
 // Checked at every surface pixel away from the overlays above the image.
 void TestScaling::surfacePixelsShownInPlace() {

@@ -144,6 +144,7 @@ void TestStartup::controlPlaces_data() {
     row("Command6", f.Command6.get(), "印刷", {936, 592, 65, 33});
     row("Command2", f.Command2.get(), "終了", {912, 640, 89, 33});
     row("gamen", f.gamen.get(), QString(), {8, 48, 846, 630});
+    row("HelpButton", f.HelpButton.get(), "？", {858, 640, 50, 33});
 }
 
 void TestStartup::controlPlaces() {
@@ -242,6 +243,7 @@ void TestStartup::fonts_data() {
     row("Command7 8.25 pt", f.Command7.get(), gothic, 11, false);
     row("Command6 12 pt", f.Command6.get(), gothic, 16, false);
     row("Command2 12 pt", f.Command2.get(), gothic, 16, false);
+    row("HelpButton 12 pt", f.HelpButton.get(), gothic, 16, false);
     row("Label3(0) 21.75 pt", f.Label3(0), gothic, 29, false);
     row("Label3(5) 21.75 pt", f.Label3(5), gothic, 29, false);
     row("Label5(0) 36 pt", f.Label5(0), gothic, 48, false);
@@ -316,7 +318,7 @@ void TestStartup::enabledAndSelected() {
     }
     for (const CommandButton* b : {f.Command1.get(), f.Command2.get(), f.Command3.get(),
                                    f.Command4.get(), f.Command5.get(), f.Command6.get(),
-                                   f.Command7.get()}) {
+                                   f.Command7.get(), f.HelpButton.get()}) {
         QVERIFY(b->isEnabled());
         QVERIFY(b->isVisible());
         QVERIFY(!b->bold());

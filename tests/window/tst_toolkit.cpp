@@ -65,12 +65,12 @@ bool Shown(const FormWindow& w, const Control* c) {
     return static_cast<QAbstractButton*>(w.widget(c))->isChecked();
 }
 
-// 赤 and 黒 of the line colours, enabled as in line mode, with 赤 selected.
-struct TwoLineColours {
+// 赤 and 黒 of the line colors, enabled as in line mode, with 赤 selected.
+struct TwoLineColors {
     std::unique_ptr<FormWindow> w = MakeForm();
     OptionButton* red = w->form.Option2(0);
     OptionButton* black = w->form.Option2(3);
-    TwoLineColours() {
+    TwoLineColors() {
         red->setEnabled(true);
         black->setEnabled(true);
         red->setChecked(true);
@@ -88,7 +88,7 @@ struct Selection {
     }
 };
 
-Selection SelectionOf(const TwoLineColours& c) {
+Selection SelectionOf(const TwoLineColors& c) {
     const OptionButton* selected = c.w->form.options.selected();
     return {selected == c.red ? "red" : selected == c.black ? "black" : "other", Shown(*c.w, c.red),
             Shown(*c.w, c.black)};
@@ -179,7 +179,7 @@ void TestToolkit::checkBoxPupilClick() {
 }
 
 void TestToolkit::optionSelectFromCode() {
-    TwoLineColours c;
+    TwoLineColors c;
     OptionButton* a = c.red;
     OptionButton* b = c.black;
     QVERIFY(!b->isChecked());
@@ -199,7 +199,7 @@ void TestToolkit::optionSelectFromCode() {
 }
 
 void TestToolkit::optionPupilClick() {
-    TwoLineColours c;
+    TwoLineColors c;
     OptionButton* a = c.red;
     OptionButton* b = c.black;
     ClickCount clicksB(b->Click);
@@ -369,8 +369,8 @@ void TestToolkit::surfaceButtons() {
     GamenWidget g(&gamen, nullptr);
     g.resize(image.width(), image.height());
     std::vector<PointerCall> calls;
-    g.MouseDown = [&](int b, double x, double y) { calls.push_back({'d', b, x, y}); };
-    g.MouseUp = [&](int b, double x, double y) { calls.push_back({'u', b, x, y}); };
+    g.MouseDown = [&](int, int b, int, double x, double y) { calls.push_back({'d', b, x, y}); };
+    g.MouseUp = [&](int, int b, double x, double y) { calls.push_back({'u', b, x, y}); };
     const QPointF at(120.5, 33.25);
     SendMouseEvent(&g, QEvent::MouseButtonPress, qtButton, qtButton, at);
     SendMouseEvent(&g, QEvent::MouseButtonRelease, qtButton, Qt::NoButton, at);
@@ -394,7 +394,7 @@ void TestToolkit::surfaceMovesWithAndWithoutButton() {
     QVERIFY(QTest::qWaitForWindowExposed(&top));
     QVERIFY(g.hasMouseTracking());
     std::vector<PointerCall> calls;
-    g.MouseMove = [&](int b, double x, double y) { calls.push_back({'m', b, x, y}); };
+    g.MouseMove = [&](int, int held, double x, double y) { calls.push_back({'m', held, x, y}); };
     // A move with no button held reaches the surface.
     QTest::mouseMove(&g, QPoint(100, 100));
     QTRY_VERIFY(!calls.empty());

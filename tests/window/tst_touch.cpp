@@ -36,7 +36,7 @@ struct Outcome {
     std::array<std::array<double, 4>, 5> outline;   // Line1 ends
     std::array<std::array<double, 2>, 5> letters;   // Label2 left, top
     std::array<std::array<double, 4>, 6> lines;     // Line4 ends
-    std::array<Rgb, 6> lineColours;
+    std::array<Rgb, 6> lineColors;
     std::array<int, 6> boxes;                        // Check1 values
     std::array<double, 4> cursor;                    // Shape1 box
     bool cursorShown;
@@ -56,7 +56,7 @@ struct Outcome {
         for (int i = 0; i < 6; ++i) {
             const OverlayLine* l = f.gamen->Line4(i);
             o.lines[std::size_t(i)] = {l->x1(), l->y1(), l->x2(), l->y2()};
-            o.lineColours[std::size_t(i)] = l->color();
+            o.lineColors[std::size_t(i)] = l->color();
             o.boxes[std::size_t(i)] = f.Check1(i)->value();
         }
         const OverlayCircle& c = f.gamen->Shape1;
@@ -97,7 +97,6 @@ public:
             Release(s.back());
     }
 
-private:
     void Press(QPoint p) {
         if (input_ == Input::Mouse)
             QTest::mousePress(window_.windowHandle(), Qt::LeftButton, Qt::NoModifier, InWindow(window_, p));
@@ -128,6 +127,7 @@ private:
             Release(p);
     }
 
+private:
     FormWindow& window_;
     Input input_;
     QPointingDevice* screen_;
@@ -140,6 +140,7 @@ QString Describe(const std::array<double, 4>& v) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Tool)
+Q_DECLARE_METATYPE(Input)
 Q_DECLARE_METATYPE(Strokes)
 
 class TestTouch : public QObject {
@@ -148,6 +149,8 @@ private slots:
     void initTestCase();
     void fingerActsAsLeftButton_data();
     void fingerActsAsLeftButton();
+    void mouseAndFingerAtOnce_data();
+    void mouseAndFingerAtOnce();
 
 private:
     // Starts a window, selects the tool (and the option `option`, -1 for
@@ -296,7 +299,7 @@ void TestTouch::fingerActsAsLeftButton() {
                                 .arg(i)
                                 .arg(Describe(finger.lines[std::size_t(i)]),
                                      Describe(mouse.lines[std::size_t(i)]))));
-        QCOMPARE(finger.lineColours[std::size_t(i)], mouse.lineColours[std::size_t(i)]);
+        QCOMPARE(finger.lineColors[std::size_t(i)], mouse.lineColors[std::size_t(i)]);
         QCOMPARE(finger.boxes[std::size_t(i)], mouse.boxes[std::size_t(i)]);
     }
     QVERIFY2(finger.cursor == mouse.cursor,
@@ -325,6 +328,59 @@ void TestTouch::fingerActsAsLeftButton() {
                                             .arg(differing)
                                             .arg(first.x())
                                             .arg(first.y())));
+}
+
+void TestTouch::mouseAndFingerAtOnce_data() {
+    QTest::addColumn<Tool>("tool");
+    QTest::addColumn<Input>("holder");
+    QTest::newRow("the mouse drags C") << Tool::TipDrag << Input::Mouse;
+    QTest::newRow("a finger drags C") << Tool::TipDrag << Input::Finger;
+    QTest::newRow("the mouse writes") << Tool::Memo << Input::Mouse;
+    QTest::newRow("a finger draws a line") << Tool::Line << Input::Finger;
+}
+
+// While the mouse or a finger holds tip C, a stroke or a line, the other
+// presses on tip D and moves: it is ignored, and the press ends exactly as
+// it would alone. (The other lets go last: through Qt, a mouse and a touch
+// screen share one grab of the surface, which the first release ends.)
+void TestTouch::mouseAndFingerAtOnce() {
+    QFETCH(Tool, tool);
+    QFETCH(Input, holder);
+    const Input other = holder == Input::Mouse ? Input::Finger : Input::Mouse;
+    const auto play = [&](bool withOther) {
+        FormWindow window(std::make_unique<FakePrintServices>());
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) return std::optional<Outcome>();
+        if (tool == Tool::Memo) pointer_support::Click(window, window.form.Command3.get());
+        if (tool == Tool::Line) pointer_support::Click(window, window.form.Command5.get());
+        Driver first(window, holder, touchScreen_), second(window, other, touchScreen_);
+        first.Press({600, 200});
+        first.Move({640, 240});
+        if (withOther) {
+            second.Press({100, 250});
+            second.Move({150, 300});
+        }
+        first.Move({680, 260});
+        first.Move({690, 270});
+        first.Release({690, 270});
+        if (withOther) second.Release({150, 300});
+        return std::optional<Outcome>(Outcome::Of(window.form));
+    };
+    const std::optional<Outcome> alone = play(false), both = play(true);
+    QVERIFY(alone && both);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(both->tips[std::size_t(i)].x, alone->tips[std::size_t(i)].x);
+        QCOMPARE(both->tips[std::size_t(i)].y, alone->tips[std::size_t(i)].y);
+    }
+    QVERIFY(both->lines == alone->lines);
+    QVERIFY(both->boxes == alone->boxes);
+    QVERIFY(both->pixels == alone->pixels);
+    QCOMPARE(both->readouts, alone->readouts);
+    QCOMPARE(both->dragVertex, alone->dragVertex);
+    QCOMPARE(both->penDown, alone->penDown);
+    QCOMPARE(both->lineDragging, alone->lineDragging);
+    QCOMPARE(both->lastX, alone->lastX);
+    QCOMPARE(both->lastY, alone->lastY);
 }
 
 QTEST_MAIN(TestTouch)

@@ -262,10 +262,14 @@ def main():
     tips = [(400, 100), (150, 500), (600, 200), (100, 250), (650, 550)]
     check_surface(surface, labels, tips)
 
-    # 2. The focus moves onto the surface: the last stop of Tab, so one
-    # Shift+Tab back from the first control.
+    # 2. The focus moves onto the surface: the stop of Tab before the last,
+    # "？" (named 使い方), so two Shift+Tabs back from the first control.
+    help_button = one(by_name, "使い方", ["push button"])
     xdotool("windowfocus", "--sync", window)
     events.clear()
+    xdotool("key", "--window", window, "shift+Tab")
+    if not pump(lambda: states(help_button).contains(Atspi.StateType.FOCUSED)):
+        fail("Shift+Tab from the first control did not reach 使い方")
     xdotool("key", "--window", window, "shift+Tab")
     if not pump(lambda: states(surface).contains(Atspi.StateType.FOCUSED)):
         fail("the surface never took the focus")

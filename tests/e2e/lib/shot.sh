@@ -38,7 +38,7 @@ client_pixel() {
 }
 surface_pixel() { client_pixel $(($1 + 8)) $(($2 + 48)); }
 
-# Screenshots until surface pixel ($1, $2) shows colour $3, for at most 20 s.
+# Screenshots until surface pixel ($1, $2) shows color $3, for at most 20 s.
 shot_until() {
     local _
     for _ in $(seq 1 100); do
@@ -76,19 +76,19 @@ _expect() {
 expect_client() { _expect client "$@"; }
 expect_surface() { _expect surface "$@"; }
 
-# expect_tip NAME COLOUR SEED POINT...: the seed shows the tip's colour, or
+# expect_tip NAME COLOR SEED POINT...: the seed shows the tip's color, or
 # where the star's 4-pixel outline lies over it (the narrow tips), the first
 # of the further points along the bisector that is not black shows it.
 expect_tip() {
-    local name=$1 colour=$2 point seen=""
+    local name=$1 color=$2 point seen=""
     shift 2
     for point in "$@"; do
         seen=$(surface_pixel "${point%,*}" "${point#*,}")
         [ "$seen" != 000000 ] && break
     done
-    if [ "$seen" = "$colour" ]; then
-        echo "ok: tip $name shows $colour from its seed $1"
+    if [ "$seen" = "$color" ]; then
+        echo "ok: tip $name shows $color from its seed $1"
     else
-        fail "tip $name shows '$seen' from its seed $1, not $colour"
+        fail "tip $name shows '$seen' from its seed $1, not $color"
     fi
 }

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 #include "window/toolkit.h"
 
 class QWidget;
@@ -72,7 +72,7 @@ QWidget* WidgetOf(const std::unique_ptr<T>& control) {
 std::vector<Rgb> Pixels(const Form1& form);
 
 // The surface as the pupil sees it, image and overlays: a grab of the window
-// and the colour of surface pixel (x, y) in it.
+// and the color of surface pixel (x, y) in it.
 QImage Screen(FormWindow& window);
 // The same for the open window that shows `form`.
 QImage Screen(Form1& form);

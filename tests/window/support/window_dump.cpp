@@ -84,6 +84,7 @@ QString NameOf(const FormWindow& window, const QWidget* w) {
         {"Command3", window.widget(f.Command3.get())}, {"Command4", window.widget(f.Command4.get())},
         {"Command5", window.widget(f.Command5.get())}, {"Command6", window.widget(f.Command6.get())},
         {"Command7", window.widget(f.Command7.get())}, {"Check3", window.widget(f.Check3.get())},
+        {"HelpButton", window.widget(f.HelpButton.get())},
         {"gamen", window.gamenWidget()},               {"Form1", &window}};
     for (const auto& [name, widget] : singles)
         if (widget == w) return QString::fromLatin1(name);
@@ -111,7 +112,7 @@ QStringList Dump(const FormWindow& window, unsigned parts) {
         const std::pair<const char*, const CommandButton*> commands[] = {
             {"Command1", f.Command1.get()}, {"Command2", f.Command2.get()}, {"Command3", f.Command3.get()},
             {"Command4", f.Command4.get()}, {"Command5", f.Command5.get()}, {"Command6", f.Command6.get()},
-            {"Command7", f.Command7.get()}};
+            {"Command7", f.Command7.get()}, {"HelpButton", f.HelpButton.get()}};
         for (const auto& [name, b] : commands) d.Button(QString::fromLatin1(name), b);
         d.Buttons(QStringLiteral("Option1"), f.Option1);
         d.Buttons(QStringLiteral("Option2"), f.Option2);
@@ -158,12 +159,12 @@ QStringList Dump(const FormWindow& window, unsigned parts) {
         out << QStringLiteral("pointer: dragVertex %1 last %2, %3")
                    .arg(f.pointer.dragVertex)
                    .arg(Num(f.pointer.lastX), Num(f.pointer.lastY));
-        out << QStringLiteral("line: mode %1 dragging %2 slot %3 colour %4")
+        out << QStringLiteral("line: mode %1 dragging %2 slot %3 color %4")
                    .arg(f.line.lineMode)
                    .arg(f.line.lineDragging)
                    .arg(f.line.lineSlot)
                    .arg(f.line.lineColor);
-        out << QStringLiteral("memo: mode %1 penDown %2 colour %3")
+        out << QStringLiteral("memo: mode %1 penDown %2 color %3")
                    .arg(f.memo.memoMode)
                    .arg(f.memo.penDown)
                    .arg(f.memo.memoColor);

@@ -22,7 +22,7 @@ std::unique_ptr<FormWindow> MakeForm();
 // The whole window as it paints, in window pixels, RGB32.
 QImage GrabWindow(QWidget& window);
 
-// The colour of window pixel (x, y), or of surface pixel (x, y).
+// The color of window pixel (x, y), or of surface pixel (x, y).
 QRgb WindowPixel(const QImage& grab, int x, int y);
 QRgb SurfacePixel(const QImage& grab, int x, int y);
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The 4-connected fill up to a border colour.
+// The 4-connected fill up to a border color.
 #include <algorithm>
 #include <cstddef>
 
-#include "window/canvas/image_internals.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/image_internals.h"
+#include "canvas/surface_image.h"
 
 // Scanline fill (Heckbert's seed fill). The stack holds segments: a run
 // [left, right] of row y - dy that has been painted, whose neighbours in
 // row y are still to be explored. Exploring a row paints its open runs
 // that touch the segment, pushes them on for the row beyond, and pushes back
 // the parts that reach past the segment's ends, which may leak round into
-// the row it came from. "Open" means not of the border colour and not yet
+// the row it came from. "Open" means not of the border color and not yet
 // reached in this fill (one bit per pixel, cleared again over the rows the
-// fill reached), so pixels that already have the fill colour are still
+// fill reached), so pixels that already have the fill color are still
 // found, and each pixel is painted once and looked at about twice.
 bool SurfaceImage::FloodFill(int x, int y, Rgb border) {
     if (fillMode_ != FillMode::Solid || !contains(x, y)) return false;

@@ -4,8 +4,8 @@
 // Clear restores exactly those.
 #include <algorithm>
 
-#include "window/canvas/image_internals.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/image_internals.h"
+#include "canvas/surface_image.h"
 
 SurfaceImage::ThinShape* SurfaceImage::FindShape(int kind, int a, int b, int c, int d) {
     for (ThinShape& shape : shapes_)

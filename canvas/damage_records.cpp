@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "window/canvas/image_internals.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/image_internals.h"
+#include "canvas/surface_image.h"
 
 bool SurfaceImage::SameAsShown(int index) const {
     const int copy = shownCopy_[std::size_t(index)];
@@ -46,7 +46,7 @@ void SurfaceImage::DropShown(int index) {
 // all white then and now, or equal to the copy kept of it then. It is all
 // white now when its background is, nothing but remembered shapes touched
 // it since the last Clear, and each of those was last drawn in white: every
-// pixel holds the colour of the last drawing that covered it, and that is
+// pixel holds the color of the last drawing that covered it, and that is
 // the last drawing of some shape.
 std::vector<PixelRect> SurfaceImage::TakeChanged() {
     std::vector<PixelRect> rects;
@@ -54,13 +54,13 @@ std::vector<PixelRect> SurfaceImage::TakeChanged() {
     for (int slot : drawnShapes_) {
         const ThinShape& shape = shapes_[std::size_t(slot)];
         if (shape.lastColor != kWhitePixel)
-            for (std::int32_t t : shape.tiles) coloured_[std::size_t(t)] = 1;
+            for (std::int32_t t : shape.tiles) colored_[std::size_t(t)] = 1;
     }
     TakeTileRuns(
         changed_.data(), grid_,
         [this](int index) {
             const std::size_t t = std::size_t(index);
-            const bool white = WhiteBackgroundTile(index) && !painted_[t] && !coloured_[t];
+            const bool white = WhiteBackgroundTile(index) && !painted_[t] && !colored_[t];
             bool report;
             if (white) {
                 report = !shownWhite_[t];
@@ -74,7 +74,7 @@ std::vector<PixelRect> SurfaceImage::TakeChanged() {
         },
         [&rects](const PixelRect& run) { rects.push_back(run); });
     for (int slot : drawnShapes_)
-        for (std::int32_t t : shapes_[std::size_t(slot)].tiles) coloured_[std::size_t(t)] = 0;
+        for (std::int32_t t : shapes_[std::size_t(slot)].tiles) colored_[std::size_t(t)] = 0;
     changedCount_ = 0;
     return rects;
 }

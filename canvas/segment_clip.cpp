@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/canvas/segment_clip.h"
+#include "canvas/segment_clip.h"
 
 #include <algorithm>
 #include <cmath>

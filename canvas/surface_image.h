@@ -32,9 +32,9 @@
 #include <utility>
 #include <vector>
 
-#include "window/canvas/damage_records.h"
-#include "window/canvas/palette.h"
-#include "window/canvas/zeroed_buffer.h"
+#include "canvas/damage_records.h"
+#include "canvas/palette.h"
+#include "canvas/zeroed_buffer.h"
 
 enum class FillMode { Transparent, Solid };
 
@@ -62,8 +62,6 @@ public:
 
     // Back to the background (white, or the picture MakeBackground took).
     void Clear();
-    // The same result as Clear, restoring every pixel; for tests and baselines.
-    void ClearAll();
     // The current image becomes the background.
     void MakeBackground();
     // The background's pixels (a white background is only materialised
@@ -96,8 +94,8 @@ public:
     // beyond 2^30 pixels, draws nothing.
     void DrawCircle(double cx, double cy, double radius, Rgb color);
     // Paints, in solid mode, the 4-connected area around (x, y) that is not
-    // of the border colour, in the fill colour. Returns false and paints
-    // nothing if (x, y) is off the image, has the border colour, or the fill
+    // of the border color, in the fill color. Returns false and paints
+    // nothing if (x, y) is off the image, has the border color, or the fill
     // mode is transparent.
     bool FloodFill(int x, int y, Rgb border);
 
@@ -106,18 +104,17 @@ public:
 
     // Rectangles (tile-aligned, clipped to the image) that changed since the
     // last call, without the tiles that are just as they were then; the
-    // record starts empty again. ClearAll reports every tile.
+    // record starts empty again.
     std::vector<PixelRect> TakeChanged();
     bool HasChanged() const { return changedCount_ > 0; }
     // Called when the image changes while no change was pending, so that a
     // view can schedule one repaint for everything up to TakeChanged.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
-    // Number of tiles painted since the last Clear, not counting those that
-    // only remembered one-pixel shapes touched (for tests and benchmarks).
-    int PaintedTileCount() const { return paintedCount_; }
-
 private:
+    // Tests and benchmarks look inside (tests/support/surface_image_probe.h).
+    friend struct SurfaceImageProbe;
+
     // A remembered one-pixel shape: a line between two pixels of the image,
     // or a circle wholly on it, with its pixels and tiles.
     struct ThinShape {
@@ -126,12 +123,12 @@ private:
         std::vector<std::int32_t> pixels;  // offsets into the image
         std::vector<std::int32_t> tiles;   // the tiles of those pixels
         bool drawn = false;  // drawn since the last Clear
-        Rgb lastColor = 0;   // colour of its latest drawing
+        Rgb lastColor = 0;   // color of its latest drawing
         unsigned lastUse = 0;
     };
 
     // The small helpers that drawing calls per pixel, span or tile are
-    // inline (window/canvas/image_internals.h), so that drawing in one file
+    // inline (canvas/image_internals.h), so that drawing in one file
     // and keeping records in another costs no call.
     inline void MarkSpan(int y, int x0, int x1);  // inclusive x range on row y
     inline void MarkPainted(int index);
@@ -179,7 +176,7 @@ private:
     ZeroedBuffer<Rgb> shownCopies_;        // kTile x kTile pixels each
     std::vector<std::int16_t> shownCopy_;  // per tile: index of its copy, or -1
     std::vector<std::int16_t> freeCopies_;
-    std::vector<std::uint8_t> coloured_;  // per tile, scratch of TakeChanged
+    std::vector<std::uint8_t> colored_;  // per tile, scratch of TakeChanged
     int paintedCount_ = 0;
     int changedCount_ = 0;
     std::function<void()> listener_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Colours of the drawing surface: plain C++, no toolkit.
+// Colors of the drawing surface: plain C++, no toolkit.
 //
 // Pixels are 32-bit 0xFFRRGGBB, so that a QImage of Format_RGB32 can wrap
 // them without a copy.
@@ -14,7 +14,7 @@ constexpr Rgb MakeRgb(int r, int g, int b) {
            std::uint32_t(b & 255);
 }
 
-// The 16-colour palette: bit 0 blue, bit 1 green, bit 2 red, each 128 below
+// The 16-color palette: bit 0 blue, bit 1 green, bit 2 red, each 128 below
 // index 8 and 255 from 8; 7 is (192,192,192) and 8 is (128,128,128).
 // Indexes outside 0..15 are taken modulo 16.
 constexpr Rgb PaletteColor(int i) {

@@ -25,11 +25,6 @@ struct TileGrid {
 
     TileGrid(int w, int h, int t) : width(w), height(h), tile(t), tilesX((w + t - 1) / t), tilesY((h + t - 1) / t) {}
     int count() const { return tilesX * tilesY; }
-    // The pixels of a tile, cut to the surface.
-    PixelRect TileRect(int index) const {
-        const int x0 = (index % tilesX) * tile, y0 = (index / tilesX) * tile;
-        return {x0, y0, x0 + tile < width ? x0 + tile : width, y0 + tile < height ? y0 + tile : height};
-    }
 };
 
 // Takes every flagged tile of the record `flags` (one byte per tile of

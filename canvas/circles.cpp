@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "window/canvas/image_internals.h"
-#include "window/canvas/raster_math.h"
-#include "window/canvas/surface_image.h"
+#include "canvas/image_internals.h"
+#include "canvas/raster_math.h"
+#include "canvas/surface_image.h"
 
 using namespace raster;
 

@@ -4,12 +4,12 @@
 // lines.cpp, circles.cpp, flood_fill.cpp, remembered_shapes.cpp (the
 // one-pixel shapes kept by their pixels) and damage_records.cpp (the changed
 // tiles that TakeChanged reports).
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "window/canvas/image_internals.h"
+#include "canvas/image_internals.h"
 
 SurfaceImage::SurfaceImage(int width, int height)
     : width_(std::max(1, width)),
@@ -22,7 +22,7 @@ SurfaceImage::SurfaceImage(int width, int height)
       shownWhite_(whiteTile_.size(), 0),
       shownCopies_(std::size_t(kShownCopies) * kTile * kTile),
       shownCopy_(whiteTile_.size(), -1),
-      coloured_(whiteTile_.size(), 0),
+      colored_(whiteTile_.size(), 0),
       shapes_(kShapeSlots),
       visited_((pixels_.size() + 7) / 8) {
     paintedList_.reserve(painted_.size());
@@ -102,20 +102,6 @@ void SurfaceImage::Clear() {
         MarkChanged(t);
     }
     ForgetPainted();
-}
-
-void SurfaceImage::ClearAll() {
-    if (background_.empty())
-        std::fill(pixels_.begin(), pixels_.end(), kWhitePixel);
-    else
-        pixels_ = background_;
-    ForgetShapes();
-    ForgetPainted();
-    for (int t = 0; t < grid_.tilesX * grid_.tilesY; ++t) {
-        shownWhite_[std::size_t(t)] = 0;  // so that every tile is reported
-        DropShown(t);
-        MarkChanged(t);
-    }
 }
 
 // The image now equals its background, so nothing is left for Clear to undo.

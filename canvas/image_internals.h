@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "window/canvas/surface_image.h"
+#include "canvas/surface_image.h"
 
 constexpr int kLine = 0, kCircle = 1;
 // How many one-pixel shapes are remembered at once: the five edges and five
