@@ -158,9 +158,13 @@ void FormWindow::Changed(Control& control, unsigned what) {
     QWidget* w = widget(&control);
     if (!w) return;
     constexpr unsigned kHeldBack = kCaptionChanged | kGeometryChanged;
-    if (frameHeld() && (what & kHeldBack)) {
+    // Scaled, they always wait for the next frame, which the view then
+    // paints in one pass with what they change (qt/scaled_view.h).
+    const bool forView = view_ && view_->isVisible() && !applyingHeld_;
+    if ((frameHeld() || forView) && (what & kHeldBack)) {
         held_[&control] |= what & kHeldBack;
         what &= ~kHeldBack;
+        if (forView) view_->AskFrame();
     }
     if (what & kSurfaceChanged) gamenWidget_->ScheduleFlush();
     // Each control's widget is of its kind's class (MakeWidgets).
@@ -242,16 +246,22 @@ bool FormWindow::HoldFrame() {
 
 void FormWindow::PaintFrame() {
     frameTimer_.stop();
-    std::unordered_map<Control*, unsigned> held;
-    held.swap(held_);
-    for (const auto& [control, what] : held) Changed(*control, what);
+    const auto applyHeld = [this] {
+        std::unordered_map<Control*, unsigned> held;
+        held.swap(held_);
+        applyingHeld_ = true;
+        for (const auto& [control, what] : held) Changed(*control, what);
+        applyingHeld_ = false;
+    };
     QEvent request(QEvent::UpdateRequest);
     const auto sync = [this, &request] { QWidget::event(&request); };
     // Scaled, the view takes the controls' repaints through its fit.
-    if (view_ && view_->isVisible())
-        view_->PaintFrame(sync);
-    else
+    if (view_ && view_->isVisible()) {
+        view_->PaintFrame(sync, applyHeld);
+    } else {
+        applyHeld();
         sync();
+    }
     lastFrame_.start();
 }
 

@@ -135,20 +135,20 @@ bool ScaledView::TakePaint(QWidget* widget, const QPaintEvent* e) {
     if (!store || (widget->*target)(nullptr) != store->paintDevice()) return false;
     if (!secondPass_) {
         changed_ += widget == window_ ? e->region() : e->region().translated(widget->mapTo(window_, QPoint()));
-        RequestFrame();
+        AskFrame();
     }
     return widget != window_;
 }
 
+// Beyond the window's own rectangle (a window smaller than the layout) the
+// toolkit repaints nothing, and a held change comes when the toolkit's
+// repaint has been taken.
 void ScaledView::ControlChanged(QWidget* control, QRect before) {
-    if (isHidden() || fit_.scale >= 1) return;
-    const QRect inside = window_->rect();
+    if (isHidden()) return;
     const QPoint parent = control->parentWidget()->mapTo(window_, QPoint());
-    const QRect was = before.translated(parent), now = control->geometry().translated(parent);
-    if (inside.contains(was) && inside.contains(now)) return;
-    changed_ += was;
-    changed_ += now;
-    RequestFrame();
+    changed_ += before.translated(parent);
+    changed_ += control->geometry().translated(parent);
+    AskFrame();
 }
 
 void ScaledView::SurfaceChanged(const std::vector<PixelRect>& image, const std::vector<Rect>& overlays) {
@@ -160,12 +160,10 @@ void ScaledView::SurfaceChanged(const std::vector<PixelRect>& image, const std::
         toShow_.Mark(WindowRect(pixels.adjusted(-1, -1, 1, 1).translated(at)));
     }
     for (const Rect& r : overlays) toShow_.Mark(WindowRect(QRect(r.left, r.top, r.width, r.height).translated(at)));
-    RequestFrame();
+    AskFrame();
 }
 
-// A frame, once the event that asked for it has been handled: the window's
-// repaint (PaintFrame) runs when the window handles it.
-void ScaledView::RequestFrame() {
+void ScaledView::AskFrame() {
     if (framePosted_ || inFrame_) return;
     framePosted_ = true;
     QCoreApplication::postEvent(window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
@@ -175,13 +173,15 @@ void ScaledView::RequestFrame() {
 // layout, which the view above takes as the layout pixels that changed (and
 // paints over, at those window pixels, as they are). With the view opaque,
 // the window pixels that show every change are then painted by the view
-// alone.
-void ScaledView::PaintFrame(const std::function<void()>& sync) {
+// alone: with them the layout pixels of the held changes, where the toolkit
+// repaints (a label's old and new places), each control there whole.
+void ScaledView::PaintFrame(const std::function<void()>& sync, const std::function<void()>& apply) {
     framePosted_ = false;
     inFrame_ = true;
-    UpdateCopy();
     sync();
-    QRegion second = toShow_.Take() + partly_;
+    apply();
+    UpdateCopy();
+    QRegion second = toShow_.Take() + partly_ + changed_;
     for (const QRect& r : changed_) second += WindowRect(r);
     second = WithWholeControls(second) & rect();
     partly_ = QRegion();
@@ -215,7 +215,7 @@ void ScaledView::ShowChangesBeyond() {
                 const QRect r(w->mapTo(window_, QPoint()), w->size());
                 if (!inside.contains(r)) changed_ += r;
             }
-            RequestFrame();
+            AskFrame();
         },
         Qt::QueuedConnection);
 }
@@ -238,17 +238,18 @@ void ScaledView::paintEvent(QPaintEvent* e) {
     } else if (!secondPass_) {
         partly_ += ControlsPartlyIn(region);
     }
-    if (!inFrame_ && (toShow_.any || !changed_.isEmpty() || !partly_.isEmpty())) RequestFrame();
+    if (!inFrame_ && (toShow_.any || !changed_.isEmpty() || !partly_.isEmpty())) AskFrame();
 }
 
 void ScaledView::Draw(QPainter& p, const QRegion& region) {
     if (copy_.isNull()) UpdateCopy();
+    // The window's background (the layout's is the same colour), but where
+    // the surface's image covers it.
     const QColor background = window_->palette().color(QPalette::Window);
-    p.fillRect(rect(), background);
+    for (const QRect& r : region - CoveredRect()) p.fillRect(r, background);
     p.translate(fit_.left, fit_.top);
     p.scale(fit_.scale, fit_.scale);
     p.setRenderHint(QPainter::SmoothPixmapTransform, Smooth());
-    p.fillRect(QRect(0, 0, fit_.layout.width, fit_.layout.height), background);
     rendering_ = true;
     ForEachShownChild(*window_, [&](QWidget* w) {
         const QRect at = w->geometry();
@@ -267,22 +268,32 @@ void ScaledView::Draw(QPainter& p, const QRegion& region) {
     rendering_ = false;
 }
 
-// The copy of the image, pixel for pixel, on the window pixels of `region`.
+// The copy of the image, pixel for pixel, on the window pixels of `region`:
+// only its opaque pixels, which replace what lies below.
 void ScaledView::DrawCopy(QPainter& p, const QRegion& region) const {
     const double ratio = devicePixelRatioF();
-    const QRect device(copyOrigin_, copy_.size());
     p.save();
     p.resetTransform();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : region) {
         const QRect pixels = QRect(QPoint(int(std::floor(r.left() * ratio)), int(std::floor(r.top() * ratio))),
                                    QPoint(int(std::ceil((r.right() + 1) * ratio)) - 1,
                                           int(std::ceil((r.bottom() + 1) * ratio)) - 1)) &
-                             device;
+                             covered_;
         if (pixels.isEmpty()) continue;
         p.drawImage(QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio),
                     copy_, QRectF(pixels.translated(-copyOrigin_)));
     }
     p.restore();
+}
+
+// The window pixels wholly within the copy's opaque pixels.
+QRect ScaledView::CoveredRect() const {
+    const double ratio = devicePixelRatioF();
+    const int left = int(std::ceil(covered_.left() / ratio)), top = int(std::ceil(covered_.top() / ratio));
+    const int right = int(std::floor((covered_.right() + 1) / ratio));
+    const int bottom = int(std::floor((covered_.bottom() + 1) / ratio));
+    return QRect(left, top, right - left, bottom - top);
 }
 
 bool ScaledView::Smooth() const {
@@ -422,6 +433,17 @@ void ScaledView::MakeCopy() {
     copy_.fill(Qt::transparent);
     copyStale_ = QRegion();
     DrawCopyColumns(copy_.rect());
+    // The image's picture covers a rectangle of whole device pixels, the
+    // rest of the copy stays transparent: found along its middle row and
+    // column.
+    const auto opaque = [this](int x, int y) { return qAlpha(copy_.pixel(x, y)) == 255; };
+    const int midX = copy_.width() / 2, midY = copy_.height() / 2;
+    int left = 0, right = copy_.width() - 1, top = 0, bottom = copy_.height() - 1;
+    while (left < right && !opaque(left, midY)) ++left;
+    while (right > left && !opaque(right, midY)) --right;
+    while (top < bottom && !opaque(midX, top)) ++top;
+    while (bottom > top && !opaque(midX, bottom)) --bottom;
+    covered_ = QRect(QPoint(left, top), QPoint(right, bottom)).translated(copyOrigin_);
 }
 
 // The device pixels of the view that any part of the layout rectangle
