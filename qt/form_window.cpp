@@ -244,15 +244,18 @@ bool FormWindow::HoldFrame() {
     return true;
 }
 
+// Brings the held captions and places to their widgets.
+void FormWindow::ApplyHeld() {
+    std::unordered_map<Control*, unsigned> held;
+    held.swap(held_);
+    applyingHeld_ = true;
+    for (const auto& [control, what] : held) Changed(*control, what);
+    applyingHeld_ = false;
+}
+
 void FormWindow::PaintFrame() {
     frameTimer_.stop();
-    const auto applyHeld = [this] {
-        std::unordered_map<Control*, unsigned> held;
-        held.swap(held_);
-        applyingHeld_ = true;
-        for (const auto& [control, what] : held) Changed(*control, what);
-        applyingHeld_ = false;
-    };
+    const auto applyHeld = [this] { ApplyHeld(); };
     QEvent request(QEvent::UpdateRequest);
     const auto sync = [this, &request] { QWidget::event(&request); };
     // Scaled, the view takes the controls' repaints through its fit.
@@ -325,7 +328,11 @@ void FormWindow::EndPrintStep() {
     if (!steps_.empty()) steps_.pop_back();
 }
 
-void FormWindow::Print(const std::string& name) { prints().Print(QString::fromStdString(name)); }
+void FormWindow::Print(const std::string& name) {
+    // The page is the window as it is now: with the name just put on it.
+    ApplyHeld();
+    prints().Print(QString::fromStdString(name));
+}
 
 void FormWindow::Exit(int status) {
     // The event loop returns `status` and nothing is asked.

@@ -95,6 +95,7 @@ private:
     void MakeWidgets();
     void ConnectSurface();
     bool HoldFrame();
+    void ApplyHeld();
     void PaintFrame();
     void DragEnded();
 

@@ -83,6 +83,7 @@ private slots:
     void layoutSizeAgainAsBefore();
     void fullScreenByF11();
     void printedAtTheLayoutsSize();
+    void printInAScaledWindow();
     void opensWithinTheScreen();
 
 private:
@@ -366,6 +367,24 @@ void TestFit::printedAtTheLayoutsSize() {
         QVERIFY(ResizeTo(*f, size));
         QCOMPARE(WindowImage(*f, 1), natural);
     }
+}
+
+// "印刷" in a scaled window prints the page it prints at the layout's size:
+// the name put on the surface just before the page is taken shows on it.
+void TestFit::printInAScaledWindow() {
+    QList<QImage> pages;
+    for (const QSize size : {FormWindow::kLayoutSize, QSize(1920, 1080), QSize(768, 600)}) {
+        auto f = Shown();
+        QVERIFY(f);
+        QVERIFY(ResizeTo(*f, size));
+        auto& services = static_cast<FakePrintServices&>(f->printServices());
+        services.names = QStringList{QStringLiteral("Taro")};
+        f->form.Command6_Click();
+        QCOMPARE(services.printedPages.size(), 1);
+        pages.append(services.printedPages.first());
+    }
+    QCOMPARE(pages[1], pages[0]);
+    QCOMPARE(pages[2], pages[0]);
 }
 
 // The offscreen screen has 800 x 800 pixels: the window opens as large as
