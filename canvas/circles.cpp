@@ -40,6 +40,7 @@ long long SteepColumn(long long d) {
 
 void SurfaceImage::DrawCircle(double cx, double cy, double radius, Rgb color) {
     if (!Finite(cx, cy, radius, 0) || radius < 0) return;
+    color = StoredPixel(color);
     const double r = RoundPixel(radius);
     if (r > kMaxRadius) return;
     const double x = RoundPixel(cx), y = RoundPixel(cy);

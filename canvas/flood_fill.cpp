@@ -18,6 +18,7 @@
 bool SurfaceImage::FloodFill(int x, int y, Rgb border) {
     if (fillMode_ != FillMode::Solid || !contains(x, y)) return false;
     if (pixel(x, y) == border) return false;
+    border = StoredPixel(border);
     fillStack_.clear();
     auto push = [this](int row, int left, int right, int dy) {
         if (row + dy < 0 || row + dy >= height_) return;

@@ -19,7 +19,8 @@ constexpr int kShapeSlots = 16;
 // the five tip marks cover fewer than half of them.
 constexpr int kShownCopies = 160;
 
-constexpr Rgb kWhitePixel = PaletteColor(15);
+// White as the image keeps it (the same word in either byte order).
+constexpr Rgb kWhitePixel = StoredPixel(PaletteColor(15));
 
 // ---- tile records ---------------------------------------------------------
 

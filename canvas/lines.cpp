@@ -41,23 +41,15 @@ Interval CapsuleRow(double x0, double y0, double x1, double y1, double r, double
 // The minor-axis offset of step i of a one-pixel line whose major axis runs
 // `major` steps: floor((2 * minor * i + major) / (2 * major)).
 //
-// Lines of fewer than 2^15 steps take it as a multiply-high by the rounded-up
-// reciprocal of the divisor. That is exact while numerator and divisor stay
-// below 2^32: the reciprocal's excess adds less than 2^-32 to a quotient
-// whose fraction is at most 1 - 1/divisor. Longer lines divide.
-constexpr int kShortLine = 1 << 15;
+// Lines of fewer than 2^15 steps take it as a multiply by the rounded-up
+// reciprocal of the divisor (MinorStepReciprocal, raster_math.h), exact in
+// 64 bits; longer lines divide.
+constexpr int kShortLine = MinorStepReciprocal::kMajorLimit;
 
 struct MinorByReciprocal {
-    __extension__ typedef unsigned __int128 Wide;
-    std::uint64_t reciprocal, twiceMinor, major;
-    MinorByReciprocal(int major_, int minor_)
-        : reciprocal(major_ > 0 ? ~std::uint64_t(0) / (2 * std::uint64_t(major_)) + 1 : 0),
-          twiceMinor(2 * std::uint64_t(minor_)),
-          major(std::uint64_t(major_)) {}
-    std::ptrdiff_t operator()(int i) const {
-        const Wide n = Wide(twiceMinor * std::uint64_t(i) + major);
-        return std::ptrdiff_t((n * reciprocal) >> 64);
-    }
+    MinorStepReciprocal step;
+    MinorByReciprocal(int major_, int minor_) : step(major_, minor_) {}
+    std::ptrdiff_t operator()(int i) const { return std::ptrdiff_t(step(i)); }
 };
 
 struct MinorByDivision {
@@ -97,6 +89,7 @@ struct LineWalk {
 
 void SurfaceImage::DrawLine(double x1, double y1, double x2, double y2, Rgb color) {
     if (!Finite(x1, y1, x2, y2)) return;
+    color = StoredPixel(color);
     double ax = RoundPixel(x1), ay = RoundPixel(y1);
     double bx = RoundPixel(x2), by = RoundPixel(y2);
     if (penWidth_ <= 1) {

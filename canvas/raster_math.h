@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace raster {
 
@@ -51,5 +52,28 @@ inline Interval DiscRow(double cx, double cy, double r, double y) {
     const double h = std::sqrt(r * r - dy * dy);
     return {cx - h, cx + h};
 }
+
+// floor((2 * minor * i + major) / (2 * major)) for 0 <= minor, i <= major <
+// kMajorLimit: the minor-axis offset of step i of a one-pixel line whose
+// major axis runs `major` steps and its minor axis `minor`. Worked as a
+// multiply by r = ceil(2^48 / d), d = 2 * major, and a shift, all in 64 bits
+// (no 128-bit product, which WebAssembly turns into a library call).
+//
+// Exact: with n = q * d + s (s < d) the numerator and e = r * d - 2^48 < d,
+// n * r / 2^48 = q + s / d + n * e / (d * 2^48). As n < 2^32 and e < 2^16,
+// n * e < 2^48, so the last term is below 1 / d and the fraction stays
+// below 1. The product is below q * 2^48 + n + 2^48 < 2^64 as q < 2^15.
+struct MinorStepReciprocal {
+    static constexpr int kMajorLimit = 1 << 15;
+    static constexpr int kShift = 48;
+    std::uint64_t reciprocal, twiceMinor, major;
+    MinorStepReciprocal(int major_, int minor_)
+        : reciprocal(major_ > 0 ? ((std::uint64_t(1) << kShift) - 1) / (2 * std::uint64_t(major_)) + 1 : 0),
+          twiceMinor(2 * std::uint64_t(minor_)),
+          major(std::uint64_t(major_)) {}
+    std::uint64_t operator()(int i) const {
+        return ((twiceMinor * std::uint64_t(i) + major) * reciprocal) >> kShift;
+    }
+};
 
 }  // namespace raster

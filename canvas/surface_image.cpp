@@ -122,11 +122,11 @@ void SurfaceImage::MakeBackground() {
         const int x1 = std::min(width_, x0 + kTile), y1 = std::min(height_, y0 + kTile);
         bool white = true;
         for (int y = y0; y < y1 && white; ++y)
-            for (int x = x0; x < x1 && white; ++x) white = pixel(x, y) == kWhitePixel;
+            for (int x = x0; x < x1 && white; ++x) white = pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] == kWhitePixel;
         whiteTile_[std::size_t(t)] = white;
     }
 }
 
 void SurfaceImage::SetPixel(int x, int y, Rgb color) {
-    if (contains(x, y)) Plot(x, y, color);
+    if (contains(x, y)) Plot(x, y, StoredPixel(color));
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface's persistent image: plain C++, no toolkit.
 //
-// Pixels are 32-bit 0xFFRRGGBB, row-major, so a QImage of Format_RGB32 can
-// wrap them without a copy. Coordinates are surface pixels with the origin
-// at the top-left; pixel (x, y) is the unit square whose top-left corner is
-// (x, y), and drawing rounds coordinates to the nearest pixel.
+// Pixels are 32-bit words, row-major, each color kept as StoredPixel gives
+// it (palette.h): 0xFFRRGGBB, so a QImage of Format_RGB32 can wrap them
+// without a copy, or in the web page's build the bytes R, G, B, A of a
+// canvas's ImageData; colors given and read one at a time are 0xFFRRGGBB.
+// Coordinates are surface pixels with the origin at the top-left; pixel
+// (x, y) is the unit square whose top-left corner is (x, y), and drawing
+// rounds coordinates to the nearest pixel.
 //
 // Any coordinates are accepted, including far off the image and not finite:
 // drawing is clipped to the image first and costs only the visible part.
@@ -48,8 +51,9 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The pixels as kept (StoredPixel of each color).
     const Rgb* bits() const { return pixels_.data(); }
-    // Every pixel, row by row from the top-left; for tests and checks.
+    // Every pixel as kept, row by row from the top-left; for tests and checks.
     std::vector<Rgb> Pixels() const;
     // The same into a buffer the caller keeps, so that copying again takes
     // no new memory.
@@ -57,7 +61,8 @@ public:
     // The background's pixels in the same order.
     std::vector<Rgb> BackgroundPixels() const;
     int bytesPerLine() const { return width_ * 4; }
-    Rgb pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+    // The color of one pixel.
+    Rgb pixel(int x, int y) const { return StoredPixel(pixels_[std::size_t(y) * width_ + x]); }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     // Back to the background (white, or the picture MakeBackground took).
@@ -70,8 +75,8 @@ public:
 
     int penWidth() const { return penWidth_; }
     void setPenWidth(int w) { penWidth_ = w < 1 ? 1 : w; }
-    Rgb fillColor() const { return fillColor_; }
-    void setFillColor(Rgb c) { fillColor_ = c; }
+    Rgb fillColor() const { return StoredPixel(fillColor_); }
+    void setFillColor(Rgb c) { fillColor_ = StoredPixel(c); }
     FillMode fillMode() const { return fillMode_; }
     void setFillMode(FillMode m) { fillMode_ = m; }
 
@@ -157,7 +162,7 @@ private:
     int width_, height_;
     TileGrid grid_;  // of kTile x kTile pixels
     int penWidth_ = 1;
-    Rgb fillColor_ = 0xFF000000u;
+    Rgb fillColor_ = StoredPixel(0xFF000000u);  // as kept
     FillMode fillMode_ = FillMode::Transparent;
     PixelRect lineClip_;
     bool lineClipOn_ = false;

@@ -36,7 +36,8 @@ void NameControls(FormWindow& w) {
     for (CommandButton* b : {f.Command1.get(), f.Command2.get(), f.Command3.get(), f.Command4.get(),
                              f.Command5.get(), f.Command6.get(), f.Command7.get()})
         NameByCaption(w, b);
-    NameAllByCaption(w, f.Check1);
+    // The line boxes "1" to "6" are 直線 1 to 直線 6, ？ is 使い方.
+    for (CheckBox* c : f.Check1) w.widget(c)->setAccessibleName(Text(AccessibleName(f, *c)));
     NameAllByCaption(w, f.Check2);
     NameByCaption(w, f.Check3.get());
     NameAllByCaption(w, f.Option1);
@@ -52,20 +53,18 @@ void NameControls(FormWindow& w) {
 }
 
 // The same caption stands on several buttons ("赤" three times), so the
-// description says which tool and row a button belongs to.
+// description says which group a button belongs to: 直線の色, or メモ with
+// its row 太字 or 細字.
 void DescribeControls(FormWindow& w) {
     Form1& f = w.form;
-    for (OptionButton* o : f.Option2) w.widget(o)->setAccessibleDescription(QStringLiteral("直線の色"));
-    // The memo pens' rows are labelled by Label4 "太字" (upper) and "細字".
-    for (OptionButton* o : f.Option1) {
-        const auto distance = [o](const Label* l) { return std::abs(o->y() - l->y()); };
-        const Label* row = distance(f.Label4(0)) <= distance(f.Label4(1)) ? f.Label4(0) : f.Label4(1);
-        w.widget(o)->setAccessibleDescription(QStringLiteral("メモ ") + Text(row->caption()));
+    for (const OptionGroupName& group : OptionGroupNames(f)) {
+        bool memo = false;
+        for (const OptionButton* pen : f.Option1) memo = memo || pen == group.buttons.front();
+        for (const OptionButton* o : group.buttons)
+            w.widget(o)->setAccessibleDescription((memo ? QStringLiteral("メモ ") : QString()) + Text(group.name));
     }
-    for (int i = 0; i < f.Check1.count(); ++i)
-        w.widget(f.Check1(i))
-            ->setAccessibleDescription(
-                QStringLiteral("直線 %1。チェックを外すとその直線を消します").arg(i + 1));
+    for (CheckBox* c : f.Check1)
+        w.widget(c)->setAccessibleDescription(QStringLiteral("チェックを外すとその直線を消します"));
     w.widget(f.Check2(0))->setAccessibleDescription(QStringLiteral("∠Ａ～∠Ｅ を表示"));
     w.widget(f.Check2(1))->setAccessibleDescription(QStringLiteral("合計を表示"));
     w.widget(f.Check3.get())->setAccessibleDescription(QStringLiteral("ドラッグの跡を残す"));

@@ -2,6 +2,8 @@
 #include "qt/help_window.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QUrl>
@@ -40,6 +42,12 @@ QWidget* ShowHelpWindow(QWidget* owner) {
         // (Japanese and English) stay in this window.
         browser->setOpenExternalLinks(true);
         browser->resize(800, 720);
+        // Esc and Ctrl+W close it, as they close a document's window.
+        for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            auto* shortcut = new QShortcut(keys, browser);
+            shortcut->setContext(Qt::WindowShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, browser, &QWidget::close);
+        }
         ShowPageOrWhereItWasLookedFor(*browser);
     }
     browser->show();

@@ -11,5 +11,6 @@ inline constexpr char kHelpWindowTitle[] = "使い方 — 多角形と角";
 
 // Shows the help window of `owner` (nullptr: a window of its own, deleted
 // when closed), creating it at the first call and raising it at the next.
-// Without an installed page it says where the page was looked for.
+// Without an installed page it says where the page was looked for. Esc and
+// Ctrl+W close it.
 QWidget* ShowHelpWindow(QWidget* owner);

@@ -18,16 +18,13 @@ window.StarAnglesBoot = true;
   const ENDED = '教材を終了しました。このページは閉じてかまいません。';
   const UPDATE_READY = 'この教材の新しい版を用意しました。次に開いたときから使われます。';
 
-  // Change masks of the controls (window/toolkit.h).
-  const CAPTION = 1, GEOMETRY = 2, VISIBLE = 4, ENABLED = 8, FONT = 16, VALUE = 32, SURFACE = 64, COLORS = 128;
-  const ALL = CAPTION | GEOMETRY | VISIBLE | ENABLED | FONT | VALUE | COLORS;
-  // Kinds and flags of web_kind and web_flags.
-  const LABEL = 0, BUTTON = 1, CHECK = 2, OPTION = 3, GAMEN = 4;
-  const F_VISIBLE = 1, F_ENABLED = 2, F_CHECKED = 4, F_RIGHT = 8, F_HAS_TEXT = 16, F_SHOWS_MODE = 32,
-        F_BOLD = 64, F_FALLBACK = 128;
-  // Keys (window/keys.h).
-  const KEY_OTHER = 0, KEY_LEFT = 0x100, KEY_RIGHT = 0x101, KEY_UP = 0x102, KEY_DOWN = 0x103;
-  const ARROWS = { ArrowLeft: KEY_LEFT, ArrowRight: KEY_RIGHT, ArrowUp: KEY_UP, ArrowDown: KEY_DOWN };
+  // The numbers of the C++ side: the change masks, the keys, and what the
+  // page and web_binding.cpp exchange, written here by the build from
+  // their headers (web/page_constants.py).
+  /* @PAGE_CONSTANTS@ */
+  const ALL = kCaptionChanged | kGeometryChanged | kVisibleChanged | kEnabledChanged | kFontChanged |
+    kValueChanged | kColorsChanged;
+  const ARROWS = { ArrowLeft: Key_Left, ArrowRight: Key_Right, ArrowUp: Key_Up, ArrowDown: Key_Down };
 
   // The layout's fonts by their Windows names: the web fonts shipped in the
   // page. A text that may hold any character (the pupil's name) falls back
@@ -63,7 +60,6 @@ window.StarAnglesBoot = true;
       }
       this.events = new AbortController();
       this.measureCanvas = document.createElement('canvas').getContext('2d');
-      this.measured = new Map();
       this.scratch = Module._malloc(64);
       this.flushPending = false;
       this.frameRequested = false;
@@ -73,6 +69,10 @@ window.StarAnglesBoot = true;
       this.els = [];
       this.cache = [];
       this.fit = { scale: 1, left: 0, top: 0, natural: true };
+      this.ids = {};
+      this.groups = [];
+      this.spokenLabels = [];
+      this.told = null;
     }
 
     // ---- what the host asks of the page (Module.host) ----
@@ -83,14 +83,22 @@ window.StarAnglesBoot = true;
         measure(family, pixelSize, bold, stretch, fallback, text, length, count, out) {
           page.measure(family, pixelSize, bold, stretch, fallback, text, length, count, out);
         },
-        changed(id, what) { page.changed(id, what); },
+        pending() { page.changesPending(); },
         print(name) { page.print(name); },
         exit() { page.exit(); },
         title(t) { document.title = t; },
-        valuesTold() { page.describeSurface(); },
+        valuesTold(rows) {
+          page.describeSurface();
+          page.tell(rows);
+        },
+        showHelp() { page.showHelp(); },
       };
     }
 
+    // Text that the shipped fonts' table does not hold (the pupil's name,
+    // in the device's fonts): measured by the browser, each text once (the
+    // binding keeps what it was told). Every number is one: an engine that
+    // lacks a metric gives another in its place, never none.
     measure(familyPtr, pixelSize, bold, stretch, fallback, textPtr, length, count, out) {
       const M = this.M;
       const family = M.UTF8ToString(familyPtr);
@@ -99,14 +107,6 @@ window.StarAnglesBoot = true;
       for (let i = 0; i < length; ++i) text += String.fromCharCode(u16[(textPtr >> 1) + i]);
       const f64 = M.HEAPF64;
       const base = out >> 3;
-      // The same text in the same font measures the same: the readouts come
-      // back to their values again and again during a drag.
-      const key = family + '\u0000' + pixelSize + ' ' + bold + ' ' + stretch + ' ' + fallback + ' ' + count + '\u0000' + text;
-      const known = this.measured.get(key);
-      if (known) {
-        f64.set(known, base);
-        return;
-      }
       const ctx = this.measureCanvas;
       const font = cssFont(family, pixelSize, bold, fallback);
       // Setting a canvas's font parses it: only when it changes.
@@ -116,19 +116,31 @@ window.StarAnglesBoot = true;
       }
       const k = stretch / 100;
       const lines = count > 0 ? text.split('\n') : [];
+      const number = (v, instead) => (Number.isFinite(v) ? v : instead);
       const m0 = ctx.measureText('');
-      f64[base] = Math.round(m0.fontBoundingBoxAscent) + Math.round(m0.fontBoundingBoxDescent);
+      let ascent = m0.fontBoundingBoxAscent, descent = m0.fontBoundingBoxDescent;
+      if (!(ascent + descent > 0)) {
+        // No font box (Firefox before 116, Chrome before 87): the ink of
+        // letters that reach the top and the bottom of a line, else the em.
+        const tall = ctx.measureText('国Hgjy|');
+        ascent = number(tall.actualBoundingBoxAscent, 0);
+        descent = number(tall.actualBoundingBoxDescent, 0);
+        if (!(ascent + descent > 0)) {
+          ascent = pixelSize;
+          descent = pixelSize / 4;
+        }
+      }
+      f64[base] = Math.round(ascent) + Math.round(descent);
       f64[base + 1] = 0;
       for (let i = 0; i < count; ++i) {
         const line = lines[i] || '';
         const m = ctx.measureText(line);
+        const width = number(m.width, 0);
         const hasInk = /\S/.test(line);
-        f64[base + 2 + 3 * i] = m.width * k;
-        f64[base + 3 + 3 * i] = hasInk ? -m.actualBoundingBoxLeft * k : 0;
-        f64[base + 4 + 3 * i] = hasInk ? m.actualBoundingBoxRight * k : 0;
+        f64[base + 2 + 3 * i] = width * k;
+        f64[base + 3 + 3 * i] = hasInk ? -number(m.actualBoundingBoxLeft, 0) * k : 0;
+        f64[base + 4 + 3 * i] = hasInk ? number(m.actualBoundingBoxRight, width) * k : 0;
       }
-      if (this.measured.size > 4096) this.measured.clear();
-      this.measured.set(key, f64.slice(base, base + 2 + 3 * count));
     }
 
     // ---- the elements ----
@@ -141,36 +153,65 @@ window.StarAnglesBoot = true;
       for (let id = 0; id < n; ++id) {
         const kind = E.kind(app, id);
         const parentId = E.parent(app, id);
-        const parent = parentId >= 0 ? this.els[parentId].inner : stage;
+        const group = E.group_of(app, id);
+        const parent = parentId >= 0 ? this.els[parentId].inner : group >= 0 ? this.group(group) : stage;
         const name = this.M.UTF8ToString(E.name(app, id));
         const el = this.make(kind, id);
         el.root.dataset.name = name;
-        const spoken = this.M.UTF8ToString(E.accessible_name(app, id));
-        if (spoken) (el.input || el.root).setAttribute('aria-label', spoken);
+        // A label on the surface (a tip's letter) moves with its tip.
+        el.onSurface = el.kind === kLabel && parentId >= 0 && this.els[parentId].kind === kSurface;
+        this.ids[name] = id;
+        this.speak(id, el);
         parent.appendChild(el.root);
         this.els[id] = el;
         this.cache[id] = {};
         this.sync(id);
       }
+      this.placeCells();
       this.fitToViewport();
+    }
+
+    // Each check box and option button answers a touch, or any pointer,
+    // anywhere in its cell (window/touch_cells.h): an empty element of its
+    // own under every control, so that nothing drawn changes.
+    placeCells() {
+      const E = this.E, M = this.M, n = E.count(this.app);
+      const out = M._malloc(5 * 4 * n);
+      const count = E.touch_cells(this.app, out, n);
+      const cells = M.HEAP32.slice(out >> 2, (out >> 2) + 5 * count);
+      M._free(out);
+      for (let i = 0; i < 5 * count; i += 5) {
+        const el = this.els[cells[i]];
+        const cell = document.createElement('div');
+        cell.className = 'cell';
+        cell.setAttribute('aria-hidden', 'true');
+        cell.style.left = cells[i + 1] + 'px';
+        cell.style.top = cells[i + 2] + 'px';
+        cell.style.width = cells[i + 3] + 'px';
+        cell.style.height = cells[i + 4] + 'px';
+        cell.hidden = el.root.hidden;
+        cell.addEventListener('click', () => el.input.click(), { signal: this.events.signal });
+        this.stage.insertBefore(cell, this.stage.firstChild);
+        el.cell = cell;
+      }
     }
 
     make(kind, id) {
       const signal = this.events.signal;
-      if (kind === BUTTON) {
+      if (kind === kButton) {
         const b = document.createElement('button');
         b.type = 'button';
         b.className = 'button';
         b.addEventListener('click', () => this.click(id), { signal });
         return { kind, root: b, input: b };
       }
-      if (kind === CHECK || kind === OPTION) {
+      if (kind === kCheck || kind === kOption) {
         const root = document.createElement('label');
-        root.className = kind === CHECK ? 'box check' : 'box option';
+        root.className = kind === kCheck ? 'box check' : 'box option';
         const input = document.createElement('input');
         // No name: the window's one group of options is the applet's own,
         // not the browser's.
-        input.type = kind === CHECK ? 'checkbox' : 'radio';
+        input.type = kind === kCheck ? 'checkbox' : 'radio';
         const caption = document.createElement('span');
         root.append(input, caption);
         input.addEventListener('click', () => {
@@ -179,12 +220,12 @@ window.StarAnglesBoot = true;
         }, { signal });
         return { kind, root, input, caption };
       }
-      if (kind === GAMEN) return this.makeSurface(id);
+      if (kind === kSurface) return this.makeSurface(id);
       const root = document.createElement('div');
       root.className = 'label';
       const text = document.createElement('span');
       root.appendChild(text);
-      return { kind: LABEL, root, text };
+      return { kind: kLabel, root, text };
     }
 
     makeSurface(id) {
@@ -203,19 +244,45 @@ window.StarAnglesBoot = true;
       this.screenCanvas = layers[2];
       this.gamenId = id;
       this.listenSurface(root);
-      return { kind: GAMEN, root, inner: root };
+      return { kind: kSurface, root, inner: root };
     }
 
-    // Brings the element of control `id` up to the control's state, writing
+    // Brings the element of control `id` up to the control's whole state.
+    sync(id) {
+      this.E.state(this.app, id, this.scratch);
+      this.apply(this.M.HEAP32, this.scratch >> 2);
+    }
+
+    // The controls that changed since the record was last taken, each
+    // brought up to its state; a change of the surface asks for a frame,
+    // unless this is the frame's own flush.
+    takeChanges(inFlush = false) {
+      if (this.ended || !this.app) return;
+      const n = this.E.take_changes(this.app);
+      if (n === 0) return;
+      const base = this.E.changes(this.app) >> 2, h = this.M.HEAP32;
+      for (let i = 0; i < n; ++i) {
+        const at = base + i * kEntrySize;
+        if ((h[at + kEntryWhat] & kSurfaceChanged) && !inFlush) this.scheduleFlush();
+        if (h[at + kEntryWhat] & ALL) this.apply(h, at);
+      }
+    }
+
+    // The first change after the record was taken: the record is taken with
+    // the next frame, if no click or key takes it before.
+    changesPending() {
+      if (!this.ended) this.scheduleFlush();
+    }
+
+    // Brings an element up to the entry at h[at] of its control, writing
     // only what differs from what it shows.
-    sync(id, what = ALL) {
-      const E = this.E, app = this.app, M = this.M, el = this.els[id], seen = this.cache[id];
-      E.state(app, id, this.scratch);
-      const s = M.HEAP32.subarray(this.scratch >> 2, (this.scratch >> 2) + 8);
-      const flags = E.flags(app, id);
+    apply(h, at) {
+      const M = this.M, id = h[at + kEntryId], what = h[at + kEntryWhat], el = this.els[id], seen = this.cache[id];
+      const s = h.subarray(at + kEntryX, at + kEntryX + 8);
+      const flags = h[at + kEntryFlags];
       // Strings are read only when they may have changed.
-      const caption = what & CAPTION ? M.UTF8ToString(E.caption(app, id)) : seen.caption;
-      if (what & FONT) seen.family = M.UTF8ToString(E.family(app, id));
+      const caption = what & kCaptionChanged ? M.UTF8ToString(h[at + kEntryCaption]) : seen.caption;
+      if (what & kFontChanged) seen.family = M.UTF8ToString(h[at + kEntryFamily]);
       const family = seen.family;
       const root = el.root;
       const set = (key, value, apply) => {
@@ -224,46 +291,60 @@ window.StarAnglesBoot = true;
           apply(value);
         }
       };
-      set('x', s[0], (v) => { root.style.left = v + 'px'; });
-      set('y', s[1], (v) => { root.style.top = v + 'px'; });
+      // A tip's letter is placed by a translation of its own layer, which
+      // moves it with no layout and no paint of the page.
+      if (el.onSurface) {
+        set('place', s[0] + ',' + s[1], () => { root.style.transform = 'translate(' + s[0] + 'px, ' + s[1] + 'px)'; });
+      } else {
+        set('x', s[0], (v) => { root.style.left = v + 'px'; });
+        set('y', s[1], (v) => { root.style.top = v + 'px'; });
+      }
       set('w', s[2], (v) => { root.style.width = v + 'px'; });
       set('h', s[3], (v) => { root.style.height = v + 'px'; });
-      set('visible', (flags & F_VISIBLE) !== 0, (v) => { root.hidden = !v; });
-      const enabled = (flags & F_ENABLED) !== 0;
+      set('visible', (flags & kVisible) !== 0, (v) => {
+        root.hidden = !v;
+        if (el.cell) el.cell.hidden = !v;
+      });
+      const enabled = (flags & kEnabled) !== 0;
       set('enabled', enabled, (v) => {
         if (el.input) el.input.disabled = !v;
         root.classList.toggle('disabled', !v);
       });
-      const bold = (flags & F_BOLD) !== 0;
-      set('font', cssFont(family, s[6], bold, (flags & F_FALLBACK) !== 0), (v) => { root.style.font = v; });
-      if (el.kind === GAMEN) {
+      const bold = (flags & kBold) !== 0;
+      set('font', cssFont(family, s[6], bold, (flags & kFallback) !== 0), (v) => {
+        root.style.font = v;
+        // The shipped fonts have no bold: it is drawn as the desktop draws
+        // it, the outlines thickened by a 24th of the size with the advances
+        // unchanged, and not as each engine would make it (some advance a
+        // bold text further, so it would outgrow its box).
+        root.style.fontSynthesis = bold ? 'none' : '';
+        root.style.webkitTextStroke = bold ? s[6] / 24 + 'px currentColor' : '';
+      });
+      if (el.kind === kSurface) {
         set('gamenSize', s[2] + 'x' + s[3], () => this.sizeSurface(s[2], s[3]));
         return;
       }
-      set('background', s[4], (v) => { if (el.kind !== BUTTON) root.style.backgroundColor = color(v); });
-      set('text', (flags & F_HAS_TEXT) ? s[5] : -1, (v) => { root.style.color = v < 0 ? '' : color(v); });
-      if (el.kind === BUTTON) {
+      set('background', s[4], (v) => { if (el.kind !== kButton) root.style.backgroundColor = color(v); });
+      set('text', (flags & kHasText) ? s[5] : -1, (v) => { root.style.color = v < 0 ? '' : color(v); });
+      if (el.kind === kButton) {
         set('caption', caption, (v) => { root.textContent = v; });
-        if (flags & F_SHOWS_MODE) set('pressed', bold, (v) => root.setAttribute('aria-pressed', String(v)));
-      } else if (el.kind === CHECK || el.kind === OPTION) {
+        if (flags & kShowsMode) set('pressed', bold, (v) => root.setAttribute('aria-pressed', String(v)));
+      } else if (el.kind === kCheck || el.kind === kOption) {
         set('caption', caption, (v) => { el.caption.textContent = v; });
-        const checked = (flags & F_CHECKED) !== 0;
+        const checked = (flags & kChecked) !== 0;
         // The input may have turned itself over on a click: always set.
         el.input.checked = checked;
         seen.checked = checked;
       } else {
         set('caption', caption, (v) => { el.text.textContent = v; });
-        set('right', (flags & F_RIGHT) !== 0, (v) => { root.classList.toggle('right', v); });
+        set('right', (flags & kRightAligned) !== 0, (v) => { root.classList.toggle('right', v); });
         // Condensed text: the label's box is the condensed width.
         set('stretch', s[7], (v) => {
           el.text.style.transform = v === 100 ? '' : 'scaleX(' + v / 100 + ')';
         });
+        // A line as high as the binding measures it, as the box is.
         set('lineHeight', s[6] + family + bold, () => {
-          const ctx = this.measureCanvas;
-          ctx.font = cssFont(family, s[6], bold, false);
-          this.measureFont = null;
-          const m = ctx.measureText('');
-          root.style.lineHeight = (Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent)) + 'px';
+          root.style.lineHeight = this.E.line_height(this.app, id) + 'px';
         });
       }
     }
@@ -279,12 +360,6 @@ window.StarAnglesBoot = true;
       this.image = null;
       this.linesImage = null;
       this.screenShown = null;
-    }
-
-    changed(id, what) {
-      if (this.ended) return;
-      if (what & SURFACE) this.scheduleFlush();
-      if (what & ALL) this.sync(id, what);
     }
 
     // ---- the surface ----
@@ -306,10 +381,11 @@ window.StarAnglesBoot = true;
     flush() {
       if (this.ended || !this.app) return 0;
       this.flushPending = false;
+      this.takeChanges(true);
       const E = this.E, app = this.app, M = this.M;
       // The first paint, and the first after the canvases were sized, is whole.
       const n = E.take_runs(app, this.image ? 0 : 1);
-      const rgba = E.rgba(app);
+      const rgba = E.pixels(app);
       const w = this.surfaceCanvas.width, h = this.surfaceCanvas.height;
       if (!this.image || this.image.data.buffer !== M.HEAPU8.buffer || this.imagePtr !== rgba) {
         this.image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, rgba, w * h * 4), w, h);
@@ -372,10 +448,10 @@ window.StarAnglesBoot = true;
       ctx.clearRect(0, 0, this.screenCanvas.width, this.screenCanvas.height);
       ctx.fillStyle = 'rgb(192, 192, 192)';
       for (let i = 0; i < count;) {
-        if (d[i] === 4) {
+        if (d[i] === kCursorRun) {
           ctx.fillRect(d[i + 1], d[i + 2], d[i + 3], 1);
           i += 4;
-        } else if (d[i] === 5) {
+        } else if (d[i] === kFocusFrame) {
           ctx.strokeStyle = 'rgb(48, 140, 198)';
           ctx.lineWidth = 1;
           ctx.strokeRect(d[i + 1] + 0.5, d[i + 2] + 0.5, d[i + 3] - 1, d[i + 4] - 1);
@@ -384,6 +460,52 @@ window.StarAnglesBoot = true;
           i = count;
         }
       }
+    }
+
+    // ---- what a screen reader hears ----
+
+    // The name the applet gives where a caption does not say what the
+    // control is; a readout's value is read as its row's sentence, which
+    // its caption and degree sign are then left out of.
+    speak(id, el) {
+      const E = this.E, app = this.app;
+      if (E.said_in_row(app, id)) el.root.setAttribute('aria-hidden', 'true');
+      const spoken = this.M.UTF8ToString(E.accessible_name(app, id));
+      if (!spoken) return;
+      if (el.kind === kLabel) {
+        // The sentence is the label's own text to a screen reader (drawn
+        // nowhere), in place of the value it shows.
+        el.text.setAttribute('aria-hidden', 'true');
+        el.root.dataset.spoken = spoken;
+        this.spokenLabels.push(id);
+      } else {
+        (el.input || el.root).setAttribute('aria-label', spoken);
+      }
+    }
+
+    // The element of a named group of option buttons, made where its first
+    // button comes: its buttons lie next to each other in the stacking
+    // order, and it has no box of its own, so they keep their places.
+    group(g) {
+      if (!this.groups[g]) {
+        const div = document.createElement('div');
+        div.className = 'group';
+        div.setAttribute('role', 'group');
+        div.setAttribute('aria-label', this.M.UTF8ToString(this.E.group_name(this.app, g)));
+        this.stage.appendChild(div);
+        this.groups[g] = div;
+      }
+      return this.groups[g];
+    }
+
+    // The readouts were told: the labels read as sentences take their new
+    // ones, and the polite live region says those of the rows that show.
+    tell(rows) {
+      for (const id of this.spokenLabels) {
+        this.els[id].root.dataset.spoken = this.M.UTF8ToString(this.E.accessible_name(this.app, id));
+      }
+      const notice = this.M.UTF8ToString(this.E.values_notice(this.app, rows));
+      if (notice && this.told) this.told.textContent = notice;
     }
 
     describeSurface() {
@@ -412,14 +534,16 @@ window.StarAnglesBoot = true;
       // press tracker, which lets one pointer at a time own a press and
       // ends a press whose release never came. Buttons: 1 left (and a
       // finger or a pen's tip), 2 right, 4 middle, 8 any further.
-      const buttonNumber = (b) => (b === 0 ? 1 : b === 2 ? 2 : b === 1 ? 4 : 8);
-      const held = (e) => (e.buttons & 7) | (e.buttons & ~7 ? 8 : 0);
+      const buttonNumber = (b) => (b === 0 ? kLeftButton : b === 2 ? kRightButton : b === 1 ? kMiddleButton : kOtherButton);
+      const held = (e) => (e.buttons & 7) | (e.buttons & ~7 ? kOtherButton : 0);
       g.addEventListener('pointerdown', (e) => {
         if (this.ended) return;
         e.preventDefault();
         g.focus({ preventScroll: true });
         const [x, y] = this.at(e);
-        if (!E.press(this.app, e.pointerId, buttonNumber(e.button), held(e), x, y)) return;
+        const pressed = E.press(this.app, e.pointerId, buttonNumber(e.button), held(e), x, y);
+        this.takeChanges();
+        if (!pressed) return;
         // A pointer the browser no longer tracks cannot be captured; its
         // press still counts.
         try { g.setPointerCapture(e.pointerId); } catch (err) { /* no capture */ }
@@ -432,9 +556,11 @@ window.StarAnglesBoot = true;
           const [x, y] = this.at(e);
           if (held(e) & b) E.press(this.app, e.pointerId, b, held(e), x, y);
           else E.release(this.app, e.pointerId, b, x, y);
+          this.takeChanges();
           return;
         }
         // Every move is one step: the browser's coalesced moves one by one.
+        // What they change reaches the elements with the next frame.
         const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
         for (const m of moves.length ? moves : [e]) {
           const [x, y] = this.at(m);
@@ -445,18 +571,23 @@ window.StarAnglesBoot = true;
         if (this.ended) return;
         const [x, y] = this.at(e);
         E.release(this.app, e.pointerId, buttonNumber(e.button), x, y);
+        this.takeChanges();
       }, { signal });
       g.addEventListener('pointercancel', (e) => {
-        if (!this.ended) E.cancel(this.app, e.pointerId);
+        if (this.ended) return;
+        E.cancel(this.app, e.pointerId);
+        this.takeChanges();
       }, { signal });
       g.addEventListener('contextmenu', (e) => e.preventDefault(), { signal });
       g.addEventListener('keydown', (e) => {
         if (this.ended) return;
         const letter = e.key && e.key.length === 1 ? e.key.toUpperCase() : '';
-        const key = letter >= 'A' && letter <= 'E' ? letter.charCodeAt(0) : ARROWS[e.key] || KEY_OTHER;
-        if (key !== KEY_OTHER) e.preventDefault();
-        const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+        const key = letter >= 'A' && letter <= 'E' ? letter.charCodeAt(0) : ARROWS[e.key] || Key_Other;
+        if (key !== Key_Other) e.preventDefault();
+        const mods = (e.shiftKey ? kShiftModifier : 0) | (e.ctrlKey ? kControlModifier : 0) |
+          (e.altKey ? kAltModifier : 0) | (e.metaKey ? kMetaModifier : 0);
         E.key(this.app, key, mods);
+        this.takeChanges();
       }, { signal });
       for (const type of ['focus', 'blur']) {
         g.addEventListener(type, () => {
@@ -470,6 +601,7 @@ window.StarAnglesBoot = true;
     click(id) {
       if (this.ended) return;
       const asked = this.E.click(this.app, id);
+      this.takeChanges();
       if (asked && !this.ended) this.askName(id);
     }
 
@@ -494,6 +626,7 @@ window.StarAnglesBoot = true;
           const ptr = M._malloc(2 * name.length + 2);
           for (let i = 0; i < name.length; ++i) M.HEAPU16[(ptr >> 1) + i] = name.charCodeAt(i);
           E.answer(app, id, ptr, name.length);
+          this.takeChanges();
           M._free(ptr);
         }
         document.documentElement.dataset.nameDialog = 'closed';
@@ -532,8 +665,10 @@ window.StarAnglesBoot = true;
         if (window.starAngles) delete window.starAngles;
         const stage = document.getElementById('stage');
         if (stage) stage.remove();
-        const dialog = document.getElementById('ask');
-        if (dialog) dialog.remove();
+        for (const id of ['ask', 'help', 'told']) {
+          const dialog = document.getElementById(id);
+          if (dialog) dialog.remove();
+        }
         const p = document.getElementById('ended');
         p.textContent = ENDED;
         p.hidden = false;
@@ -556,9 +691,67 @@ window.StarAnglesBoot = true;
         ? '' : 'translate(' + f[1] + 'px, ' + f[2] + 'px) scale(' + f[0] + ')';
     }
 
+    // ---- help and the keys of the page ----
+
+    // The help in its dialog, in Japanese first; its pages' links to each
+    // other switch between them, and a link to the web opens beside the
+    // applet. Esc closes it, as it does any modal dialog, and so does 閉じる.
+    listenHelp() {
+      const help = document.getElementById('help');
+      if (!help) return;
+      const signal = this.events.signal;
+      help.addEventListener('click', (e) => {
+        const link = e.target.closest && e.target.closest('a[href]');
+        if (!link) return;
+        const pages = [...help.querySelectorAll('article')];
+        const to = pages.find((a) => a.dataset.page === link.getAttribute('href'));
+        if (!to) {
+          link.target = '_blank';
+          link.rel = 'noopener';
+          return;
+        }
+        e.preventDefault();
+        for (const a of pages) a.hidden = a !== to;
+        help.scrollTop = 0;
+      }, { signal });
+      document.getElementById('help-close').addEventListener('click', () => help.close(), { signal });
+    }
+
+    showHelp() {
+      const help = document.getElementById('help');
+      if (!help || help.open || this.ended) return;
+      help.showModal();
+    }
+
+    // F1 is ？ and Ctrl+P (Cmd+P) is 印刷, whatever has the focus: each
+    // clicks its button, so the help opens and the name is asked as a click
+    // does. While a dialog is open neither does anything.
+    listenKeys() {
+      addEventListener('keydown', (e) => {
+        if (this.ended) return;
+        const help = e.key === 'F1' && !e.ctrlKey && !e.altKey && !e.metaKey;
+        const print = (e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey && (e.key === 'p' || e.key === 'P');
+        if (!help && !print) return;
+        e.preventDefault();
+        if (document.querySelector('dialog[open]')) return;
+        this.click(this.ids[help ? 'HelpButton' : 'Command6']);
+      }, { signal: this.events.signal, capture: true });
+      // A print from the browser's own menu takes the surface as it is now,
+      // not as the last frame drew it.
+      addEventListener('beforeprint', () => { if (!this.ended) this.flush(); }, { signal: this.events.signal });
+    }
+
     start() {
       this.app = this.E.create();
+      this.told = document.createElement('div');
+      this.told.id = 'told';
+      this.told.className = 'spoken';
+      this.told.setAttribute('role', 'status');
+      this.told.setAttribute('aria-live', 'polite');
+      document.body.appendChild(this.told);
       this.build();
+      this.listenHelp();
+      this.listenKeys();
       addEventListener('resize', () => { if (!this.ended) this.fitToViewport(); }, { signal: this.events.signal });
       this.E.start(this.app);
       document.title = this.M.UTF8ToString(this.E.title(this.app));

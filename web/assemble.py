@@ -18,6 +18,8 @@ import sys
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
+import page_constants
+
 GOTHIC = pathlib.Path('/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf')
 # The tip letters' Mincho, the fixed-pitch one, whose half-width "D" shows
 # narrower than the full-width letters.
@@ -89,6 +91,27 @@ def font_css(urls):
         for family, url in urls)
 
 
+# The desktop's help pages, shown inside the page by F1 and ？.
+HELP_PAGES = ['ja.html', 'en.html']
+
+
+def help_pages(source):
+    # Each page's body in an <article> named by its file, the first shown:
+    # the pages' links to each other switch between them in the page. The
+    # picture of the first screen and its caption are left out: the
+    # desktop's build takes it from the program, which a web build does not
+    # have.
+    articles = []
+    for i, name in enumerate(HELP_PAGES):
+        html = (source / 'packaging' / 'help' / name).read_text(encoding='utf-8')
+        lang = re.search(r'<html lang="([^"]+)"', html).group(1)
+        body = re.search(r'<body>(.*)</body>', html, re.S).group(1)
+        body = re.sub(r'<p><img [^>]*></p>\s*(<p><small>.*?</small></p>\s*)?', '', body, flags=re.S)
+        articles.append('<article lang="%s" data-page="%s"%s>%s</article>'
+                        % (lang, name, ' hidden' if i else '', body.strip()))
+    return '\n'.join(articles)
+
+
 def page(template, site, head, body):
     return (template.replace('@SITE@', ' data-site="true"' if site else '')
             .replace('@HEAD@', head).replace('@BODY@', body))
@@ -101,10 +124,10 @@ def main():
     fonts = [('Star P Gothic', 'star-p-gothic.woff', subset_font(GOTHIC, 'Star P Gothic', text)),
              ('Star Mincho', 'star-mincho.woff', subset_font(MINCHO, 'Star Mincho', text))]
     licence = licence_text()
-    template = (web / 'page.html').read_text(encoding='utf-8')
+    template = (web / 'page.html').read_text(encoding='utf-8').replace('@HELP@', help_pages(source))
     style = (web / 'style.css').read_text(encoding='utf-8')
     guard = (web / 'guard.js').read_text(encoding='utf-8')
-    app = (web / 'app.js').read_text(encoding='utf-8')
+    app = page_constants.into_script((web / 'app.js').read_text(encoding='utf-8'), source)
     out.mkdir(parents=True, exist_ok=True)
 
     # The single file.

@@ -6,6 +6,12 @@
 // handlers. The script owns one WebApplet, made by web_create and passed to
 // every call.
 //
+// The controls' changes reach the script as one record, not a call each:
+// the binding collects them, tells the script once when the first arrives
+// (js_pending), and the script takes the record (web_take_changes) after a
+// click, a press, a key, and during a drag with the frame: one entry per
+// changed control with what changed and its whole state.
+//
 // The name dialog: a page cannot wait for a dialog inside a click, so the
 // host answers AskName at once. With no answer waiting it remembers the
 // question and answers "" (the click then changes nothing, as a cancelled
@@ -17,56 +23,156 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "tools/press_tracker.h"
+#include "web/shipped_text.h"
+#include "web/page_protocol.h"
 #include "window/control_names.h"
 #include "canvas/circle_outline.h"
 #include "window/overlay_layer.h"
 #include "window/form_host.h"
 #include "window/keys.h"
 #include "window/main_window.h"
+#include "window/touch_cells.h"
 #include "window/view_fit.h"
+
+#ifndef STAR_SURFACE_RGBA
+#error "the page copies the surface image's pixels as they are: build it with STAR_SURFACE_RGBA"
+#endif
 
 // ---- what the page's script does for the host (web/app.js, Module.host) ----
 
-// Measures `count` lines, joined by '\n' in `text` (UTF-16), in the font;
-// writes lineHeight, leading, then advance, inkLeft and inkRight of each
-// line to `out`.
+// Measures `count` lines (none: only the font's line), joined by '\n' in
+// `text` (UTF-16), in the font; writes lineHeight, leading, then advance,
+// inkLeft and inkRight of each line to `out`.
 EM_JS(void, js_measure,
       (const char* family, int pixelSize, int bold, int stretch, int fallback, const char16_t* text,
        int length, int count, double* out),
       { Module.host.measure(family, pixelSize, bold, stretch, fallback, text, length, count, out); });
-EM_JS(void, js_changed, (int id, unsigned what), { Module.host.changed(id, what); });
+EM_JS(void, js_pending, (), { Module.host.pending(); });
 EM_JS(void, js_print, (const char* name), { Module.host.print(UTF8ToString(name)); });
 EM_JS(void, js_exit, (int status), { Module.host.exit(status); });
 EM_JS(void, js_title, (const char* title), { Module.host.title(UTF8ToString(title)); });
 EM_JS(void, js_values_told, (int rows), { Module.host.valuesTold(rows); });
+EM_JS(void, js_show_help, (), { Module.host.showHelp(); });
 
 namespace {
 
-enum Kind { kLabel = 0, kButton = 1, kCheck = 2, kOption = 3, kSurface = 4, kOther = 5 };
+// What the page measures of text, each text in each font once: from the
+// shipped fonts' table wherever it holds the text (every text of the
+// layout, so no browser's metrics can move a label), else, for the
+// pupil's name in the device's fonts, from the browser. A line's height is
+// its first font's, which for every font of the layout is a shipped one.
+class TextWidths {
+public:
+    TextMetrics Measure(const Font& font, const std::vector<std::u16string>& lines) {
+        Known& known = known_[KeyOf(font)];
+        if (!known.height) {
+            if (const std::optional<LineHeight> h = ShippedLineHeight(font))
+                known.height = {double(h->lineHeight), double(h->leading)};
+        }
+        TextMetrics m;
+        m.lines.resize(lines.size());
+        std::vector<std::size_t> asked;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto it = known.lines.find(lines[i]);
+            if (it != known.lines.end()) {
+                m.lines[i] = it->second;
+            } else if (const std::optional<LineExtent> e = ShippedLineExtent(font, lines[i])) {
+                m.lines[i] = *e;
+                Keep(known, lines[i], *e);
+            } else {
+                asked.push_back(i);
+            }
+        }
+        if (!asked.empty() || !known.height) Ask(font, lines, asked, known, m);
+        m.lineHeight = known.height->first;
+        m.leading = known.height->second;
+        return m;
+    }
 
-// Flags of web_flags.
-enum Flag {
-    kVisible = 1 << 0,
-    kEnabled = 1 << 1,
-    kChecked = 1 << 2,
-    kRightAligned = 1 << 3,
-    kHasText = 1 << 4,
-    kShowsMode = 1 << 5,
-    kBold = 1 << 6,
-    kFallback = 1 << 7,
+    double LineHeightOf(const Font& font) { return Measure(font, {}).lineHeight; }
+
+private:
+    using Key = std::tuple<std::string, int, bool, int, bool>;
+    static Key KeyOf(const Font& f) { return {f.family, f.pixelSize, f.bold, f.stretch, f.fallback}; }
+    struct Known {
+        std::optional<std::pair<double, double>> height;  // line height, leading
+        std::unordered_map<std::u16string, LineExtent> lines;
+    };
+    // Enough for every value of every readout; past it the texts are
+    // measured afresh, so that no text typed keeps memory.
+    static constexpr std::size_t kLinesKept = 8192;
+
+    void Keep(Known& known, const std::u16string& line, const LineExtent& e) {
+        if (kept_ >= kLinesKept) {
+            for (auto& [key, k] : known_) k.lines.clear();
+            kept_ = 0;
+        }
+        known.lines.emplace(line, e);
+        ++kept_;
+    }
+
+    // The lines `asked` of `lines` (and the font's line height, if not yet
+    // known) from the browser, in one call.
+    void Ask(const Font& font, const std::vector<std::u16string>& lines, const std::vector<std::size_t>& asked,
+             Known& known, TextMetrics& m) {
+        std::u16string joined;
+        for (std::size_t k = 0; k < asked.size(); ++k) {
+            if (k) joined += u'\n';
+            joined += lines[asked[k]];
+        }
+        std::vector<double> out(2 + 3 * asked.size());
+        js_measure(font.family.c_str(), font.pixelSize, font.bold, font.stretch, font.fallback, joined.c_str(),
+                   int(joined.size()), int(asked.size()), out.data());
+        // Nothing the browser failed to give reaches the layout as a number
+        // that is none.
+        const auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
+        if (!known.height) {
+            const double h = out[0] > 0 && std::isfinite(out[0]) ? out[0] : std::round(font.pixelSize * 1.25);
+            known.height = {h, finite(out[1])};
+        }
+        for (std::size_t k = 0; k < asked.size(); ++k) {
+            const LineExtent e{finite(out[2 + 3 * k]), finite(out[3 + 3 * k]), finite(out[4 + 3 * k])};
+            m.lines[asked[k]] = e;
+            Keep(known, lines[asked[k]], e);
+        }
+    }
+
+    std::map<Key, Known> known_;
+    std::size_t kept_ = 0;
 };
 
-// Overlay primitives of web_screen_only, each a kind followed by its numbers.
-enum Primitive {
-    kCursorRun = 4,  // left top width (one pixel high, grey)
-    kFocusFrame = 5, // left top width height
-};
+// The flags of a control's entry.
+int Flags(const Control* c) {
+    int f = 0;
+    if (c->isVisible()) f |= kVisible;
+    if (c->isEnabled()) f |= kEnabled;
+    if (c->hasTextColor()) f |= kHasText;
+    if (c->font().bold) f |= kBold;
+    if (c->font().fallback) f |= kFallback;
+    if (auto* x = As<CheckBox>(c); x && x->isChecked()) f |= kChecked;
+    if (auto* o = As<OptionButton>(c); o && o->isChecked()) f |= kChecked;
+    if (auto* l = As<Label>(c); l && l->rightAligned()) f |= kRightAligned;
+    if (auto* b = As<CommandButton>(c); b && b->showsMode()) f |= kShowsMode;
+    return f;
+}
+
+// The caption; for a label, what it shows.
+std::string Caption(const Control* c) {
+    if (auto* l = As<Label>(c)) return Utf8(l->shownText());
+    if (auto* b = As<CommandButton>(c)) return b->caption();
+    if (auto* x = As<CheckBox>(c)) return x->caption();
+    if (auto* o = As<OptionButton>(c)) return o->caption();
+    return std::string();
+}
 
 }  // namespace
 
@@ -79,35 +185,28 @@ public:
             shown_.push_back(c->geometry());
         }
         NameControls();
+        what_.assign(controls_.size(), 0u);
+        captions_.assign(controls_.size(), std::string());
+        record_.reserve(controls_.size() * kEntrySize);
+        changedIds_.reserve(controls_.size());
     }
 
     // The script has made its elements: it follows the controls from now on.
     void Start() {
         for (Control* c : controls_) c->setObserver(this);
         form.Form_Load();
-        if (form.gamen->repaintPending()) js_changed(Id(form.gamen.get()), kSurfaceChanged);
+        if (form.gamen->repaintPending()) Changed(*form.gamen, kSurfaceChanged);
     }
 
+    // Made before the window, whose labels measure their texts as they are made.
+    TextWidths texts;
     Form1 form;
     PressTracker presses{form};  // the pointers' presses on the surface
 
     // ---- FormHost ----
 
     TextMetrics Measure(const Font& font, const std::vector<std::u16string>& lines) override {
-        std::u16string joined;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i) joined += u'\n';
-            joined += lines[i];
-        }
-        std::vector<double> out(2 + 3 * lines.size());
-        js_measure(font.family.c_str(), font.pixelSize, font.bold, font.stretch, font.fallback,
-                   joined.c_str(), int(joined.size()), int(lines.size()), out.data());
-        TextMetrics m;
-        m.lineHeight = out[0];
-        m.leading = out[1];
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            m.lines.push_back({out[2 + 3 * i], out[3 + 3 * i], out[4 + 3 * i]});
-        return m;
+        return texts.Measure(font, lines);
     }
 
     std::string AskName(const std::string& prompt, const std::string& title) override {
@@ -124,6 +223,7 @@ public:
     void Print(const std::string& name) override { js_print(name.c_str()); }
     void Exit(int status) override { js_exit(status); }
     void TitleChanged(const std::string& title) override { js_title(title.c_str()); }
+    void ShowHelp() override { js_show_help(); }
     void ValuesTold(const std::array<bool, 6>& rows) override {
         int mask = 0;
         for (int i = 0; i < 6; ++i)
@@ -147,8 +247,52 @@ public:
                 form.gamen->RepaintRect(frame);
             }
         }
-        js_changed(id, what);
+        if (what_[std::size_t(id)] == 0) changedIds_.push_back(id);
+        what_[std::size_t(id)] |= what;
+        if (!recordPending_) {
+            recordPending_ = true;
+            js_pending();
+        }
     }
+
+    // ---- the change record ----
+
+    // Writes control `id`'s state as an entry (PageEntry) that says `what`
+    // changed; the caption is kept for the script until it next changes.
+    void WriteEntry(int id, unsigned what, int* out) {
+        const Control* c = control(id);
+        out[kEntryId] = id;
+        out[kEntryWhat] = int(what);
+        out[kEntryX] = c->x();
+        out[kEntryY] = c->y();
+        out[kEntryWidth] = c->width();
+        out[kEntryHeight] = c->height();
+        out[kEntryBackground] = int(c->background() & 0xFFFFFFu);
+        out[kEntryText] = int(c->textColor() & 0xFFFFFFu);
+        out[kEntryPixelSize] = c->font().pixelSize;
+        out[kEntryStretch] = c->font().stretch;
+        out[kEntryFlags] = Flags(c);
+        std::string& caption = captions_[std::size_t(id)];
+        if (what & kCaptionChanged) caption = Caption(c);
+        out[kEntryCaption] = int(reinterpret_cast<std::uintptr_t>(caption.c_str()));
+        out[kEntryFamily] = int(reinterpret_cast<std::uintptr_t>(c->font().family.c_str()));
+    }
+
+    // The controls changed since the last take, one entry each; the record
+    // starts empty again.
+    int TakeChanges() {
+        record_.clear();
+        for (const int id : changedIds_) {
+            unsigned& what = what_[std::size_t(id)];
+            record_.resize(record_.size() + kEntrySize);
+            WriteEntry(id, what, record_.data() + record_.size() - kEntrySize);
+            what = 0;
+        }
+        changedIds_.clear();
+        recordPending_ = false;
+        return int(record_.size() / kEntrySize);
+    }
+    const int* changes() const { return record_.data(); }
 
     // ---- what the script reads ----
 
@@ -161,6 +305,14 @@ public:
         return it == ids_.end() ? -1 : it->second;
     }
     const std::string& name(int id) const { return names_[std::size_t(id)]; }
+    // The named groups of option buttons, and the group of control `id`.
+    const std::vector<OptionGroupName>& groups() const { return groups_; }
+    int GroupOf(int id) const {
+        for (std::size_t g = 0; g < groups_.size(); ++g)
+            for (const OptionButton* o : groups_[g].buttons)
+                if (o == control(id)) return int(g);
+        return -1;
+    }
 
     // A pupil's click on control `id`; true when it asked for a name.
     bool Click(int id) {
@@ -184,16 +336,16 @@ public:
 
     std::string text; // the last string handed to the script
 
-    // The image's changed parts, with their pixels copied as RGBA into
-    // `rgba` (the canvas's byte order) at the same places. The overlays lie
-    // on canvases of their own, which the page draws again from the overlays'
-    // own data, so the surface's record of overlay changes is only emptied.
+    // The image's changed parts, whose pixels the page copies straight from
+    // the image: built for the page, it keeps them in the canvas's byte
+    // order. The overlays lie on canvases of their own, which the page
+    // draws again from the overlays' own data, so the surface's record of
+    // overlay changes is only emptied.
     int TakeRuns(bool all) {
         SurfaceImage& image = *form.gamen->image();
         std::vector<PixelRect> changed = image.TakeChanged();
         form.gamen->TakeRepaintRuns();
         const int w = image.width(), h = image.height();
-        if (rgba.size() != std::size_t(w) * h) rgba.assign(std::size_t(w) * h, 0xFFFFFFFFu);
         // The whole surface, as when it is first shown.
         if (all) changed.assign(1, PixelRect{0, 0, w, h});
         runs_.clear();
@@ -201,21 +353,11 @@ public:
             const int left = std::max(0, r.x0), top = std::max(0, r.y0);
             const int right = std::min(w, r.x1), bottom = std::min(h, r.y1);
             if (right <= left || bottom <= top) continue;
-            for (int y = top; y < bottom; ++y) {
-                const Rgb* src = image.bits() + std::size_t(y) * w;
-                std::uint32_t* dst = rgba.data() + std::size_t(y) * w;
-                // 0xFFRRGGBB to the bytes R, G, B, A of a little-endian word.
-                for (int x = left; x < right; ++x) {
-                    const Rgb p = src[x];
-                    dst[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-                }
-            }
             runs_.insert(runs_.end(), {left, top, right - left, bottom - top});
         }
         return int(runs_.size() / 4);
     }
     const int* runs() const { return runs_.data(); }
-    std::vector<std::uint32_t> rgba;
 
     // The overlay lines, grid lowest, then the straight lines, then the
     // star's outline, drawn on their layer as the desktop draws them; the
@@ -266,11 +408,17 @@ private:
     std::vector<Control*> controls_;
     std::unordered_map<const Control*, int> ids_;
     std::vector<std::string> names_;
+    std::vector<OptionGroupName> groups_ = OptionGroupNames(form);
     std::vector<Rect> shown_;  // each control's place as the script last heard it
     bool asked_ = false;
     std::string askedPrompt_, askedTitle_;
     bool hasAnswer_ = false;
     std::string answer_;
+    std::vector<unsigned> what_;        // by control: what changed since the last take
+    std::vector<int> changedIds_;       // the controls with changes, in their first change's order
+    bool recordPending_ = false;        // the script has been told of them
+    std::vector<std::string> captions_;  // by control: its caption as last written
+    std::vector<int> record_;
     std::vector<int> runs_;
     std::vector<double> overlay_;
     std::vector<OverlayLineShape> lines_;
@@ -279,7 +427,7 @@ private:
 
 namespace {
 
-Kind KindOf(const Control* c) {
+PageKind KindOf(const Control* c) {
     if (!c) return kOther;
     switch (c->kind()) {
     case ControlKind::Surface: return kSurface;
@@ -315,46 +463,16 @@ EMSCRIPTEN_KEEPALIVE int web_parent(WebApplet* app, int id) {
 }
 EMSCRIPTEN_KEEPALIVE const char* web_name(WebApplet* app, int id) { return app->name(id).c_str(); }
 
-// The caption; for a label, what it shows.
-EMSCRIPTEN_KEEPALIVE const char* web_caption(WebApplet* app, int id) {
-    const Control* c = app->control(id);
-    if (auto* l = As<Label>(c)) return Keep(app, Utf8(l->shownText()));
-    if (auto* b = As<CommandButton>(c)) return b->caption().c_str();
-    if (auto* x = As<CheckBox>(c)) return x->caption().c_str();
-    if (auto* o = As<OptionButton>(c)) return o->caption().c_str();
-    return "";
-}
-
-// x, y, width, height, background, text color, pixel size, stretch.
+// Control `id`'s whole state as an entry of the change record.
 EMSCRIPTEN_KEEPALIVE void web_state(WebApplet* app, int id, int* out) {
-    const Control* c = app->control(id);
-    out[0] = c->x();
-    out[1] = c->y();
-    out[2] = c->width();
-    out[3] = c->height();
-    out[4] = int(c->background() & 0xFFFFFFu);
-    out[5] = int(c->textColor() & 0xFFFFFFu);
-    out[6] = c->font().pixelSize;
-    out[7] = c->font().stretch;
+    app->WriteEntry(id, ~0u, out);
 }
+EMSCRIPTEN_KEEPALIVE int web_take_changes(WebApplet* app) { return app->TakeChanges(); }
+EMSCRIPTEN_KEEPALIVE const int* web_changes(WebApplet* app) { return app->changes(); }
 
-EMSCRIPTEN_KEEPALIVE int web_flags(WebApplet* app, int id) {
-    const Control* c = app->control(id);
-    int f = 0;
-    if (c->isVisible()) f |= kVisible;
-    if (c->isEnabled()) f |= kEnabled;
-    if (c->hasTextColor()) f |= kHasText;
-    if (c->font().bold) f |= kBold;
-    if (c->font().fallback) f |= kFallback;
-    if (auto* x = As<CheckBox>(c); x && x->isChecked()) f |= kChecked;
-    if (auto* o = As<OptionButton>(c); o && o->isChecked()) f |= kChecked;
-    if (auto* l = As<Label>(c); l && l->rightAligned()) f |= kRightAligned;
-    if (auto* b = As<CommandButton>(c); b && b->showsMode()) f |= kShowsMode;
-    return f;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* web_family(WebApplet* app, int id) {
-    return app->control(id)->font().family.c_str();
+// The height of a line of text in the control's font, as its box is sized.
+EMSCRIPTEN_KEEPALIVE double web_line_height(WebApplet* app, int id) {
+    return app->texts.LineHeightOf(app->control(id)->font());
 }
 
 EMSCRIPTEN_KEEPALIVE int web_click(WebApplet* app, int id) { return app->Click(id); }
@@ -389,7 +507,7 @@ EMSCRIPTEN_KEEPALIVE void web_focus_changed(WebApplet* app) {
 
 EMSCRIPTEN_KEEPALIVE int web_take_runs(WebApplet* app, int all) { return app->TakeRuns(all != 0); }
 EMSCRIPTEN_KEEPALIVE const int* web_runs(WebApplet* app) { return app->runs(); }
-EMSCRIPTEN_KEEPALIVE std::uint32_t* web_rgba(WebApplet* app) { return app->rgba.data(); }
+// The image's pixels, the bytes R, G, B, A of each (STAR_SURFACE_RGBA).
 EMSCRIPTEN_KEEPALIVE const Rgb* web_pixels(WebApplet* app) { return app->form.gamen->image()->bits(); }
 EMSCRIPTEN_KEEPALIVE int web_draw_overlay(WebApplet* app, int all) { return app->DrawOverlay(all != 0); }
 EMSCRIPTEN_KEEPALIVE const int* web_overlay_boxes(WebApplet* app) { return app->boxes(); }
@@ -403,9 +521,47 @@ EMSCRIPTEN_KEEPALIVE const char* web_accessible_name(WebApplet* app, int id) {
     return Keep(app, AccessibleName(app->form, *app->control(id)));
 }
 
+// 1 where the control is said within its readout row's sentence, and not
+// read on its own.
+EMSCRIPTEN_KEEPALIVE int web_said_in_row(WebApplet* app, int id) {
+    return SaidInReadoutSentence(app->form, *app->control(id)) ? 1 : 0;
+}
+
+// The named groups of option buttons: how many, each one's name, and the
+// group of control `id` (-1 for none).
+EMSCRIPTEN_KEEPALIVE int web_group_count(WebApplet* app) { return int(app->groups().size()); }
+EMSCRIPTEN_KEEPALIVE const char* web_group_name(WebApplet* app, int g) {
+    return app->groups()[std::size_t(g)].name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int web_group_of(WebApplet* app, int id) { return app->GroupOf(id); }
+
+// What a screen reader says of the readout rows in the mask `rows` (bit i
+// for row i) when they are told.
+EMSCRIPTEN_KEEPALIVE const char* web_values_notice(WebApplet* app, int rows) {
+    std::array<bool, kReadoutRows> told{};
+    for (int i = 0; i < kReadoutRows; ++i) told[std::size_t(i)] = (rows >> i) & 1;
+    return Keep(app, ValuesNotice(app->form, told));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* web_title(WebApplet* app) { return app->form.caption().c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* web_description(WebApplet* app) {
     return Keep(app, SurfaceDescription(app->form));
+}
+
+// The touch cells of the check boxes and option buttons: up to `capacity`
+// of them, each as id, left, top, width, height; returns how many.
+EMSCRIPTEN_KEEPALIVE int web_touch_cells(WebApplet* app, int* out, int capacity) {
+    int n = 0;
+    for (const TouchCell& c : TouchCells(app->form)) {
+        if (n == capacity) break;
+        int* o = out + 5 * n++;
+        o[0] = app->Id(c.control);
+        o[1] = c.cell.left;
+        o[2] = c.cell.top;
+        o[3] = c.cell.width;
+        o[4] = c.cell.height;
+    }
+    return n;
 }
 
 // The layout's fit in a viewport: scale, left, top.

@@ -4,6 +4,7 @@
 // positions, and when it is told of them.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "window/main_window.h"
 
@@ -33,11 +34,52 @@ std::string Trimmed(const std::string& s) {
 
 std::string AccessibleName(const Form1& form, const Control& c) {
     if (&c == form.HelpButton.get()) return "使い方";
+    for (int i = 0; i < form.Check1.count(); ++i)
+        if (&c == form.Check1(i)) return "直線 " + form.Check1(i)->caption();
+    for (int i = 0; i < kReadoutRows; ++i)
+        if (&c == form.Label5(i)) return ReadoutSentence(form, i);
     return std::string();
+}
+
+bool SaidInReadoutSentence(const Form1& form, const Control& c) {
+    for (int i = 0; i < kReadoutRows; ++i)
+        if (&c == form.Label3(i) || &c == form.Label6(i)) return true;
+    return false;
+}
+
+std::vector<OptionGroupName> OptionGroupNames(const Form1& form) {
+    std::vector<OptionGroupName> groups = {{"直線の色", {}}};
+    for (const Label* row : form.Label4) groups.push_back({row->caption(), {}});
+    // The memo pens' rows are labelled by Label4 太字 (upper) and 細字 (lower):
+    // each pen belongs to the row label nearest to it.
+    const auto rowOf = [&form](const OptionButton* o) {
+        std::size_t nearest = 0;
+        for (std::size_t k = 1; k < std::size_t(form.Label4.count()); ++k)
+            if (std::abs(o->y() - form.Label4(int(k))->y()) < std::abs(o->y() - form.Label4(int(nearest))->y()))
+                nearest = k;
+        return 1 + nearest;
+    };
+    for (const Control* c : form.controls()) {
+        for (const OptionButton* o : form.Option2)
+            if (c == o) groups[0].buttons.push_back(o);
+        for (const OptionButton* o : form.Option1)
+            if (c == o) groups[rowOf(o)].buttons.push_back(o);
+    }
+    return groups;
 }
 
 std::string ReadoutSentence(const Form1& form, int i) {
     return form.Label3(i)->caption() + ' ' + Trimmed(form.Label5(i)->caption()) + ' ' + kDegrees;
+}
+
+std::string ValuesNotice(const Form1& form, const std::array<bool, kReadoutRows>& rows) {
+    std::string text;
+    for (int i = 0; i < kReadoutRows; ++i) {
+        if (!rows[std::size_t(i)] || !form.Label5(i)->isVisible()) continue;
+        if (!text.empty()) text += "、";
+        text += ReadoutSentence(form, i);
+    }
+    return text;
 }
 
 std::string SurfaceDescription(const Form1& form) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Keys as the window's handlers read them, whatever the platform calls them.
+// Keys and mouse buttons as the window's handlers read them, whatever the
+// platform calls them.
 #pragma once
 
 enum Key : int {
@@ -22,4 +23,13 @@ enum KeyModifier : int {
     kControlModifier = 2,
     kAltModifier = 4,
     kMetaModifier = 8,
+};
+
+// Mouse buttons as the surface's handlers read them, as a mask: a finger or
+// a pen's tip is the left button.
+enum MouseButton : int {
+    kLeftButton = 1,
+    kRightButton = 2,
+    kMiddleButton = 4,
+    kOtherButton = 8,  // any further button
 };

@@ -11,6 +11,7 @@
 // supplies; the binding shows the controls and hands input to the handlers.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,13 +154,32 @@ private:
 };
 
 // The name assistive technology reads for control `c` where its caption
-// does not say what the control is ("使い方" for HelpButton's "？"); empty
-// where the caption is the name.
+// does not say what the control is: "使い方" for HelpButton's "？", "直線 1"
+// to "直線 6" for the line boxes, and a readout value's sentence of its row
+// ("∠Ａ 61 度"); empty where the caption is the name.
 std::string AccessibleName(const Form1& form, const Control& c);
+
+// Whether `c` is said within its readout row's sentence (the captions
+// ∠Ａ...合計 and the degree signs), and so is not read on its own.
+bool SaidInReadoutSentence(const Form1& form, const Control& c);
+
+// The named groups of option buttons for assistive technology: 直線の色
+// (the line colours), 太字 and 細字 (the memo pens' upper and lower rows).
+// Each group's buttons lie next to each other in the stacking order.
+struct OptionGroupName {
+    std::string name;
+    std::vector<const OptionButton*> buttons;  // in the stacking order
+};
+std::vector<OptionGroupName> OptionGroupNames(const Form1& form);
 
 // The sentence of readout row i (0..4 the tips, 5 the total) for a readout
 // text such as " 61": "∠Ａ 61 度".
 std::string ReadoutSentence(const Form1& form, int i);
+
+// What a screen reader says when the readouts are told (ValuesTold): the
+// sentences of the rows in `rows` that the window shows, joined by "、";
+// empty when it shows none of them.
+std::string ValuesNotice(const Form1& form, const std::array<bool, kReadoutRows>& rows);
 
 // The surface's description: the six readout sentences, the five tip
 // positions in whole pixels, and the tip that the arrow keys move, if one

@@ -21,15 +21,16 @@ constexpr int kJoinGap = 64;
 // A one-pixel line as the pen draws it; a wider one as the band around the
 // segment with a disc of the pen's width at each end that lies near the
 // surface.
-OverlayLayer::Line OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int height) {
-    Line line;
+void OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int height, Line& line) {
     line.shape = shape;
+    line.runs.clear();
+    line.ends.clear();
     const std::uint32_t c = shape.color;
     // 0xRRGGBB to the bytes R, G, B, A of a little-endian word.
     line.rgba = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
     PixelRect& box = line.box;
     box = {width, height, 0, 0};
-    line.runs.reserve(std::size_t(std::min(height, 1024)));
+    if (line.runs.capacity() == 0) line.runs.reserve(std::size_t(std::min(height, 1024)));
     // The band's or the thin line's runs come row after row (a flat thin
     // line's maybe upwards); the discs' few go apart.
     std::vector<std::array<int, 3>>* into = &line.runs;
@@ -60,7 +61,6 @@ OverlayLayer::Line OverlayLayer::Rasterise(const OverlayLineShape& shape, int wi
     }
     if (line.runs.size() > 1 && line.runs.front()[0] > line.runs.back()[0]) std::reverse(line.runs.begin(), line.runs.end());
     if (line.runs.empty() && line.ends.empty()) box = {};
-    return line;
 }
 
 // Clears the pixels of `line` and notes them as places to draw again, row
@@ -114,36 +114,34 @@ const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineSh
         strips_.assign(std::size_t(std::max(0, (height + kStrip - 1) / kStrip)), {});
         dirtyTop_ = height;
         dirtyBottom_ = 0;
-        drawn_.clear();
+        drawnCount_ = 0;
         all = true;
     }
     changed_.clear();
     if (width <= 0 || height <= 0) return changed_;
     // A line drawn from the same numbers as before keeps its pixels; the
     // places of every other one, before and now, are drawn again.
-    std::vector<Line>& now = next_;
-    now.clear();
+    if (slots_.size() < lines.size()) slots_.resize(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i < drawn_.size() && drawn_[i].shape == lines[i]) {
-            now.push_back(std::move(drawn_[i]));
-            continue;
-        }
-        now.push_back(Rasterise(lines[i], width, height));
-        if (!all) {
-            AddRows(now.back());
-            if (i < drawn_.size()) AddRows(drawn_[i]);
-        }
+        Line& slot = slots_[i];
+        const bool drawn = i < drawnCount_;
+        if (drawn && slot.shape == lines[i]) continue;
+        if (drawn && !all) AddRows(slot);
+        Rasterise(lines[i], width, height, slot);
+        if (!all) AddRows(slot);
     }
     if (!all)
-        for (std::size_t i = lines.size(); i < drawn_.size(); ++i) AddRows(drawn_[i]);
-    std::swap(drawn_, now);
+        for (std::size_t i = lines.size(); i < drawnCount_; ++i) AddRows(slots_[i]);
+    drawnCount_ = lines.size();
+    const Line* const drawn = slots_.data();
+    const Line* const drawnEnd = drawn + drawnCount_;
 
     const std::ptrdiff_t w = width;
     if (all) {
         std::fill(pixels_.begin(), pixels_.end(), 0u);
-        for (const Line& line : drawn_)
-            for (const auto* runs : {&line.runs, &line.ends})
-                for (const auto& [y, x0, x1] : *runs) std::fill(pixels_.begin() + y * w + x0, pixels_.begin() + y * w + x1, line.rgba);
+        for (const Line* line = drawn; line != drawnEnd; ++line)
+            for (const auto* runs : {&line->runs, &line->ends})
+                for (const auto& [y, x0, x1] : *runs) std::fill(pixels_.begin() + y * w + x0, pixels_.begin() + y * w + x1, line->rgba);
         changed_.push_back({0, 0, width, height});
         return changed_;
     }
@@ -151,7 +149,8 @@ const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineSh
 
     const PixelRect dirty{dirtyLeft_, dirtyTop_, dirtyRight_, dirtyBottom_};
     // Every line's pixels in those places are drawn again, lowest first.
-    for (const Line& line : drawn_) {
+    for (const Line* l = drawn; l != drawnEnd; ++l) {
+        const Line& line = *l;
         const PixelRect& b = line.box;
         if (b.x1 <= dirty.x0 || b.x0 >= dirty.x1 || b.y1 <= dirty.y0 || b.y0 >= dirty.y1) continue;
         const auto fill = [&](const std::array<int, 3>& run) {

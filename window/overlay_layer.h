@@ -5,7 +5,9 @@
 // (overlay_raster.h), transparent where no line is. Drawn again, the layer
 // changes only the pixels where a line that changed lay or lies now, and
 // tells in which rectangles (strips of rows) those lie, so that only those
-// are copied to the screen.
+// are copied to the screen. Once it has drawn as many lines, as long, as it
+// is given, drawing again allocates nothing: each line keeps its runs in a
+// slot of its own, reused when the line changes.
 #pragma once
 
 #include <array>
@@ -48,12 +50,13 @@ private:
         std::vector<std::array<int, 3>> ends;  // the end discs' runs
         PixelRect box;
     };
-    static Line Rasterise(const OverlayLineShape& shape, int width, int height);
+    static void Rasterise(const OverlayLineShape& shape, int width, int height, Line& line);
     void AddRows(const Line& line);
 
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> pixels_;
-    std::vector<Line> drawn_, next_;
+    std::vector<Line> slots_;    // line i of the last drawing in slot i
+    std::size_t drawnCount_ = 0;  // how many lines it had
     static constexpr int kRowSpans = 4;
     std::vector<std::pair<int, int>> rowSpans_;  // places to draw again, kRowSpans a row
     std::vector<int> rowCounts_;                 // how many each row has

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing is allocated per event: once warmed up, a drag step (CalcAngles,
-// clear, DrawAngleMarks) and a flood fill allocate no memory.
+// clear, DrawAngleMarks), a flood fill and drawing the overlay lines' layer
+// again allocate no memory.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "figure/star_figure.h"
 #include "tests/support/star_fixtures.h"
 #include "canvas/surface_image.h"
+#include "window/overlay_layer.h"
 
 namespace {
 
@@ -85,6 +87,26 @@ TEST(Allocation, RepeatedFillsReuseTheirBuffers) {
     });
     EXPECT_EQ(during, 0);
     EXPECT_EQ(image.pixel(63, 47), PaletteColor(9 + 299 % 6));
+}
+
+// The star's edges on their layer while a tip walks back and forth: the
+// second walk draws lines no longer than the first.
+TEST(Allocation, OverlayLayerRedrawsAllocateNothingOnceWarmedUp) {
+    const double x[5] = {425, 640, 560, 290, 210}, y[5] = {95, 250, 500, 500, 250};
+    std::vector<OverlayLineShape> lines;
+    for (int i = 0; i < 5; ++i) lines.push_back({x[i], y[i], x[(i + 2) % 5], y[(i + 2) % 5], 4, 0});
+    OverlayLayer layer;
+    layer.Draw(lines, SurfaceImage::kWidth, SurfaceImage::kHeight, true);
+    const auto walk = [&] {
+        for (int step = 0; step < 200; ++step) {
+            const double tx = 425 + (step % 100) * 3 - 150, ty = 95 + (step % 50) * 4;
+            lines[0].x1 = lines[3].x2 = tx;
+            lines[0].y1 = lines[3].y2 = ty;
+            layer.Draw(lines, SurfaceImage::kWidth, SurfaceImage::kHeight, false);
+        }
+    };
+    walk();
+    EXPECT_EQ(AllocationsDuring(walk), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -13,6 +14,7 @@
 
 #include "tests/core/raster_art.h"
 #include "canvas/circle_outline.h"
+#include "canvas/raster_math.h"
 #include "canvas/surface_image.h"
 #include "tests/support/surface_image_probe.h"
 
@@ -281,6 +283,38 @@ TEST(Raster, CircleOutlineFillsItsSquare) {
         ASSERT_TRUE(image.FloodFill(size / 2, size / 2, kBlack)) << "size " << size;
         EXPECT_EQ(image.pixel(0, 0), kWhite) << "size " << size;
     }
+}
+
+// The minor-axis step of a one-pixel line by its reciprocal equals the
+// division it stands for: every step of every short line up to 128 steps,
+// the ends and middles of every length up to the limit, every step of the
+// longest lines with the steepest slopes, and random steps in between.
+TEST(Raster, MinorStepByReciprocalEqualsTheDivision) {
+    using raster::MinorStepReciprocal;
+    long mismatches = 0;
+    const auto check = [&](int major, int minor, int i) {
+        const std::uint64_t want =
+            (2 * std::uint64_t(minor) * std::uint64_t(i) + std::uint64_t(major)) / (2 * std::uint64_t(major));
+        if (MinorStepReciprocal(major, minor)(i) != want && ++mismatches <= 5)
+            ADD_FAILURE() << "major " << major << " minor " << minor << " step " << i;
+    };
+    for (int major = 1; major <= 128; ++major)
+        for (int minor = 0; minor <= major; ++minor)
+            for (int i = 0; i <= major; ++i) check(major, minor, i);
+    const int limit = MinorStepReciprocal::kMajorLimit;
+    for (int major = 1; major < limit; ++major)
+        for (int minor : {0, 1, major / 2, major - 1, major})
+            for (int i : {0, 1, major / 2, major - 1, major}) check(major, minor, i);
+    for (int major = limit - 4; major < limit; ++major)
+        for (int minor = major - 3; minor <= major; ++minor)
+            for (int i = 0; i <= major; ++i) check(major, minor, i);
+    std::mt19937 random(23);
+    for (int k = 0; k < 1000000; ++k) {
+        const int major = int(random() % std::uint32_t(limit - 1)) + 1;
+        const int minor = int(random() % std::uint32_t(major + 1)), i = int(random() % std::uint32_t(major + 1));
+        check(major, minor, i);
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Raster, PenWidthIsAtLeastOne) {

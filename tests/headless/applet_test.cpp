@@ -7,6 +7,7 @@
 // C (600,200), D (100,250), E (650,550)).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "tools/line_tool.h"
 #include "tools/memo_pen.h"
 #include "window/keys.h"
+#include "window/touch_cells.h"
 
 namespace {
 
@@ -422,6 +424,10 @@ TEST_F(Applet, ShownReadoutsStayShownThroughAPreset) {
         EXPECT_TRUE(RowShown(f, i));
         EXPECT_EQ(f.Label5(i)->caption(), i < 5 ? " 36" : " 180");
     }
+    EXPECT_EQ(f.readout.anglesShown, 1);
+    EXPECT_EQ(f.readout.totalShown, 1);
+    EXPECT_EQ(f.Check2(0)->value(), 1);
+    EXPECT_EQ(f.Check2(1)->value(), 1);
     a.Click(f.Command1.get());
     EXPECT_EQ(f.Label5(0)->caption(), " 61");
     EXPECT_TRUE(RowShown(f, 0));
@@ -549,8 +555,10 @@ TEST_F(Applet, ResetLeavesTheRestAlone) {
     EXPECT_EQ(f.line.lineColor, 9);
     EXPECT_TRUE(f.Option2(2)->isChecked());
     EXPECT_EQ(f.gamen->Shape1.width(), 25.0);
+    EXPECT_EQ(f.gamen->Shape1.height(), 33.0);
     EXPECT_EQ(f.Check3->value(), 1);
     EXPECT_EQ(f.Check2(1)->value(), 1);
+    EXPECT_EQ(f.readout.totalShown, 1);
     EXPECT_TRUE(RowShown(f, 5));
     EXPECT_FALSE(RowShown(f, 0));
     EXPECT_EQ(f.Label7->caption(), kNamePrefix + "たろう");
@@ -627,7 +635,7 @@ class DragKeepsGrabOffset : public Applet, public testing::WithParamInterface<Pa
 // C grabbed 30 pixels to its left stays 30 pixels right of the pointer;
 // its letter and both outline ends follow it.
 TEST_P(DragKeepsGrabOffset, TipLetterAndEdgesFollow) {
-    const Vertex B = f.star.B, D = f.star.D;
+    const Vertex A = f.star.A, B = f.star.B, D = f.star.D, E = f.star.E;
     a.Press(kLeft, 570, 200);
     ASSERT_EQ(f.pointer.dragVertex, 3);
     for (const Vertex& p : GetParam().path) {
@@ -648,6 +656,10 @@ TEST_P(DragKeepsGrabOffset, TipLetterAndEdgesFollow) {
     }
     a.Release(kLeft, GetParam().path.back().x, GetParam().path.back().y);
     EXPECT_EQ(f.pointer.dragVertex, 0);
+    for (const auto& [tip, before] : {std::pair(f.star.A, A), {f.star.B, B}, {f.star.D, D}, {f.star.E, E}}) {
+        EXPECT_EQ(tip.x, before.x);
+        EXPECT_EQ(tip.y, before.y);
+    }
     EXPECT_EQ(f.Label2(0)->left(), f.star.A.x - 10);
     ExpectViewAgrees(a);
 }
@@ -663,10 +675,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Applet, DragGivesReadoutsAndMarksOfTheMovedStar) {
     const Expected initial = ExpectedFor(f.star);
+    ExpectMarks(f, initial);
     StarFigure moved = f.star;
     moved.C = {640, 260};
     const Expected e = ExpectedFor(moved);
     ASSERT_NE(e.texts, initial.texts);
+    ASSERT_NE(e.star.dirCB, initial.star.dirCB);
 
     a.Drag(600, 200, 640, 260, 3);
     EXPECT_EQ(f.star.C.x, 640.0);
@@ -735,7 +749,10 @@ TEST_P(NonClear, TrailOfTheDraggedTip) {
     for (std::size_t step = 0; step + 1 < cMarks.size(); ++step)
         EXPECT_EQ(SeedPixel(f, cMarks[step]), nonClear ? magenta : kWhite) << "step " << step;
     EXPECT_EQ(SeedPixel(f, cMarks.back()), magenta);
+    // The overlays are untouched either way.
     EXPECT_EQ(f.gamen->Line1(0)->x1(), 400.0);
+    EXPECT_EQ(f.gamen->Line1(0)->y2(), 500.0);
+    EXPECT_TRUE(f.gamen->Line1(0)->isVisible());
     EXPECT_EQ(f.Label2(0)->left(), 390.0);
 }
 
@@ -822,22 +839,93 @@ TEST_P(InEveryMode, OtherButtonsChangeOnlyTheLastPosition) {
     }
 }
 
-// The eraser cursor is centred on the pointer at every move.
+// The eraser cursor is centred on the pointer at every move, with a button
+// held or none, shown (the thin and the thick eraser) or hidden.
 TEST_P(InEveryMode, CursorCentredOnEveryMove) {
     const Mode mode = GetParam();
-    EnterMode(a, mode);
-    const int pen = mode == Mode::Memo ? 7 : -1;
-    if (pen >= 0) a.Click(f.Option1(pen));
-    const OverlayCircle& cursor = f.gamen->Shape1;
-    EXPECT_EQ(cursor.isVisible(), pen >= 0);
-    a.Press(kLeft, 600, 200);
-    for (const Vertex p : {Vertex{300, 200}, Vertex{301, 180}, Vertex{-20, 700}}) {
-        a.Move(p.x, p.y);
-        EXPECT_EQ(cursor.left(), p.x - cursor.width() / 2);
-        EXPECT_EQ(cursor.top(), p.y - cursor.height() / 2);
+    const std::vector<int> pens = mode == Mode::Memo ? std::vector<int>{3, 7} : std::vector<int>{-1};
+    for (int pen : pens)
+        for (bool held : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "pen " << pen << (held ? ", held" : ", no button"));
+            HeadlessApplet b;
+            EnterMode(b, mode);
+            if (pen >= 0) b.Click(b.form().Option1(pen));
+            const OverlayCircle& cursor = b.form().gamen->Shape1;
+            EXPECT_EQ(cursor.isVisible(), pen >= 0);
+            if (held) b.Press(kLeft, 600, 200);
+            for (const Vertex p : {Vertex{300, 200}, Vertex{301, 180}, Vertex{-20, 700}}) {
+                b.Move(p.x, p.y);
+                EXPECT_EQ(cursor.left(), p.x - cursor.width() / 2);
+                EXPECT_EQ(cursor.top(), p.y - cursor.height() / 2);
+            }
+            EXPECT_EQ(cursor.height(), 33.0);
+            EXPECT_EQ(cursor.width(), pen == 3 ? 15.0 : pen == 7 ? 25.0 : 49.0);
+        }
+}
+
+// ---- touch cells ----
+
+// Each check box and option button answers a touch in its cell: its box and
+// half of the free gap to each neighbour, or to the client area's edge.
+TEST_F(Applet, TouchCellsTakeInHalfOfEachGap) {
+    std::vector<TouchCell> cells = TouchCells(f);
+    const auto cellOf = [&cells](const Control* c) {
+        for (const TouchCell& t : cells)
+            if (t.control == c) return t.cell;
+        return Rect{};
+    };
+    const struct {
+        const char* name;
+        const Control* control;
+        Rect cell;
+    } rows[] = {
+        // 直線 ends at 305, 黄 begins at 352; the client area's edge is 8
+        // above; the box below lies on top from 24.
+        {"赤 of the lines, first in its row", f.Option2(0), {308, 4, 40, 20}},
+        // メモ begins at 544.
+        {"黒 of the lines, last in its row", f.Option2(3), {468, 4, 56, 20}},
+        // The surface begins at 48, seven below the row of boxes.
+        {"box 3, between the colours above and the surface", f.Check1(2), {372, 24, 32, 20}},
+        // The boxes of a row of pen colours overlap: the later one lies on
+        // top, and the cell under it stops where it begins.
+        {"太字 黄, between two overlapping neighbours", f.Option1(5), {680, 4, 40, 20}},
+        {"細字 消しゴム, before 初期画面 and above 方眼", f.Option1(3), {840, 24, 80, 20}},
+        // The surface ends at 854; 方眼 and 星型正五角形 end at 97. (Below
+        // lie the readouts, sized to their text: no height is given.)
+        {"angle, beside the surface", f.Check2(0), {867, 108, 73, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Rect got = cellOf(row.control);
+        EXPECT_EQ(got.left, row.cell.left);
+        EXPECT_EQ(got.top, row.cell.top);
+        EXPECT_EQ(got.width, row.cell.width);
+        if (row.cell.height != 0) {
+            EXPECT_EQ(got.height, row.cell.height);
+        }
     }
-    EXPECT_EQ(cursor.height(), 33.0);
-    EXPECT_EQ(cursor.width(), pen == 7 ? 25.0 : 49.0);
+    // Every check box and option button has one, in the client area.
+    std::size_t answering = 0;
+    for (const Control* c : f.controls())
+        answering += dynamic_cast<const CheckBox*>(c) != nullptr || dynamic_cast<const OptionButton*>(c) != nullptr;
+    EXPECT_EQ(cells.size(), answering);
+    // No point outside every control's box lies in two cells: a touch there
+    // is never in doubt.
+    std::vector<int> inCells(std::size_t(Form1::kLayoutWidth * Form1::kLayoutHeight), 0);
+    const auto mark = [&inCells](const Rect& r, int by) {
+        for (int y = r.top; y < r.top + r.height; ++y)
+            for (int x = r.left; x < r.left + r.width; ++x) inCells[std::size_t(y * Form1::kLayoutWidth + x)] += by;
+    };
+    for (const TouchCell& t : cells) {
+        EXPECT_TRUE(t.cell.left >= 0 && t.cell.top >= 0 && t.cell.right() < Form1::kLayoutWidth &&
+                    t.cell.bottom() < Form1::kLayoutHeight);
+        mark(t.cell, 1);
+    }
+    for (const Control* c : f.controls())
+        if (c->parent() == nullptr) mark(c->geometry(), 1000);
+    int doubtful = 0;
+    for (int n : inCells) doubtful += n >= 2 && n < 1000;
+    EXPECT_EQ(doubtful, 0);
 }
 
 // ---- several pointers at once ----
@@ -983,6 +1071,7 @@ TEST_F(Applet, NoTipIsGrabbedInMemoOrLineMode) {
         b.Move(650, 260);
         b.Release(kLeft, 650, 260);
         EXPECT_TRUE(SameTips(Tips(b.form()), tips));
+        EXPECT_EQ(b.form().gamen->Line1(2)->x1(), 600.0);
         if (mode == Mode::Memo) {
             EXPECT_EQ(b.form().surface.pixel(625, 230), PaletteColor(12));
         } else {
@@ -1062,6 +1151,7 @@ TEST_F(Applet, AllSixUsedRefusesLineModeSilently) {
         std::vector<ControlState> before;
         for (const Control* c : g.controls()) before.push_back(StateOf(*c));
         const int memoMode = g.memo.memoMode, memoColor = g.memo.memoColor;
+        const int lineSlot = g.line.lineSlot, lineColor = g.line.lineColor, penWidth = g.surface.penWidth();
         b.Click(g.Command5.get());
         std::vector<ControlState> after;
         for (const Control* c : g.controls()) after.push_back(StateOf(*c));
@@ -1069,6 +1159,9 @@ TEST_F(Applet, AllSixUsedRefusesLineModeSilently) {
         EXPECT_EQ(g.line.lineMode, 0);
         EXPECT_EQ(g.memo.memoMode, memoMode);
         EXPECT_EQ(g.memo.memoColor, memoColor);
+        EXPECT_EQ(g.line.lineSlot, lineSlot);
+        EXPECT_EQ(g.line.lineColor, lineColor);
+        EXPECT_EQ(g.surface.penWidth(), penWidth);
         EXPECT_EQ(g.gamen->Shape1.isVisible(), memo);
         for (int k = 1; k <= 6; ++k) EXPECT_TRUE(Parked(g, k));
     }
@@ -1884,6 +1977,51 @@ TEST_F(Applet, HelpButtonShowsTheHelpAndChangesNothing) {
     for (const Control* c : f.controls()) after.push_back(StateOf(*c));
     EXPECT_TRUE(after == before);
     EXPECT_TRUE(f.surface.Pixels() == image);
+}
+
+// ---- what assistive technology reads -----------------------------------------
+
+// The names every binding gives where a caption does not say what a control
+// is, the readout parts said within their rows' sentences, and the named
+// groups of option buttons.
+TEST_F(Applet, AccessibleNamesAndGroups) {
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(AccessibleName(f, *f.Check1(i)), "直線 " + std::to_string(i + 1));
+    // What is told says only the rows that show.
+    const std::array<bool, 6> all = {true, true, true, true, true, true};
+    const std::array<bool, 6> bAndTotal = {false, true, false, false, false, true};
+    EXPECT_EQ(ValuesNotice(f, all), "");
+    a.Click(f.Check2(1));
+    EXPECT_EQ(ValuesNotice(f, all), "合計 180 度");
+    a.Click(f.Check2(0));
+    EXPECT_EQ(ValuesNotice(f, bAndTotal), "∠Ｂ 24 度、合計 180 度");
+    EXPECT_EQ(ValuesNotice(f, all), "∠Ａ 61 度、∠Ｂ 24 度、∠Ｃ 28 度、∠Ｄ 34 度、∠Ｅ 32 度、合計 180 度");
+    EXPECT_EQ(AccessibleName(f, *f.Label5(0)), "∠Ａ 61 度");
+    EXPECT_EQ(AccessibleName(f, *f.Label5(5)), "合計 180 度");
+    for (const Control* c : f.controls()) {
+        bool inRow = false;
+        for (int i = 0; i < 6; ++i) inRow = inRow || c == f.Label3(i) || c == f.Label6(i);
+        EXPECT_EQ(SaidInReadoutSentence(f, *c), inRow);
+    }
+
+    const std::vector<OptionGroupName> groups = OptionGroupNames(f);
+    ASSERT_EQ(groups.size(), 3u);
+    const std::pair<std::string, std::vector<const OptionButton*>> expected[3] = {
+        {"直線の色", {f.Option2(0), f.Option2(1), f.Option2(2), f.Option2(3), f.Option2(4)}},
+        {"太字", {f.Option1(4), f.Option1(5), f.Option1(6), f.Option1(10), f.Option1(11), f.Option1(7)}},
+        {"細字", {f.Option1(0), f.Option1(1), f.Option1(2), f.Option1(8), f.Option1(9), f.Option1(3)}},
+    };
+    for (int g = 0; g < 3; ++g) {
+        SCOPED_TRACE(expected[g].first);
+        EXPECT_EQ(groups[std::size_t(g)].name, expected[g].first);
+        EXPECT_EQ(groups[std::size_t(g)].buttons, expected[g].second);
+        // Next to each other in the stacking order, where a binding that
+        // wraps them keeps the order the buttons lie in.
+        const auto& order = f.controls();
+        const auto first = std::find(order.begin(), order.end(), groups[std::size_t(g)].buttons.front());
+        ASSERT_NE(first, order.end());
+        for (std::size_t k = 0; k < groups[std::size_t(g)].buttons.size(); ++k)
+            EXPECT_EQ(first[std::ptrdiff_t(k)], groups[std::size_t(g)].buttons[k]) << k;
+    }
 }
 
 // ---- exit -----------------------------------------------------------------

@@ -5,7 +5,11 @@
 // eraser cursor above it but without the tip letters (child widgets) or
 // the focus frame: 0xFFRRGGBB, row by row, little endian, to PIXELS_FILE.
 // The browser tests compare the page's surface and overlay canvases with it.
-//   web_desktop_grab SESSION_FILE PIXELS_FILE
+// With CONTROLS_FILE, also every control's box as the desktop lays it out
+// (in its parent's pixels: the window's, or the surface's for the letters
+// and the name), what it shows and its font's stretch, as JSON, which the
+// page's boxes must equal.
+//   web_desktop_grab SESSION_FILE PIXELS_FILE [CONTROLS_FILE]
 //
 // The session's steps (tests/web/session_file.h): the mouse (press, move,
 // release) and clicks on controls.
@@ -45,13 +49,29 @@ void Send(QWidget* surface, QEvent::Type type, Qt::MouseButton button, int held,
     QApplication::sendEvent(surface, &e);
 }
 
+bool WriteControls(const char* path, Form1& form) {
+    std::ofstream out(path);
+    out << "{";
+    bool first = true;
+    for (const auto& [c, n] : ControlNames(form)) {
+        out << (first ? "" : ",") << "\n  " << session_file::Json(n) << ": {\"box\": [" << c->x() << ", " << c->y()
+            << ", " << c->width() << ", " << c->height() << "], \"onSurface\": " << (c->parent() ? "true" : "false")
+            << ", \"caption\": " << session_file::Json(session_file::ShownCaption(c)) << ", \"visible\": " << (c->isVisible() ? "true" : "false")
+            << ", \"stretch\": " << c->font().stretch << "}";
+        first = false;
+    }
+    out << "\n}\n";
+    if (!out) std::cerr << "cannot write " << path << "\n";
+    return bool(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::cerr << "usage: web_desktop_grab SESSION_FILE PIXELS_FILE\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: web_desktop_grab SESSION_FILE PIXELS_FILE [CONTROLS_FILE]\n";
         return 2;
     }
     FormWindow window;
@@ -93,5 +113,6 @@ int main(int argc, char** argv) {
     };
     if (!session_file::WritePixels(argv[2], std::size_t(grab.width()) * std::size_t(grab.height()), pixel))
         return 2;
+    if (argc == 4 && !WriteControls(argv[3], window.form)) return 2;
     return 0;
 }

@@ -11,8 +11,9 @@
 // overlays the page must equal.
 //   node run.mjs WEB_BUILD_DIR SESSION_DUMP_TOOL DESKTOP_GRAB_TOOL [TEST_NAME_FILTER]
 // Every test runs in every engine unless it names its engines; the engines
-// run side by side, each in a process of its own. STAR_WEB_ENGINES (say
-// "firefox,webkit") picks engines, STAR_WEB_JOBS how many run at once.
+// run side by side, each in a process of its own, and so do the tests that
+// open no browser. STAR_WEB_ENGINES (say "firefox,webkit,no-browser")
+// picks them, STAR_WEB_JOBS how many run at once.
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -40,15 +41,18 @@ const NATURAL = { width: 1024, height: 687 };
 // ---- a small runner: each test in a fresh browser context, in each engine ----
 
 const ENGINES = ['chromium', 'firefox', 'webkit'];
+// The tests that open no browser run once, in a process of their own.
+const NO_BROWSER = 'no-browser';
 // The engine whose process this is (none: the process that runs them all).
 const ENGINE = process.env.STAR_WEB_ENGINE;
 
 // A test runs in every engine, or in the `engines` it is tied to (an API
-// or a device that only those engines have).
+// or a device that only those engines have), or with `browser: false` once
+// and without any.
 const tests = [];
-function test(name, fn, { engines = ENGINES } = {}) {
+function test(name, fn, { engines = ENGINES, browser = true } = {}) {
   for (const e of engines) if (!ENGINES.includes(e)) throw new Error(`${name}: no engine ${e}`);
-  tests.push({ name, fn, engines });
+  tests.push({ name, fn, engines: browser ? engines : [NO_BROWSER] });
 }
 
 class Failure extends Error {}
@@ -378,7 +382,22 @@ function runDesktop(steps, name) {
   return fs.readFileSync(pixelsFile);
 }
 
-// A native program alone, with no browser: run once, beside Chromium.
+// Every control as the desktop's window lays it out after the steps: its
+// box (in the client area), what it shows, whether it shows and its font's
+// stretch.
+function desktopControls(steps, name) {
+  const sessionFile = path.join(tmp, name + '.desktop-session');
+  const controlsFile = path.join(tmp, name + '.desktop-controls');
+  fs.writeFileSync(sessionFile, steps.join('\n') + '\n');
+  execFileSync(grabTool, [sessionFile, path.join(tmp, name + '.desktop-pixels'), controlsFile],
+    { stdio: ['ignore', 'ignore', 'inherit'] });
+  const controls = JSON.parse(fs.readFileSync(controlsFile, 'utf8'));
+  for (const c of Object.values(controls)) {
+    if (c.onSurface) c.box = [c.box[0] + SURFACE.x, c.box[1] + SURFACE.y, c.box[2], c.box[3]];
+  }
+  return controls;
+}
+
 test('overlay shapes: lines, bands and discs have the pixels of Qt\'s raster engine, for ends anywhere', async () => {
   // web_raster_check, built beside web_desktop_grab, compares them itself.
   const tool = path.join(path.dirname(grabTool), 'web_raster_check');
@@ -389,7 +408,7 @@ test('overlay shapes: lines, bands and discs have the pixels of Qt\'s raster eng
     check(false, 'shapes differ:\n' + (e.stdout || e.message));
   }
   check(/line: 0 of 2000 differ/.test(out) && /band: 0 of 2000 differ/.test(out) && /disc: 0 of 2000 differ/.test(out), out);
-}, { engines: ['chromium'] });
+}, { browser: false });
 
 const overlayDir = path.join(here, 'overlay-sessions');
 for (const file of fs.readdirSync(overlayDir).filter((f) => f.endsWith('.txt')).sort()) {
@@ -437,30 +456,117 @@ test('accessibility: mode buttons say when their mode is on, and the surface des
   check(after.includes('矢印キーで動かす頂点 Ｃ') && after.includes('Ｃ (599, 200)'), 'after the keys: ' + after);
 });
 
+// What a screen reader reads: each readout as its row's sentence (its
+// caption and degree sign not again on their own), told in a polite live
+// region when a drag lets go and after each key, of the rows that show;
+// the option buttons in their named groups, the line boxes by their lines.
+test('screen readers: readouts read as sentences and told in a polite live region after a drag and each key; option groups and line boxes named', async () => {
+  const { page } = await openPage();
+  await started(page);
+  const heard = () => page.evaluate(() => {
+    const rows = [0, 1, 2, 3, 4, 5].map((i) => {
+      const value = document.querySelector(`[data-name="Label5(${i})"]`);
+      const caption = document.querySelector(`[data-name="Label3(${i})"]`);
+      const degree = document.querySelector(`[data-name="Label6(${i})"]`);
+      return {
+        spoken: value.dataset.spoken,
+        written: `${caption.textContent} ${value.textContent.trim()} 度`,
+        apart: [caption, degree, value.querySelector('span')].map((e) => e.getAttribute('aria-hidden')),
+      };
+    });
+    const live = document.getElementById('told');
+    return { rows, live: live.textContent, region: [live.getAttribute('role'), live.getAttribute('aria-live')] };
+  });
+  const groups = await page.evaluate(() => [...document.querySelectorAll('#stage [role="group"]')]
+    .map((g) => [g.getAttribute('aria-label'), [...g.querySelectorAll('[data-name]')].map((e) => e.dataset.name)]));
+  const pens = (indexes) => indexes.map((i) => `Option1(${i})`);
+  equal(groups, [['直線の色', [0, 1, 2, 3, 4].map((i) => `Option2(${i})`)], ['太字', pens([4, 5, 6, 10, 11, 7])],
+    ['細字', pens([0, 1, 2, 8, 9, 3])]], 'groups of option buttons');
+  equal(await page.evaluate(() => [0, 1, 2, 3, 4, 5].map((i) => document.querySelector(`[data-name="Check1(${i})"] input`).getAttribute('aria-label'))),
+    ['直線 1', '直線 2', '直線 3', '直線 4', '直線 5', '直線 6'], 'line boxes');
+  let h = await heard();
+  equal(h.region, ['status', 'polite'], 'live region');
+  for (const [i, r] of h.rows.entries()) equal(r.apart, ['true', 'true', 'true'], `row ${i}: caption, degree sign and value apart`);
+  // The readouts hidden: a drag tells nothing.
+  await play(page, expand('drag 1 400 100 420 110 3'));
+  equal((await heard()).live, '', 'told with the readouts hidden');
+  await page.click('[data-name="Check2(0)"] input');
+  await page.click('[data-name="Check2(1)"] input');
+  // What is told is the sentences of the rows that changed since the last
+  // telling, in their order; nothing new when none did.
+  let before = await heard();
+  const expectTold = (now, what) => {
+    const changed = now.rows.filter((r, i) => r.written !== before.rows[i].written).map((r) => r.written);
+    equal(now.live, changed.length ? changed.join('、') : before.live, `told ${what}`);
+    for (const [i, r] of now.rows.entries()) equal(r.spoken, r.written, `row ${i} ${what}`);
+    before = now;
+    return changed.length;
+  };
+  // During a drag nothing is told; once it lets go, the rows it changed.
+  await page.mouse.move(SURFACE.x + 420, SURFACE.y + 110);
+  await page.mouse.down();
+  for (const [x, y] of [[430, 120], [440, 130], [450, 140]]) await page.mouse.move(SURFACE.x + x, SURFACE.y + y);
+  equal((await heard()).live, '', 'told during the drag');
+  await page.mouse.up();
+  check(expectTold(await heard(), 'after the drag') >= 2, 'the drag changed no readout');
+  // Keys on the surface: tip C stepped right, told after each key.
+  await page.focus('[data-name="gamen"]');
+  await page.keyboard.press('c');
+  let changes = 0;
+  for (let k = 1; k <= 8; ++k) {
+    await page.keyboard.press('Shift+ArrowRight');
+    changes += expectTold(await heard(), `after step ${k}`) > 0;
+  }
+  check(changes >= 2, `${changes} of 8 steps changed a readout`);
+  equal(page.errors, [], 'script errors');
+});
+
+// The text a screen reader gets, from Chromium's accessibility tree: each
+// readout once, as its sentence, and nothing of it apart.
+test('screen readers: the accessibility tree has each shown readout as one sentence', async () => {
+  const { context, page } = await openPage();
+  await started(page);
+  await page.click('[data-name="Check2(0)"] input');
+  await page.click('[data-name="Check2(1)"] input');
+  const cdp = await context.newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const texts = nodes.filter((n) => !n.ignored && n.role.value === 'StaticText').map((n) => n.name.value);
+  const sentences = ['∠Ａ 61 度', '∠Ｂ 24 度', '∠Ｃ 28 度', '∠Ｄ 34 度', '∠Ｅ 32 度', '合計 180 度'];
+  const first = texts.indexOf(sentences[0]);
+  equal(texts.slice(first, first + 6), sentences, 'the readouts read');
+  for (const apart of ['∠Ａ', '合計', '°', '61', ' 61', '180']) check(!texts.includes(apart), `"${apart}" is read on its own`);
+}, { engines: ['chromium'] });
+
 // ---- readouts ----
+
+const READOUTS_SHOWN = `click Check2(0)
+click Check2(1)`;
+// The initial star mirrored left to right: its total is 1620.
+const MIRRORED_STAR = `drag 1 400 100 446 100 1
+drag 1 150 500 696 500 1
+drag 1 600 200 246 200 1
+drag 1 100 250 746 250 1
+drag 1 650 550 196 550 1`;
 
 test('readouts: every value lies inside its box; a total too wide for its room is condensed there', async () => {
   const { page } = await openPage();
   await started(page);
-  // The initial star mirrored left to right: its total is 1620.
-  await play(page, expand(`click Check2(0)
-click Check2(1)
-drag 1 400 100 446 100 1
-drag 1 150 500 696 500 1
-drag 1 600 200 246 200 1
-drag 1 100 250 746 250 1
-drag 1 650 550 196 550 1`));
+  await play(page, expand(READOUTS_SHOWN + '\n' + MIRRORED_STAR));
   const rows = await page.evaluate(() => [0, 1, 2, 3, 4, 5].map((i) => {
     const box = document.querySelector(`[data-name="Label5(${i})"]`).getBoundingClientRect();
     const text = document.querySelector(`[data-name="Label5(${i})"] span`).getBoundingClientRect();
     const caption = document.querySelector(`[data-name="Label3(${i})"]`).getBoundingClientRect();
     const label = document.querySelector(`[data-name="Label5(${i})"]`);
-    // Where the digits' ink begins: the text's own ink offset, at the
-    // scale the text is drawn.
+    // Where the digits' ink begins: past the leading blank, at the digits'
+    // own ink offset (WebKit gives none, counting from their origin, which
+    // lies left of their ink), at the scale the text is drawn.
     const ctx = document.createElement('canvas').getContext('2d');
     ctx.font = getComputedStyle(label).font;
-    const m = ctx.measureText(label.textContent);
-    const inkLeft = text.left - m.actualBoundingBoxLeft * (text.width / m.width);
+    const shown = label.textContent, digits = shown.trimStart();
+    const whole = ctx.measureText(shown).width;
+    const lead = whole - ctx.measureText(digits).width;
+    const inkLeft = text.left + (lead - ctx.measureText(digits).actualBoundingBoxLeft) * (text.width / whole);
     return { text: label.textContent, box: [box.left, box.right], ink: [text.left, text.right], inkLeft,
       captionRight: caption.right };
   }));
@@ -473,20 +579,33 @@ drag 1 650 550 196 550 1`));
 
 // ---- layout and fonts ----
 
-test('layout: every control at its place and size with its caption, at scale 1', async () => {
-  const { page } = await openPage();
-  await started(page);
-  // The readouts show.
-  for (const box of ['Check2(0)', 'Check2(1)']) await page.click(`[data-name="${box}"] input`);
-  const boxes = await page.evaluate(() => {
+test('text metrics: the page measures every text of the layout in the shipped fonts as the desktop does', async () => {
+  // web_text_metrics_check, built beside web_desktop_grab, compares them itself.
+  const tool = path.join(path.dirname(grabTool), 'web_text_metrics_check');
+  let out = '';
+  try {
+    out = execFileSync(tool, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  } catch (e) {
+    check(false, 'measures differ:\n' + (e.stdout || e.message));
+  }
+  check(/text metrics: 0 of \d+ differ/.test(out), out);
+}, { browser: false });
+
+// Each element's box in the client area (at scale 1, the viewport's), what
+// it shows and the stretch its text is drawn at.
+function shownLayout(page) {
+  return page.evaluate(() => {
     const out = {};
     for (const el of document.querySelectorAll('[data-name]')) {
       const r = el.getBoundingClientRect();
-      const span = el.querySelector('span');
-      const input = el.querySelector('input');
+      const span = el.querySelector(':scope > span');
+      const input = el.querySelector(':scope > input');
+      const scale = span && /scaleX\(([\d.]+)\)/.exec(span.style.transform);
       out[el.dataset.name] = {
         box: [r.left, r.top, r.width, r.height],
         caption: el.tagName === 'BUTTON' ? el.textContent : span ? span.textContent : '',
+        visible: !el.hidden,
+        stretch: scale ? Math.round(Number(scale[1]) * 100) : 100,
         kind: el.tagName === 'BUTTON' ? 'button' : input ? input.type : el.tagName === 'DIV' && el.querySelector('canvas') ? 'surface' : 'label',
         background: getComputedStyle(el).backgroundColor,
         color: getComputedStyle(el).color,
@@ -499,34 +618,74 @@ test('layout: every control at its place and size with its caption, at scale 1',
     out.body = { background: getComputedStyle(document.body).backgroundColor };
     return out;
   });
-  equal(boxes.body.background, 'rgb(192, 255, 192)', 'page background');
-  for (const row of LAYOUT) {
-    const got = boxes[row.name];
-    check(got, `no element for ${row.name}`);
-    equal(got.kind, row.kind, `${row.name} kind`);
-    if (row.caption !== undefined) equal(got.caption, row.caption, `${row.name} caption`);
-    if (row.kind === 'checkbox' || row.kind === 'radio') equal(got.name, row.caption, `${row.name} accessible label`);
-    if (row.kind !== 'surface') equal(got.ariaLabel, row.accessibleName || null, `${row.name} accessible name`);
-    if (row.background) equal(got.background, row.background, `${row.name} background`);
-    if (row.color) equal(got.color, row.color, `${row.name} text color`);
-    if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
-    if (row.placedByReset) continue;
-    const [x, y, w, h] = row.box;
-    if (row.empty) {
-      equal([got.box[0], got.box[1]], [SURFACE.x + x, SURFACE.y + y], `${row.name} place`);
-    } else if (!row.sizedToText) {
-      equal(got.box, [x, y, w, h], `${row.name} box`);
-    } else {
-      // Sized to its text in the page's font: in its place (a right-aligned
-      // one by its right edge), as high as the layout's, about as wide when
-      // its caption is the layout's, never narrower than its text.
-      if (row.rightEdge) equal(got.box[0] + got.box[2], row.rightEdge, `${row.name} right edge`);
-      else equal([got.box[0], got.box[1]], [x, y], `${row.name} place`);
-      equal(got.box[3], h, `${row.name} height`);
-      if (row.caption !== undefined) check(Math.abs(got.box[2] - w) <= Math.max(3, w * 0.1), `${row.name} width ${got.box[2]} against ${w}`);
-      check(got.textWidth <= got.box[2] + 0.5, `${row.name} text ${got.textWidth} wider than its box ${got.box[2]}`);
+}
+
+test('layout: every control at its place and size with its caption, at scale 1, as on the desktop', async () => {
+  const { page } = await openPage();
+  await started(page);
+  // The readouts shown, with the start's total condensed into its room,
+  // then a total of four digits, condensed further.
+  const steps = [];
+  for (const [when, session] of [['readouts shown', READOUTS_SHOWN], ['a total of four digits', MIRRORED_STAR]]) {
+    steps.push(...await play(page, expand(session)));
+    const desktop = desktopControls(steps, 'layout');
+    const shown = await shownLayout(page);
+    for (const [name, want] of Object.entries(desktop)) {
+      const got = shown[name];
+      check(got, `no element for ${name}`);
+      equal(got.visible, want.visible, `${name} shown, ${when}`);
+      if (!want.visible) continue;
+      equal([got.caption, got.box, got.stretch], [want.caption, want.box, want.stretch],
+        `${name} caption, box and stretch, ${when} (the desktop's second)`);
+    }
+    if (when !== 'readouts shown') continue;
+    equal(shown.body.background, 'rgb(192, 255, 192)', 'page background');
+    for (const row of LAYOUT) {
+      const got = shown[row.name];
+      check(got, `no element for ${row.name}`);
+      equal(got.kind, row.kind, `${row.name} kind`);
+      if (row.caption !== undefined) equal(got.caption, row.caption, `${row.name} caption`);
+      if (row.kind === 'checkbox' || row.kind === 'radio') equal(got.name, row.caption, `${row.name} accessible label`);
+      if (row.kind !== 'surface') equal(got.ariaLabel, row.accessibleName || null, `${row.name} accessible name`);
+      if (row.background) equal(got.background, row.background, `${row.name} background`);
+      if (row.color) equal(got.color, row.color, `${row.name} text color`);
+      if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
+      if (row.placedByReset) continue;
+      const [x, y] = row.box;
+      if (row.onSurface) equal(got.box, [SURFACE.x + x, SURFACE.y + y, row.box[2], row.box[3]], `${row.name} box`);
+      else equal(got.box, row.box, `${row.name} box`);
+      // The text drawn in a label sized to it fits its box: the desktop's
+      // box is whole pixels, and a text's advance may end less than one
+      // past it, in its last glyph's blank side.
+      if (row.sizedToText) check(got.textWidth < got.box[2] + 1, `${row.name} text ${got.textWidth} wider than its box ${got.box[2]}`);
     }
   }
+});
+
+// An engine without the text metrics of today's canvas (Firefox before
+// 116, Chrome before 87 have no font box; older ones no ink box either).
+const NO_TEXT_METRICS = `for (const k of ['fontBoundingBoxAscent', 'fontBoundingBoxDescent', 'actualBoundingBoxLeft',
+  'actualBoundingBoxRight', 'actualBoundingBoxAscent', 'actualBoundingBoxDescent']) delete TextMetrics.prototype[k];
+window.print = () => {};`;
+
+test('layout: where the engine lacks text metrics, every label keeps the desktop\'s box, and a name in the device\'s fonts its line', async () => {
+  const { page } = await openPage({ init: NO_TEXT_METRICS });
+  await started(page);
+  equal(await page.evaluate(() => 'fontBoundingBoxAscent' in document.createElement('canvas').getContext('2d').measureText('')),
+    false, 'the font box taken away');
+  const steps = await play(page, expand(READOUTS_SHOWN));
+  const desktop = desktopControls(steps, 'no-metrics');
+  // A name of characters the shipped fonts lack, measured by the engine.
+  await play(page, ['print 山田 花子']);
+  const shown = await shownLayout(page);
+  for (const [name, want] of Object.entries(desktop)) {
+    if (!want.visible || name === 'Label7') continue;
+    equal([shown[name].caption, shown[name].box], [want.caption, want.box], `${name} caption and box (the desktop's second)`);
+  }
+  const name = shown.Label7;
+  equal(name.caption, '名前：山田 花子', 'the name label');
+  check(name.box[2] > 0 && name.box[3] === desktop.Label7.box[3], `the name label's box ${name.box}, as high as the desktop's ${desktop.Label7.box[3]}`);
+  equal(page.errors, [], 'script errors');
 });
 
 test('fonts: the web fonts are loaded and hold every glyph the page shows', async () => {
@@ -661,6 +820,51 @@ test('several pointers: while the mouse or a finger holds a tip, a stroke or a l
   }
 }, { engines: ['chromium', 'firefox'] });
 
+// Each check box and option button answers a finger (or any pointer) in
+// its cell: its box and half of the gap to each neighbour. Taps in the gaps
+// beside and above the boxes, at scale 1 (client pixels are layout pixels).
+test('touch cells: a tap between a caption and its neighbour selects the nearer one', async () => {
+  const groups = [
+    ['in line mode', 'click Command5', [
+      ['right of 赤, before the middle of the gap', 'touch', [347, 16], 'Option2(0)'],
+      ['left of 黄, past the middle of the gap', 'touch', [349, 16], 'Option2(4)'],
+      ['above 青', 'touch', [400, 5], 'Option2(2)'],
+      ['right of 黒, toward メモ', 'touch', [520, 12], 'Option2(3)'],
+      ['right of 赤 by the mouse', 'mouse', [346, 20], 'Option2(0)'],
+    ]],
+    ['in memo mode', 'click Command3', [
+      ['above 太字 黄', 'touch', [700, 5], 'Option1(5)'],
+      ['between 太字 and its 赤', 'touch', [637, 16], 'Option1(4)'],
+      ['below 細字 黄', 'touch', [700, 43], 'Option1(1)'],
+      ['right of 太字 消しゴム, toward 初期画面', 'touch', [918, 12], 'Option1(7)'],
+    ]],
+    ['in tip mode', '', [
+      ['left of angle', 'touch', [868, 132], 'Check2(0)'],
+      ['above ANGLE', 'touch', [960, 110], 'Check2(1)'],
+      ['left of nonClear', 'touch', [868, 565], 'Check3'],
+      ['right of nonClear', 'touch', [986, 565], 'Check3'],
+    ]],
+  ];
+  for (const [mode, enter, taps] of groups) {
+    const { context, page } = await openPage({ hasTouch: true });
+    await started(page);
+    await play(page, expand(enter));
+    for (const [what, pointer, [x, y], want] of taps) {
+      const before = await shownControls(page);
+      if (pointer === 'touch') await page.touchscreen.tap(x, y);
+      else await page.mouse.click(x, y);
+      const after = await shownControls(page);
+      const changed = Object.keys(after).filter((k) => after[k].value !== before[k].value);
+      // Each tap turns its control over: a box ticks or unticks, an option
+      // not yet chosen is chosen.
+      check(changed.includes(want) && (want.startsWith('Check') || after[want].value === 1),
+        `${mode}, ${what} (${x}, ${y}): ${want} went from ${before[want].value} to ${after[want].value}`);
+    }
+    equal(page.errors, [], 'script errors');
+    await context.close();
+  }
+}, { engines: ['chromium', 'firefox'] });
+
 // A tablet's or phone's browser, as Chromium emulates it: the layout
 // viewport is the device's width, and the page may not widen it.
 const MOBILE_VIEWPORTS = [[820, 1180], [1180, 820], [390, 844], [844, 390]];
@@ -701,6 +905,59 @@ test('mobile: on tablets and phones the whole client area shows scaled to fit an
       equal(page.errors, [], 'script errors');
       await context.close();
     }
+  }
+}, { engines: ['chromium'] });
+
+// Two fingers zoom the page, over the panel or over the surface; a finger
+// on the zoomed page still lands on the layout pixel under it. (Chromium's
+// DevTools protocol takes a finger's place from the corner of the part of
+// the page the zoom shows, in the page's CSS pixels.)
+test('pinch-zoom: two fingers zoom the page, and a finger on the zoomed page lands on the layout pixel under it', async () => {
+  for (const [width, height, pinchAt] of [[844, 390, 'panel'], [390, 844, 'panel'], [844, 390, 'surface']]) {
+    const where = `${width}x${height}, pinched over the ${pinchAt}`;
+    const { context, page } = await openPage({ viewport: { width, height }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await started(page);
+    const s = Math.min(width / 1024, height / 687);
+    const stage = await page.evaluate(() => {
+      const r = document.getElementById('stage').getBoundingClientRect();
+      return [r.left, r.top];
+    });
+    const toClient = (x, y) => [stage[0] + x * s, stage[1] + y * s];
+    // Apart along the screen's longer side, about a point of the panel
+    // (readouts) or of the surface away from every tip.
+    const [cx, cy] = pinchAt === 'panel' ? toClient(960, 300) : toClient(SURFACE.x + 300, SURFACE.y + 420);
+    const along = width > height ? [1, 0] : [0, 1];
+    const fingers = (d) => [{ x: cx - along[0] * d, y: cy - along[1] * d, id: 1 }, { x: cx + along[0] * d, y: cy + along[1] * d, id: 2 }];
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(15) });
+    for (let i = 1; i <= 15; ++i) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(15 + 6 * i) });
+      await page.waitForTimeout(16);
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+    await page.waitForTimeout(300);
+    // The pinch drew nothing. The memo pen, before the zoomed page is
+    // measured: the keyboard's focus on メモ scrolls it into sight.
+    await play(page, ['click Command3']);
+    const vv = await page.evaluate(() => ({ scale: visualViewport.scale, left: visualViewport.offsetLeft, top: visualViewport.offsetTop, width: visualViewport.width, height: visualViewport.height }));
+    check(vv.scale > 1.2, `${where}: the page zoomed to ${vv.scale}`);
+    // A memo stroke in the middle of what shows of the surface.
+    const shown = (c0, c1, v0, v1) => [Math.max(c0, v0), Math.min(c1, v1)];
+    const [x0, x1] = shown(...toClient(SURFACE.x, 0).slice(0, 1), toClient(SURFACE.x + SURFACE.width, 0)[0], vv.left, vv.left + vv.width);
+    const [y0, y1] = shown(toClient(0, SURFACE.y)[1], toClient(0, SURFACE.y + SURFACE.height)[1], vv.top, vv.top + vv.height);
+    const mid = [Math.round(((x0 + x1) / 2 - stage[0]) / s) - SURFACE.x, Math.round(((y0 + y1) / 2 - stage[1]) / s) - SURFACE.y];
+    const reach = [Math.floor((x1 - x0) / s / 6), Math.floor((y1 - y0) / s / 6)];
+    const steps = expand(`touch-drag ${mid[0] - reach[0]} ${mid[1] - reach[1]} ${mid[0] + reach[0]} ${mid[1] + reach[1]} 4`);
+    const visual = (x, y) => {
+      const [u, v] = toClient(SURFACE.x + x, SURFACE.y + y);
+      return [u - vv.left, v - vv.top];
+    };
+    const native = runNative(['click Command3', ...await play(page, steps, visual)], 'zoomed');
+    const diff = firstDifference(await shownSurface(page), native.pixels);
+    check(diff === null, `${where}: surface differs: ${diff}`);
+    equal(page.errors, [], 'script errors');
+    await context.close();
   }
 }, { engines: ['chromium'] });
 
@@ -809,9 +1066,198 @@ test('print: the name dialog, then one landscape page with the name; cancel and 
   check(text.includes('星形の先端の角') && text.includes('印刷'), 'the page lacks the panel: ' + text.slice(0, 200));
 }, { engines: ['chromium', 'firefox'] });
 
+// The first page of a printed PDF drawn at 96 dots per inch, one CSS pixel
+// a dot, with the file's page count and page size in points.
+function printedPage(pdfFile) {
+  const info = execFileSync('pdfinfo', [pdfFile], { encoding: 'utf8' });
+  const pages = Number(/Pages:\s+(\d+)/.exec(info)[1]);
+  const [, pw, ph] = /Page size:\s+([\d.]+) x ([\d.]+)/.exec(info).map(Number);
+  const ppm = execFileSync('pdftoppm', ['-r', '96', '-f', '1', '-singlefile', pdfFile], { maxBuffer: 64 << 20 });
+  const head = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString('latin1', 0, 40));
+  const w = Number(head[1]), h = Number(head[2]), start = head[0].length;
+  const pixel = (x, y) => {
+    const i = start + 3 * (Math.round(y) * w + Math.round(x));
+    return [ppm[i], ppm[i + 1], ppm[i + 2]];
+  };
+  return { pages, points: [pw, ph], width: w, height: h, pixel };
+}
+
+const near = (rgb, expected, tolerance = 24) => rgb.every((v, i) => Math.abs(v - expected[i]) <= tolerance);
+const PANEL = [192, 255, 192];
+
+// The client area as the page shows it at that moment, on any paper: one
+// landscape page, fitted to it and centred, white beyond it, and no focus
+// ring though 印刷 was pressed by the keyboard, which shows one on screen.
+test('print: on A4 and on Letter the client area is fitted to one landscape page and centred, with nothing beyond it and no focus ring', async () => {
+  const { page } = await openPage({ init: 'window.print = () => { window.printDialogs = (window.printDialogs || 0) + 1; };' });
+  await started(page);
+  await page.focus('[data-name="Command6"]');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#ask[open]');
+  await page.fill('#ask-name', '花子');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('html[data-name-dialog="closed"]');
+  await page.waitForFunction(() => window.printDialogs === 1, null, { timeout: 5000 });
+  equal(await page.evaluate(() => document.activeElement.dataset.name), 'Command6', 'focus on 印刷 after the dialog');
+  for (const format of ['A4', 'Letter']) {
+    const pdfFile = path.join(tmp, `fit-${format}.pdf`);
+    await page.pdf({ path: pdfFile, format, landscape: true, printBackground: true });
+    const sheet = printedPage(pdfFile);
+    equal(sheet.pages, 1, `${format}: pages`);
+    check(sheet.points[0] > sheet.points[1], `${format}: page ${sheet.points} is not landscape`);
+    const W = sheet.points[0] * 96 / 72, H = sheet.points[1] * 96 / 72;
+    const s = Math.min(W / 1024, H / 687);
+    const box = [(W - 1024 * s) / 2, (H - 687 * s) / 2, 1024 * s, 687 * s];
+    // Where a layout pixel lies on the page.
+    const at = (x, y) => [box[0] + x * s, box[1] + y * s];
+    // Nothing beyond the client area: white along every side, a dot or two
+    // out; the client area's own corners are the panel's green.
+    const outside = [];
+    for (let t = 0.05; t < 1; t += 0.05) {
+      outside.push([box[0] + t * box[2], box[1] - 2], [box[0] + t * box[2], box[1] + box[3] + 2],
+        [box[0] - 2, box[1] + t * box[3]], [box[0] + box[2] + 2, box[1] + t * box[3]]);
+    }
+    for (const [x, y] of outside) {
+      if (x < 0 || y < 0 || x >= sheet.width || y >= sheet.height) continue;
+      check(near(sheet.pixel(x, y), [255, 255, 255], 8), `${format}: (${x.toFixed(0)}, ${y.toFixed(0)}) beyond the client area ${box.map((v) => v.toFixed(1))} is ${sheet.pixel(x, y)}`);
+    }
+    for (const [x, y] of [[2, 2], [1021, 2], [2, 684], [1021, 684]]) {
+      check(near(sheet.pixel(...at(x, y)), PANEL), `${format}: layout (${x}, ${y}) is ${sheet.pixel(...at(x, y))}, not the panel`);
+    }
+    // The paper is filled one way: the client area touches two of its sides.
+    check(Math.min(box[0], box[1]) < 1, `${format}: the client area ${box} is not fitted`);
+    // Around 印刷 (936, 592, 65, 33), only the panel where a focus ring
+    // would lie, just outside its border.
+    for (const d of [1.5, 2]) {
+      for (let x = 936 - d; x <= 1001 + d; x += 1) {
+        for (const y of [592 - d, 625 + d]) check(near(sheet.pixel(...at(x, y)), PANEL), `${format}: a ring around 印刷 at (${x}, ${y}): ${sheet.pixel(...at(x, y))}`);
+      }
+      for (let y = 592 - d; y <= 625 + d; y += 1) {
+        for (const x of [936 - d, 1001 + d]) check(near(sheet.pixel(...at(x, y)), PANEL), `${format}: a ring around 印刷 at (${x}, ${y}): ${sheet.pixel(...at(x, y))}`);
+      }
+    }
+  }
+  equal(page.errors, [], 'script errors');
+}, { engines: ['chromium', 'firefox'] });
+
+// Ctrl+P (⌘P) is 印刷, wherever the focus is: the name is asked first.
+test('print keys: Ctrl+P and ⌘P ask for the name as 印刷 does, and print only with one', async () => {
+  const { page } = await openPage({ init: 'window.print = () => { window.printDialogs = (window.printDialogs || 0) + 1; };' });
+  await started(page);
+  const prints = () => page.evaluate(() => window.printDialogs || 0);
+  for (const [chord, focus] of [['Control+p', 'gamen'], ['Meta+p', 'Check3'], ['Control+P', 'Command1']]) {
+    await page.focus(focus === 'gamen' ? '[data-name="gamen"]' : focus === 'Check3' ? '[data-name="Check3"] input' : `[data-name="${focus}"]`);
+    await page.keyboard.press(chord);
+    await page.waitForSelector('#ask[open]', { timeout: 5000 });
+    equal(await page.textContent('#ask-title'), '印刷', `${chord}: dialog title`);
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('html[data-name-dialog="closed"]');
+    equal(await prints(), 0, `${chord}, cancelled: prints`);
+  }
+  await page.keyboard.press('Control+p');
+  await page.waitForSelector('#ask[open]');
+  await page.fill('#ask-name', '太郎');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.printDialogs === 1, null, { timeout: 5000 });
+  equal(await page.textContent('[data-name="Label7"]'), '名前：太郎', 'name label');
+  equal(page.errors, [], 'script errors');
+});
+
+// A print from the browser's own menu, before the next frame has drawn the
+// surface: the page still shows the surface as it is.
+test('print from the browser: the surface is printed as it is, though no frame has drawn it yet', async () => {
+  const { page } = await openPage();
+  await started(page);
+  // No more frames: what the surface shows is only what a flush copies.
+  await page.evaluate(() => { window.requestAnimationFrame = () => 0; });
+  await play(page, expand(`click Command3
+    click Option1(4)
+    drag 1 100 560 300 560 8`));
+  const shownBefore = await page.evaluate(() => {
+    const c = document.querySelector('[data-name="gamen"] canvas.surface');
+    return Array.from(c.getContext('2d').getImageData(200, 560, 1, 1).data);
+  });
+  equal(shownBefore, [255, 255, 255, 255], 'the stroke before the print (no frame drew it)');
+  const pdfFile = path.join(tmp, 'menu.pdf');
+  await page.pdf({ path: pdfFile, format: 'A4', landscape: true, printBackground: true });
+  const sheet = printedPage(pdfFile);
+  const W = sheet.points[0] * 96 / 72, H = sheet.points[1] * 96 / 72;
+  const s = Math.min(W / 1024, H / 687);
+  const [x, y] = [(W - 1024 * s) / 2 + (SURFACE.x + 200) * s, (H - 687 * s) / 2 + (SURFACE.y + 560) * s];
+  check(near(sheet.pixel(x, y), [255, 0, 0], 60), `the stroke on the page is ${sheet.pixel(x, y)}`);
+}, { engines: ['chromium', 'firefox'] });
+
+// ---- help ----
+
+// F1 and ？ open the desktop's help inside the page, which Esc and 閉じる
+// close; its link switches between Japanese and English in place.
+test('help: F1 and ？ open the help in the page, in Japanese and English, and Esc closes it', async () => {
+  const { page } = await openPage();
+  await started(page);
+  const open = () => page.evaluate(() => document.getElementById('help').open);
+  const shown = () => page.evaluate(() => [...document.querySelectorAll('#help article')].filter((a) => !a.hidden).map((a) => a.lang));
+  const help = fs.readFileSync(path.join(here, '..', '..', 'packaging', 'help', 'ja.html'), 'utf8');
+  for (const [how, focus] of [['F1', 'gamen'], ['F1', 'Command5'], ['？', null]]) {
+    if (focus) await page.focus(`[data-name="${focus}"]`);
+    if (how === 'F1') await page.keyboard.press('F1');
+    else await page.click('[data-name="HelpButton"]');
+    await page.waitForSelector('#help[open]', { timeout: 5000 });
+    equal(await shown(), ['ja'], `${how}: the page shown`);
+    const text = await page.evaluate(() => document.querySelector('#help article[lang="ja"]').textContent);
+    // Every caption the help explains, as the desktop's help page has it.
+    for (const [, caption] of help.matchAll(/<tr><td>([^<]+)<\/td>/g)) check(text.includes(caption), `${how}: the help lacks "${caption}"`);
+    check(text.includes('多角形と角 の使い方'), `${how}: the help's title`);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.getElementById('help').open, null, { timeout: 5000 });
+  }
+  await page.keyboard.press('F1');
+  await page.waitForSelector('#help[open]');
+  await page.click('#help article[lang="ja"] a[href="en.html"]');
+  equal(await shown(), ['en'], 'after "English"');
+  check((await page.evaluate(() => document.querySelector('#help article[lang="en"]').textContent)).includes('F1'), 'the English help');
+  await page.click('#help article[lang="en"] a[href="ja.html"]');
+  equal(await shown(), ['ja'], 'after "日本語"');
+  await page.click('#help-close');
+  equal(await open(), false, 'after 閉じる');
+  // The applet is as it was: no surface key was taken, no mode changed.
+  equal(await page.evaluate(() => document.querySelectorAll('dialog[open]').length), 0, 'dialogs left open');
+  equal(page.errors, [], 'script errors');
+});
+
+// F1 opens the help, whole: its title and its table of the buttons.
+async function helpOpens(page, where) {
+  await page.keyboard.press('F1');
+  await page.waitForSelector('#help[open]', { timeout: 5000 });
+  const text = await page.evaluate(() => document.querySelector('#help article[lang="ja"]').textContent);
+  check(text.includes('多角形と角 の使い方') && text.includes('星型正五角形'), `${where}: the help is ${text.slice(0, 80)}`);
+  await page.keyboard.press('Escape');
+}
+
+// The help is longer than a tablet's screen: a finger scrolls it, though
+// one finger pans nothing else on the page.
+test('help: a finger scrolls the help on a tablet', async () => {
+  const { context, page } = await openPage({ viewport: { width: 820, height: 1180 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+  await started(page);
+  await page.click('[data-name="HelpButton"]');
+  await page.waitForSelector('#help[open]');
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('help').getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height * 0.8];
+  });
+  const cdp = await context.newCDPSession(page);
+  const point = (i) => [{ x: box[0], y: box[1] - i * 30, id: 1, radiusX: 1, radiusY: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+  for (let i = 1; i <= 12; ++i) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await page.waitForTimeout(250);
+  const scrolled = await page.evaluate(() => [document.getElementById('help').scrollTop, scrollY]);
+  check(scrolled[0] > 100, `the help scrolled by ${scrolled[0]}`);
+  equal(scrolled[1], 0, 'the page scrolled');
+}, { engines: ['chromium'] });
+
 // ---- offline ----
 
-// WebKitGTK's WebDriver cannot see or stop a page's requests.
 test('offline: the single file opened from a file path works with every network request blocked', async () => {
   const blocked = [];
   const { page } = await openPage({ blockNetwork: true, blocked });
@@ -822,9 +1268,10 @@ test('offline: the single file opened from a file path works with every network 
   await page.mouse.up();
   const native = runNative(['press 1 400 100', 'move 1 380 90', 'release 1 380 90'], 'offline');
   check(firstDifference(await shownSurface(page), native.pixels) === null, 'surface differs');
+  await helpOpens(page, 'offline');
   equal(blocked, [], 'requests to the network');
   equal(page.errors, [], 'script errors');
-}, { engines: ['chromium', 'firefox'] });
+});
 
 // A static server on the loopback of the folder `root` (or of the folder
 // that root() names at each request: a site updated in place). With
@@ -935,6 +1382,7 @@ test('site: installable as an app, and it works offline after its first load, th
     await page.reload();
     await page.waitForSelector('html[data-started="true"]', { timeout: 15000 });
     equal(await page.textContent('[data-name="Command2"]'), '終了', 'Command2 offline');
+    await helpOpens(page, 'the site offline');
     equal(page.errors, [], 'script errors');
   });
 }, { engines: ['chromium'] });
@@ -1103,11 +1551,10 @@ test('faults: the guard reads as ES5, so that any browser runs it, and the scrip
       throw new Failure(`${file} is not ES${ecmaVersion === 5 ? 5 : ecmaVersion}: ${e.message}`);
     }
   }
-}, { engines: ['chromium'] });
+}, { browser: false });
 
 // ---- the build ----
 
-// Tied to no browser: it runs with Chromium's tests alone.
 test('build: the same sources, built again from another folder into another, give the same bytes: the single file, every file of the site, and so the name of the site\'s store', async () => {
   const root = path.resolve(here, '..', '..');
   const copy = path.join(tmp, 'source');
@@ -1132,7 +1579,7 @@ test('build: the same sources, built again from another folder into another, giv
   equal(differ, [], 'files whose bytes differ');
   const version = (dir) => /const VERSION = '([0-9a-f]{16})';/.exec(fs.readFileSync(path.join(dir, 'site', 'sw.js'), 'utf8'))[1];
   equal(version(out), version(webDir), 'version of the store');
-}, { engines: ['chromium'] });
+}, { browser: false });
 
 // ---- known faults ----
 
@@ -1142,10 +1589,7 @@ test('build: the same sources, built again from another folder into another, giv
 // so that a fixed fault leaves this list.
 const KNOWN_FAULTS = {
   chromium: {},
-  firefox: {
-    'layout: every control at its place and size with its caption, at scale 1':
-      "labels sized to their text are 1 px taller: Firefox's fontBoundingBoxDescent is 1 px more than Chromium's",
-  },
+  firefox: {},
   webkit: {},
 };
 
@@ -1155,12 +1599,11 @@ const KNOWN_FAULTS = {
 // engine's counts and time.
 async function runEngine(name) {
   const begun = Date.now();
-  const adapter = await import(`./engines/${name}.mjs`);
-  engine = await adapter.launch({ tmp });
+  engine = name === NO_BROWSER ? { closePages() {}, close() {} } : await (await import(`./engines/${name}.mjs`)).launch({ tmp });
   const counts = { passed: 0, failed: 0, known: 0 };
   for (const t of tests) {
     if (!t.engines.includes(name) || (filter && !t.name.includes(filter))) continue;
-    const known = KNOWN_FAULTS[name][t.name];
+    const known = (KNOWN_FAULTS[name] || {})[t.name];
     const t0 = Date.now();
     let error = null;
     try {
@@ -1194,8 +1637,9 @@ async function runEngine(name) {
 // crashes takes only its own engine down), up to `jobs` at once, with
 // each engine's lines printed together once it ends.
 async function runAll() {
-  const chosen = (process.env.STAR_WEB_ENGINES || ENGINES.join(',')).split(',').filter(Boolean);
-  for (const e of chosen) if (!ENGINES.includes(e)) throw new Error('no engine ' + e);
+  // Chromium first: it has the most tests.
+  const chosen = (process.env.STAR_WEB_ENGINES || [...ENGINES, NO_BROWSER].join(',')).split(',').filter(Boolean);
+  for (const e of chosen) if (!ENGINES.includes(e) && e !== NO_BROWSER) throw new Error('no engine ' + e);
   const jobs = Math.max(1, Number(process.env.STAR_WEB_JOBS) || Math.min(chosen.length, os.availableParallelism()));
   const totals = { passed: 0, failed: 0, known: 0 };
   const running = new Set();
@@ -1255,7 +1699,7 @@ async function runAll() {
 const TIME_LIMIT_MS = 360000;
 let failed;
 if (ENGINE) {
-  if (!ENGINES.includes(ENGINE)) throw new Error('no engine ' + ENGINE);
+  if (!ENGINES.includes(ENGINE) && ENGINE !== NO_BROWSER) throw new Error('no engine ' + ENGINE);
   failed = (await runEngine(ENGINE)).failed;
 } else {
   failed = await runAll();

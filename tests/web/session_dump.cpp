@@ -8,7 +8,6 @@
 //   web_session_dump SESSION_FILE PIXELS_FILE
 // (the session's steps: tests/web/session_file.h)
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -24,22 +23,7 @@
 
 namespace {
 
-std::string Json(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
+using session_file::Json;
 
 int KeyNamed(const std::string& k) {
     if (k.size() == 1 && k[0] >= 'A' && k[0] <= 'E') return k[0];
@@ -108,12 +92,11 @@ int main(int argc, char** argv) {
     std::cout << "], \"controls\": {";
     bool first = true;
     for (const auto& [c, n] : names) {
-        std::string caption;
+        const std::string caption = session_file::ShownCaption(c);
         int value = 0;
-        if (auto* l = dynamic_cast<const Label*>(c)) caption = Utf8(l->shownText());
-        else if (auto* cb = dynamic_cast<const CommandButton*>(c)) caption = cb->caption(), value = cb->bold();
-        else if (auto* cx = dynamic_cast<const CheckBox*>(c)) caption = cx->caption(), value = cx->isChecked();
-        else if (auto* co = dynamic_cast<const OptionButton*>(c)) caption = co->caption(), value = co->isChecked();
+        if (auto* cb = As<CommandButton>(c)) value = cb->bold();
+        else if (auto* cx = As<CheckBox>(c)) value = cx->isChecked();
+        else if (auto* co = As<OptionButton>(c)) value = co->isChecked();
         std::cout << (first ? "" : ", ") << "\n  " << Json(n) << ": {\"caption\": " << Json(caption)
                   << ", \"visible\": " << (c->isVisible() ? "true" : "false")
                   << ", \"enabled\": " << (c->isEnabled() ? "true" : "false") << ", \"value\": " << value

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted sessions of the browser tests, read for the native programs
-// that run the same session on another binding, and the pixels they write.
+// that run the same session on another binding, and the pixels and texts
+// they write.
 //
 // A session is one step a line ('#' starts a comment):
 //   press BUTTON X Y     move BUTTONS X Y     release BUTTON X Y
@@ -13,11 +14,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
+
+#include "window/toolkit.h"
 
 namespace session_file {
 
@@ -74,6 +78,33 @@ inline bool WritePixels(const char* path, std::size_t count,
     }
     if (!out) std::cerr << "cannot write " << path << "\n";
     return bool(out);
+}
+
+// What a control shows: a label its shown text, any other its caption.
+inline std::string ShownCaption(const Control* c) {
+    if (auto* l = As<Label>(c)) return Utf8(l->shownText());
+    if (auto* b = As<CommandButton>(c)) return b->caption();
+    if (auto* x = As<CheckBox>(c)) return x->caption();
+    if (auto* o = As<OptionButton>(c)) return o->caption();
+    return std::string();
+}
+
+// `s` as a JSON string.
+inline std::string Json(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
 }
 
 }  // namespace session_file

@@ -88,14 +88,17 @@ private slots:
     void modeButtonsAreCheckedWhileTheirModeIsOn();
 };
 
-// ？ alone is named by what it opens.
+// ？ is named by what it opens, the line boxes 1 to 6 by the lines they
+// stand for.
 void TestAccessibility::controlsAreNamedByTheirCaptions() {
     const QList<QAbstractButton*> buttons = window_->findChildren<QAbstractButton*>();
     QCOMPARE(buttons.size(), 8 + 6 + 2 + 1 + 12 + 5);
-    const QWidget* help = window_->widget(window_->form.HelpButton.get());
+    const Form1& f = window_->form;
+    std::map<const QWidget*, QString> named = {{window_->widget(f.HelpButton.get()), QStringLiteral("使い方")}};
+    for (int i = 0; i < 6; ++i) named[window_->widget(f.Check1(i))] = QStringLiteral("直線 %1").arg(i + 1);
     for (QAbstractButton* b : buttons) {
         QVERIFY(!b->text().isEmpty());
-        QCOMPARE(Name(b), b == help ? QStringLiteral("使い方") : b->text());
+        QCOMPARE(Name(b), named.count(b) ? named.at(b) : b->text());
     }
 }
 
@@ -104,7 +107,7 @@ void TestAccessibility::captionsOfTheLayout_data() {
     QTest::addColumn<QString>("name");
     const std::pair<const char*, const char*> captions[] = {
         {"Command1", "初期画面"}, {"Command7", "星型正五角形"}, {"Check2(0)", "angle"},
-        {"Check3", "nonClear"},   {"Check1(5)", "6"},           {"Option1(7)", "消しゴム"},
+        {"Check3", "nonClear"},   {"Check1(5)", "直線 6"},      {"Option1(7)", "消しゴム"},
         {"Option2(3)", "黒"},     {"Label1", "星形の先端の角"}, {"Label3(5)", "合計"},
         {"Label2(3)", "D"},       {"HelpButton", "使い方"},
     };

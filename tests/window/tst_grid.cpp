@@ -32,8 +32,6 @@ class TestGrid : public QObject {
     Q_OBJECT
 private slots:
     void twoPressesRestoreTheScreen();
-    void clickDecidesOnZeroExactly_data();
-    void clickDecidesOnZeroExactly();
     void gridSurvivesDragsRefreshesAndModes();
     void resetHidesTheGrid_data();
     void resetHidesTheGrid();
@@ -56,26 +54,6 @@ void TestGrid::twoPressesRestoreTheScreen() {
     Click(form->Command4);
     VerifyGrid(*form, false);
     QVERIFY(pointer_support::Screen(*formWindow) == before);
-}
-
-void TestGrid::clickDecidesOnZeroExactly_data() {
-    QTest::addColumn<int>("gridShown");
-    QTest::addColumn<bool>("shows");
-    QTest::newRow("0 shows") << 0 << true;
-    QTest::newRow("1 hides") << 1 << false;
-    QTest::newRow("2 hides") << 2 << false;
-    QTest::newRow("-1 hides") << -1 << false;
-}
-
-void TestGrid::clickDecidesOnZeroExactly() {
-    QFETCH(int, gridShown);
-    QFETCH(bool, shows);
-    auto formWindow = window_support::MakeForm();
-    Form1* form = &formWindow->form;
-    if (gridShown != 0) Click(form->Command4);
-    form->grid.gridShown = gridShown;
-    Click(form->Command4);
-    VerifyGrid(*form, shows);
 }
 
 void TestGrid::gridSurvivesDragsRefreshesAndModes() {

@@ -45,6 +45,9 @@ private slots:
     void f1OpensTheHelpWindow_data();
     void f1OpensTheHelpWindow();
     void thePageExplainsEveryControl();
+    void helpButtonOpensTheHelpWindow();
+    void keysCloseTheHelpWindow_data();
+    void keysCloseTheHelpWindow();
 };
 
 void TestHelp::f1OpensTheHelpWindow_data() {
@@ -114,6 +117,44 @@ void TestHelp::thePageExplainsEveryControl() {
         QVERIFY2(page.contains(caption), qPrintable(caption));
     }
     QVERIFY(page.contains(QStringLiteral("1～6")));
+}
+
+// ？ opens the same window as F1.
+void TestHelp::helpButtonOpensTheHelpWindow() {
+    std::unique_ptr<FormWindow> window = StartActive();
+    QVERIFY(window);
+    FormWindow& w = *window;
+    pointer_support::Click(w, w.form.HelpButton.get());
+    QList<QTextBrowser*> windows = HelpWindows(w);
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows.front()->isVisible());
+    windows.front()->close();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(PressF1(w), windows.front());
+}
+
+void TestHelp::keysCloseTheHelpWindow_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+}
+
+// The keys close the help window, and the applet goes on as it was.
+void TestHelp::keysCloseTheHelpWindow() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    std::unique_ptr<FormWindow> window = StartActive();
+    QVERIFY(window);
+    FormWindow& w = *window;
+    QTextBrowser* help = PressF1(w);
+    QVERIFY(help);
+    help->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!help->isVisible());
+    QVERIFY(w.isVisible());
 }
 
 QTEST_MAIN(TestHelp)

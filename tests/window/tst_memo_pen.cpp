@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The memo pen and eraser: memo mode, the twelve pens, strokes drawn from
-// the last pointer position, and the eraser under untouched overlays.
+// The memo pen and eraser in the window: the twelve pens' strokes and the
+// eraser circle on the screen, and the eraser under untouched overlays.
 #include <QtTest>
 
 #include "support/pointer_support.h"
@@ -30,57 +30,10 @@ QRect ExtentOnScreen(Form1& form, const QRect& box, Rgb color) {
 class TestMemoPen : public QObject {
     Q_OBJECT
 private slots:
-    void memoStartSelectsThinRed_data();
-    void memoStartSelectsThinRed();
     void penStrokes_data();
     void penStrokes();
-    void strokeRunsFromPressPointThroughEachMove();
-    void nothingDrawnWithoutADraggedMove_data();
-    void nothingDrawnWithoutADraggedMove();
     void thickEraserUnderUntouchedOverlays();
-    void memoOffKeepsDrawingUntilNextClear_data();
-    void memoOffKeepsDrawingUntilNextClear();
 };
-
-void TestMemoPen::memoStartSelectsThinRed_data() {
-    QTest::addColumn<bool>("fromLine");
-    QTest::addColumn<int>("pen");  // Option1 chosen during an earlier memo session, -1 none
-    QTest::newRow("first start") << false << -1;
-    QTest::newRow("after the thick eraser") << false << 7;
-    QTest::newRow("after thick yellow") << false << 5;
-    QTest::newRow("after thin purple") << false << 9;
-    QTest::newRow("from line mode with blue chosen") << true << 7;
-}
-
-void TestMemoPen::memoStartSelectsThinRed() {
-    QFETCH(bool, fromLine);
-    QFETCH(int, pen);
-    auto formWindow = window_support::MakeForm();
-    Form1* form = &formWindow->form;
-    if (pen >= 0) {
-        Click(form->Command3);
-        Click(form->Option1(pen));
-        Click(form->Command3);
-        QVERIFY(form->Option1(pen)->isChecked());  // memo off keeps the pen selected
-    }
-    if (fromLine) {
-        Click(form->Command5);
-        Click(form->Option2(2));
-    }
-
-    Click(form->Command3);
-    QVERIFY(form->Option1(0)->isChecked());
-    QCOMPARE(form->memo.memoColor, 12);
-    QCOMPARE(form->surface.penWidth(), 3);
-    QVERIFY(!form->gamen->Shape1.isVisible());
-    for (OptionButton* o : form->Option1) QVERIFY(o->isEnabled());
-    for (OptionButton* o : form->Option2) {
-        QVERIFY(!o->isEnabled());
-        QVERIFY(!o->isChecked());
-    }
-    QVERIFY(form->Command3->bold());
-    QVERIFY(!form->Command5->bold());
-}
 
 void TestMemoPen::penStrokes_data() {
     QTest::addColumn<int>("pen");
@@ -139,55 +92,6 @@ void TestMemoPen::penStrokes() {
                  QRect(780 - cursor / 2, 400 - cursor / 2, cursor, cursor));
 }
 
-void TestMemoPen::strokeRunsFromPressPointThroughEachMove() {
-    auto formWindow = window_support::MakeForm();
-    Form1* form = &formWindow->form;
-    Mouse mouse(formWindow->gamenWidget());
-    Click(form->Command3);
-    const Rgb red = PaletteColor(12);
-    mouse.Press(Qt::LeftButton, QPointF(300, 300));
-    QCOMPARE(form->surface.pixel(300, 300), PaletteColor(15));  // nothing at the press
-    QCOMPARE(form->memo.penDown, 1);
-    mouse.Move(QPointF(340, 300));
-    QCOMPARE(form->surface.pixel(300, 300), red);
-    QCOMPARE(form->surface.pixel(320, 300), red);
-    mouse.Move(QPointF(340, 360));
-    QCOMPARE(form->surface.pixel(340, 330), red);
-    // The release adds no segment of its own.
-    mouse.Release(Qt::LeftButton, QPointF(280, 360));
-    QCOMPARE(form->memo.penDown, 0);
-    QCOMPARE(form->surface.pixel(310, 360), PaletteColor(15));
-}
-
-void TestMemoPen::nothingDrawnWithoutADraggedMove_data() {
-    QTest::addColumn<bool>("strokeFirst");
-    QTest::addColumn<QPointF>("release");  // press at (300, 300); null: no press
-    QTest::newRow("press and release") << false << QPointF(300, 300);
-    QTest::newRow("press, release elsewhere") << false << QPointF(360, 320);
-    QTest::newRow("moves with no button") << false << QPointF();
-    QTest::newRow("moves after a finished stroke") << true << QPointF();
-}
-
-void TestMemoPen::nothingDrawnWithoutADraggedMove() {
-    QFETCH(bool, strokeFirst);
-    QFETCH(QPointF, release);
-    auto formWindow = window_support::MakeForm();
-    Form1* form = &formWindow->form;
-    Mouse mouse(formWindow->gamenWidget());
-    Click(form->Command3);
-    Click(form->Option1(4));  // thick red
-    if (strokeFirst) mouse.Drag(QPointF(200, 300), QPointF(260, 320));
-    const std::vector<Rgb> before = pointer_support::Pixels(*form);
-
-    if (!release.isNull()) {
-        mouse.Press(Qt::LeftButton, QPointF(300, 300));
-        mouse.Release(Qt::LeftButton, release);
-    }
-    for (const QPointF p : {QPointF(310, 300), QPointF(350, 340), QPointF(300, 380)}) mouse.Move(p);
-    QCOMPARE(form->memo.penDown, 0);
-    QVERIFY(pointer_support::Pixels(*form) == before);
-}
-
 // The thick eraser paints white 25 pixels wide over pen strokes and tip
 // marks; the edges, letters, grid and straight lines stay on the screen,
 // and the erased marks come back at the next right-press refresh.
@@ -232,36 +136,6 @@ void TestMemoPen::thickEraserUnderUntouchedOverlays() {
     mouse.Release(Qt::RightButton, QPointF(600, 400));
     QCOMPARE(form->surface.pixel(591, 203), PaletteColor(13));
     QCOMPARE(form->surface.pixel(300, 290), PaletteColor(15));
-}
-
-void TestMemoPen::memoOffKeepsDrawingUntilNextClear_data() {
-    QTest::addColumn<int>("nonClear");
-    QTest::newRow("nonClear unticked: the first drag wipes it") << 0;
-    QTest::newRow("nonClear ticked: it stays") << 1;
-}
-
-void TestMemoPen::memoOffKeepsDrawingUntilNextClear() {
-    QFETCH(int, nonClear);
-    auto formWindow = window_support::MakeForm();
-    Form1* form = &formWindow->form;
-    Mouse mouse(formWindow->gamenWidget());
-    if (nonClear) Click(form->Check3);
-    Click(form->Command3);
-    Click(form->Option1(10));  // thick green
-    mouse.Drag(QPointF(300, 300), QPointF(380, 300));
-    Click(form->Command3);
-
-    QCOMPARE(form->memo.memoMode, 0);
-    QVERIFY(!form->Command3->bold());
-    QVERIFY(form->Option1(10)->isChecked());
-    for (OptionButton* o : form->Option1) QVERIFY(!o->isEnabled());
-    QCOMPARE(form->surface.pixel(340, 300), PaletteColor(10));
-    // Moves and presses away from the tips draw nothing now.
-    mouse.Drag(QPointF(300, 350), QPointF(380, 350));
-    QCOMPARE(form->surface.pixel(340, 350), PaletteColor(15));
-
-    mouse.Drag(QPointF(600, 200), QPointF(610, 215));
-    QCOMPARE(form->surface.pixel(340, 300), nonClear ? PaletteColor(10) : PaletteColor(15));
 }
 
 QTEST_MAIN(TestMemoPen)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Pointer routing and tip dragging, driven by real mouse events on the
-// drawing surface of a started window (the initial star:
-// A (400,100), B (150,500), C (600,200), D (100,250), E (650,550)).
+// The surface's mouse buttons as Qt delivers them to a started window: the
+// right button's refresh and the right release during a left drag, a left
+// release that never arrives, and the middle and further buttons (the
+// initial star: A (400,100), B (150,500), C (600,200), D (100,250),
+// E (650,550)). Hit tests and drags are tested on the headless applet.
 #include <QtTest>
 #include <array>
 
@@ -62,14 +64,6 @@ class TestPointer : public QObject {
 private slots:
     void initTestCase() { QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false); }
 
-    void hitTest_data();
-    void hitTest();
-    void overlappingCatchAreasGrabTheLaterTip();
-    void dragKeepsGrabOffset_data();
-    void dragKeepsGrabOffset();
-    void dragGivesReadoutsAndMarksOfMovedStar();
-    void nonClearLeavesTrail_data();
-    void nonClearLeavesTrail();
     void rightPressRefreshesInEveryMode_data();
     void rightPressRefreshesInEveryMode();
     void rightReleaseEndsLeftDrag();
@@ -77,183 +71,7 @@ private slots:
     void lostReleaseEndsDragStrokeAndLine();
     void otherButtonsChangeOnlyLastPosition_data();
     void otherButtonsChangeOnlyLastPosition();
-    void noTipGrabbedInMemoOrLineMode_data();
-    void noTipGrabbedInMemoOrLineMode();
-    void cursorCentredOnEveryMove_data();
-    void cursorCentredOnEveryMove();
 };
-
-void TestPointer::hitTest_data() {
-    QTest::addColumn<QPointF>("press");
-    QTest::addColumn<int>("grabbed");
-    QTest::newRow("on C") << QPointF(600, 200) << 3;
-    QTest::newRow("C +50 +50 (corner of the square)") << QPointF(650, 250) << 3;
-    QTest::newRow("C -50 -50") << QPointF(550, 150) << 3;
-    QTest::newRow("C +51 in x") << QPointF(651, 200) << 0;
-    QTest::newRow("C -51 in y") << QPointF(600, 149) << 0;
-    QTest::newRow("C +50 in x, +51 in y") << QPointF(650, 251) << 0;
-    QTest::newRow("A +50 in y") << QPointF(400, 150) << 1;
-    QTest::newRow("B -50 in x") << QPointF(100, 500) << 2;
-    QTest::newRow("D +50 in y") << QPointF(100, 300) << 4;
-    QTest::newRow("E -50 -50") << QPointF(600, 500) << 5;
-    QTest::newRow("away from every tip") << QPointF(300, 400) << 0;
-}
-
-void TestPointer::hitTest() {
-    QFETCH(QPointF, press);
-    QFETCH(int, grabbed);
-    auto window = window_support::MakeForm();
-    Form1* form = &window->form;
-    Mouse mouse(window->gamenWidget());
-    const auto before = Tips(*form);
-
-    mouse.Press(Qt::LeftButton, press);
-    QCOMPARE(int(form->pointer.dragVertex), grabbed);
-    QCOMPARE(form->pointer.lastX, float(press.x()));
-    QCOMPARE(form->pointer.lastY, float(press.y()));
-
-    // A drag moves the grabbed tip, and only that one; with none grabbed the
-    // moves change no tip.
-    mouse.Move(press + QPointF(7, -5));
-    auto expected = before;
-    if (grabbed != 0) {
-        expected[std::size_t(grabbed - 1)].x += 7;
-        expected[std::size_t(grabbed - 1)].y -= 5;
-    }
-    QVERIFY(SameTips(Tips(*form), expected));
-
-    mouse.Release(Qt::LeftButton, press + QPointF(7, -5));
-    QCOMPARE(int(form->pointer.dragVertex), 0);
-    mouse.Move(press + QPointF(40, 40));
-    QVERIFY(SameTips(Tips(*form), expected));
-}
-
-void TestPointer::overlappingCatchAreasGrabTheLaterTip() {
-    auto window = window_support::MakeForm();
-    Form1* form = &window->form;
-    Mouse mouse(window->gamenWidget());
-    // B to (130, 300): its catch square now overlaps D's at (100, 250).
-    mouse.Drag(QPointF(150, 500), QPointF(130, 300));
-    QCOMPARE(form->star.B.x, 130.0);
-    QCOMPARE(form->star.B.y, 300.0);
-
-    mouse.Press(Qt::LeftButton, QPointF(115, 275));  // 15/25 from B, 15/25 from D
-    QCOMPARE(int(form->pointer.dragVertex), 4);
-    mouse.Move(QPointF(120, 280));
-    QCOMPARE(form->star.D.x, 105.0);
-    QCOMPARE(form->star.D.y, 255.0);
-    QCOMPARE(form->star.B.x, 130.0);
-    mouse.Release(Qt::LeftButton, QPointF(120, 280));
-}
-
-void TestPointer::dragKeepsGrabOffset_data() {
-    QTest::addColumn<std::vector<QPointF>>("path");
-    QTest::newRow("down and right")
-        << std::vector<QPointF>{{575, 203}, {590, 230}, {610, 260}, {611, 261}};
-    QTest::newRow("off the top-left of the surface")
-        << std::vector<QPointF>{{500, 120}, {200, -40}, {-30, -60}};
-    QTest::newRow("beyond the bottom-right") << std::vector<QPointF>{{700, 400}, {900, 700}};
-    QTest::newRow("fractional positions") << std::vector<QPointF>{{570.25, 200.5}, {580.75, 190.25}};
-}
-
-// C grabbed with the pointer 30 pixels to its left stays 30 pixels to the
-// right of the pointer, and its letter and both outline ends follow it.
-void TestPointer::dragKeepsGrabOffset() {
-    QFETCH(std::vector<QPointF>, path);
-    auto window = window_support::MakeForm();
-    Form1* form = &window->form;
-    Mouse mouse(window->gamenWidget());
-    const Vertex A = form->star.A, B = form->star.B, D = form->star.D, E = form->star.E;
-
-    mouse.Press(Qt::LeftButton, QPointF(570, 200));
-    QCOMPARE(int(form->pointer.dragVertex), 3);
-    for (const QPointF& p : path) {
-        mouse.Move(p);
-        // lastX / lastY are single precision; so is the displacement.
-        QCOMPARE(form->star.C.x, double(float(p.x())) + 30);
-        QCOMPARE(form->star.C.y, double(float(p.y())));
-        const Vertex& C = form->star.C;
-        QCOMPARE(form->Label2(2)->left(), C.x + 30);
-        QCOMPARE(form->Label2(2)->top(), C.y - 25);
-        QCOMPARE(form->gamen->Line1(2)->x1(), C.x);
-        QCOMPARE(form->gamen->Line1(2)->y1(), C.y);
-        QCOMPARE(form->gamen->Line1(1)->x2(), C.x);
-        QCOMPARE(form->gamen->Line1(1)->y2(), C.y);
-        // The other ends of the two edges stay at B and D.
-        QCOMPARE(form->gamen->Line1(1)->x1(), B.x);
-        QCOMPARE(form->gamen->Line1(2)->x2(), D.x);
-        QCOMPARE(form->gamen->Line1(2)->y2(), D.y);
-    }
-    mouse.Release(Qt::LeftButton, path.back());
-    QCOMPARE(int(form->pointer.dragVertex), 0);
-    QCOMPARE(form->star.A.x, A.x);
-    QCOMPARE(form->star.B.y, B.y);
-    QCOMPARE(form->star.D.x, D.x);
-    QCOMPARE(form->star.E.y, E.y);
-    QCOMPARE(form->Label2(0)->left(), A.x - 10);
-}
-
-void TestPointer::dragGivesReadoutsAndMarksOfMovedStar() {
-    auto window = window_support::MakeForm();
-    Form1* form = &window->form;
-    Mouse mouse(window->gamenWidget());
-    const Expected initial = ExpectedFor(form->star);
-    VerifyMarks(*form, initial);
-
-    StarFigure moved = form->star;
-    moved.C = {640, 260};
-    const Expected e = ExpectedFor(moved);
-    QVERIFY(e.texts != initial.texts);  // the drag changes what must show
-
-    mouse.Drag(QPointF(600, 200), QPointF(640, 260), 3);
-    QCOMPARE(form->star.C.x, 640.0);
-    QCOMPARE(form->star.C.y, 260.0);
-    QCOMPARE(form->star.dirCB, e.star.dirCB);
-    QCOMPARE(form->star.dirCD, e.star.dirCD);
-    QCOMPARE(form->star.dirBC, e.star.dirBC);
-    QCOMPARE(form->star.dirDC, e.star.dirDC);
-    QVERIFY(e.star.dirCB != initial.star.dirCB);
-    QVERIFY(Shown(*form) == e.texts);
-    VerifyMarks(*form, e);
-    // The old mark of C was cleared away.
-    QCOMPARE(SeedPixel(*form, initial.marks[2]), PaletteColor(15));
-}
-
-void TestPointer::nonClearLeavesTrail_data() {
-    QTest::addColumn<int>("nonClear");
-    QTest::newRow("nonClear unticked") << 0;
-    QTest::newRow("nonClear ticked") << 1;
-}
-
-void TestPointer::nonClearLeavesTrail() {
-    QFETCH(int, nonClear);
-    auto window = window_support::MakeForm();
-    Form1* form = &window->form;
-    Mouse mouse(window->gamenWidget());
-    if (nonClear) pointer_support::Click(*window, form->Check3.get());
-    QCOMPARE(form->Check3->value(), nonClear);
-
-    // C in two long steps, each far from the marks before it.
-    std::vector<AngleMark> cMarks{ExpectedFor(form->star).marks[2]};
-    StarFigure s = form->star;
-    const std::vector<QPointF> path{{720, 350}, {760, 200}};
-    for (const QPointF& p : path) {
-        s.C = {p.x(), p.y()};
-        cMarks.push_back(ExpectedFor(s).marks[2]);
-    }
-    mouse.DragPath(QPointF(600, 200), path);
-    QCOMPARE(form->star.C.x, 760.0);
-
-    const Rgb magenta = PaletteColor(13);
-    for (std::size_t step = 0; step + 1 < cMarks.size(); ++step)
-        QCOMPARE(SeedPixel(*form, cMarks[step]), nonClear ? magenta : PaletteColor(15));
-    QCOMPARE(SeedPixel(*form, cMarks.back()), magenta);
-    // The overlays are untouched either way.
-    QCOMPARE(form->gamen->Line1(0)->x1(), 400.0);
-    QCOMPARE(form->gamen->Line1(0)->y2(), 500.0);
-    QVERIFY(form->gamen->Line1(0)->isVisible());
-    QCOMPARE(form->Label2(0)->left(), 390.0);
-}
 
 void TestPointer::rightPressRefreshesInEveryMode_data() {
     QTest::addColumn<Mode>("mode");
@@ -378,64 +196,6 @@ void TestPointer::otherButtonsChangeOnlyLastPosition() {
     mouse.Move(QPointF(640, 240));
     mouse.Release(Qt::MouseButton(button), QPointF(640, 240));
     QVERIFY(PressView::Of(*form) == before);
-}
-
-void TestPointer::noTipGrabbedInMemoOrLineMode_data() {
-    QTest::addColumn<Mode>("mode");
-    QTest::newRow("memo") << Mode::Memo;
-    QTest::newRow("line") << Mode::Line;
-}
-
-void TestPointer::noTipGrabbedInMemoOrLineMode() {
-    QFETCH(Mode, mode);
-    auto window = window_support::MakeForm();
-    Form1* form = &window->form;
-    Mouse mouse(window->gamenWidget());
-    EnterMode(*window, mode);
-    const auto tips = Tips(*form);
-
-    mouse.Press(Qt::LeftButton, QPointF(600, 200));
-    QCOMPARE(int(form->pointer.dragVertex), 0);
-    mouse.Move(QPointF(650, 260));
-    mouse.Release(Qt::LeftButton, QPointF(650, 260));
-    QVERIFY(SameTips(Tips(*form), tips));
-    QCOMPARE(form->gamen->Line1(2)->x1(), 600.0);
-    // The tool of the mode took the press instead.
-    if (mode == Mode::Memo) QCOMPARE(form->surface.pixel(625, 230), PaletteColor(12));
-    if (mode == Mode::Line) QCOMPARE(form->gamen->Line4(0)->x2(), 650.0);
-}
-
-void TestPointer::cursorCentredOnEveryMove_data() {
-    QTest::addColumn<Mode>("mode");
-    QTest::addColumn<int>("pen");  // Option1 index chosen in memo mode, -1 none
-    QTest::addColumn<bool>("held");
-    QTest::newRow("tip-drag, hidden cursor, no button") << Mode::TipDrag << -1 << false;
-    QTest::newRow("tip-drag, during a drag") << Mode::TipDrag << -1 << true;
-    QTest::newRow("memo, thin eraser, no button") << Mode::Memo << 3 << false;
-    QTest::newRow("memo, thick eraser, erasing") << Mode::Memo << 7 << true;
-    QTest::newRow("line, drawing a line") << Mode::Line << -1 << true;
-}
-
-void TestPointer::cursorCentredOnEveryMove() {
-    QFETCH(Mode, mode);
-    QFETCH(int, pen);
-    QFETCH(bool, held);
-    auto window = window_support::MakeForm();
-    Form1* form = &window->form;
-    Mouse mouse(window->gamenWidget());
-    EnterMode(*window, mode);
-    if (pen >= 0) pointer_support::Click(*window, form->Option1(pen));
-    const OverlayCircle& cursor = form->gamen->Shape1;
-    QCOMPARE(cursor.isVisible(), pen >= 0);
-    if (held) mouse.Press(Qt::LeftButton, QPointF(600, 200));
-
-    for (const QPointF p : {QPointF(300, 200), QPointF(301, 180), QPointF(-20, 700)}) {
-        mouse.Move(p);
-        QCOMPARE(cursor.left(), p.x() - cursor.width() / 2);
-        QCOMPARE(cursor.top(), p.y() - cursor.height() / 2);
-    }
-    QCOMPARE(cursor.height(), 33.0);
-    QCOMPARE(cursor.width(), pen == 3 ? 15.0 : pen == 7 ? 25.0 : 49.0);
 }
 
 QTEST_MAIN(TestPointer)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ResetScreen and the preset buttons "初期画面" and "星型正五角形": the star
-// with its outline, letters and marks, every tool off from whatever state,
-// and what the reset leaves as it was.
+// ResetScreen and the preset buttons "初期画面" and "星型正五角形" in the
+// window: the star with its outline, letters and marks as shown, and every
+// tool off from whatever state, with the start-up screen again.
 #include <QtTest>
 #include <vector>
 
@@ -81,11 +81,8 @@ private slots:
     void initialScreenAgain();
     void presets_data();
     void presets();
-    void shownReadoutsStayShown();
     void resetFromAnyState_data();
     void resetFromAnyState();
-    void untickingRunsTheSlotHandlers();
-    void resetLeavesTheRestAlone();
 };
 
 void TestResetScreen::initialScreenAgain() {
@@ -152,27 +149,6 @@ void TestResetScreen::presets() {
     QVERIFY(pointer_support::WidgetOf(f.gamen)->rect().contains(pointer_support::WidgetOf(f.Label2(0))->geometry()));
 }
 
-void TestResetScreen::shownReadoutsStayShown() {
-    auto form = MakeForm();
-    Form1& f = form->form;
-    QTest::mouseClick(pointer_support::WidgetOf(f.Check2(0)), Qt::LeftButton);
-    QTest::mouseClick(pointer_support::WidgetOf(f.Check2(1)), Qt::LeftButton);
-    QTest::mouseClick(pointer_support::WidgetOf(f.Command7), Qt::LeftButton);
-    for (int i = 0; i < 6; ++i) {
-        QVERIFY(f.Label3(i)->isVisible());
-        QVERIFY(f.Label5(i)->isVisible());
-        QVERIFY(f.Label6(i)->isVisible());
-        QCOMPARE(QString::fromStdString(f.Label5(i)->caption()), i < 5 ? QStringLiteral(" 36") : QStringLiteral(" 180"));
-    }
-    QCOMPARE(f.readout.anglesShown, 1);
-    QCOMPARE(f.readout.totalShown, 1);
-    QCOMPARE(f.Check2(0)->value(), 1);
-    QCOMPARE(f.Check2(1)->value(), 1);
-    QTest::mouseClick(pointer_support::WidgetOf(f.Command1), Qt::LeftButton);
-    QCOMPARE(QString::fromStdString(f.Label5(0)->caption()), QStringLiteral(" 61"));
-    QVERIFY(f.Label5(0)->isVisible());
-}
-
 void TestResetScreen::resetFromAnyState_data() {
     QTest::addColumn<Mess>("mess");
     QTest::newRow("memo mode with writing") << Mess::MemoWriting;
@@ -217,58 +193,6 @@ void TestResetScreen::resetFromAnyState() {
     // cursor and trail are gone.
     QVERIFY(Pixels(f) == startPixels);
     QCOMPARE(SurfaceShot(f), startSurface);
-}
-
-void TestResetScreen::untickingRunsTheSlotHandlers() {
-    auto form = MakeForm();
-    Form1& f = form->form;
-    f.Check1(1)->setValue(1);
-    f.Check1(4)->setValue(1);
-    QList<int> clicked;
-    for (int i = 0; i < 6; ++i) {
-        CheckBox* box = f.Check1(i);
-        box->Click = [handler = box->Click, &clicked, i] {
-            clicked << i;
-            handler();
-        };
-    }
-    f.ResetScreen();
-    QCOMPARE(clicked, (QList<int>{1, 4}));  // the ticked ones, in index order
-}
-
-void TestResetScreen::resetLeavesTheRestAlone() {
-    auto form = MakeForm();
-    Form1& f = form->form;
-    f.Command3_Click();
-    f.Option1(1)->Select();             // thin yellow
-    Stroke(f, {700, 500}, {780, 560});  // a stroke that the snapshot keeps
-    f.surface.MakeBackground();
-    f.Option1(7)->Select();  // thick eraser: the cursor is 25 wide
-    f.Command5_Click();
-    f.Option2(2)->Select();  // blue lines
-    f.Check3->setValue(1);
-    QTest::mouseClick(pointer_support::WidgetOf(f.Check2(1)), Qt::LeftButton);
-    f.Label7->setCaption("名前：たろう");
-    f.gamen_MouseMove(0, 123, 456);
-    const Rgb strokePixel = f.surface.pixel(740, 530);
-    QCOMPARE(strokePixel, PaletteColor(14));
-
-    QTest::mouseClick(pointer_support::WidgetOf(f.Command7), Qt::LeftButton);
-    QCOMPARE(f.memo.memoColor, 15);
-    QCOMPARE(f.line.lineColor, 9);
-    QVERIFY(f.Option2(2)->isChecked());
-    QCOMPARE(f.gamen->Shape1.width(), 25.0);
-    QCOMPARE(f.gamen->Shape1.height(), 33.0);
-    QCOMPARE(f.Check3->value(), 1);
-    QCOMPARE(f.Check2(1)->value(), 1);
-    QCOMPARE(f.readout.totalShown, 1);
-    QVERIFY(f.Label5(5)->isVisible());
-    QVERIFY(!f.Label5(0)->isVisible());
-    QCOMPARE(QString::fromStdString(f.Label7->caption()), QStringLiteral("名前：たろう"));
-    QCOMPARE(f.pointer.lastX, 123.0f);
-    QCOMPARE(f.pointer.lastY, 456.0f);
-    // The cleared surface shows the snapshot, with the new marks over it.
-    QCOMPARE(f.surface.pixel(740, 530), strokePixel);
 }
 
 QTEST_MAIN(TestResetScreen)

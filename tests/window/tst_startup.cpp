@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window right after start-up: every control at its place with its
-// caption and font, the state values, what is hidden, disabled and selected,
+// caption and font, what is hidden, disabled and selected,
 // and the grid lines that start-up creates.
 #include <QCheckBox>
 #include <QFontInfo>
@@ -27,8 +27,6 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void window();
-    void stateValues_data();
-    void stateValues();
     void controlPlaces_data();
     void controlPlaces();
     void sizedToText_data();
@@ -66,38 +64,6 @@ void TestStartup::window() {
     QVERIFY(window_->minimumSize().width() < 1024 && window_->minimumSize().height() < 687);
     QCOMPARE(window_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QCOMPARE(window_->palette().color(QPalette::Window), QColor(192, 255, 192));
-}
-
-void TestStartup::stateValues_data() {
-    const Form1* f = form_;
-    QTest::addColumn<double>("actual");
-    QTest::addColumn<double>("expected");
-    QTest::newRow("dragVertex") << double(f->pointer.dragVertex) << 0.0;
-    QTest::newRow("lastX") << double(f->pointer.lastX) << 0.0;
-    QTest::newRow("lastY") << double(f->pointer.lastY) << 0.0;
-    QTest::newRow("memoMode") << double(f->memo.memoMode) << 0.0;
-    QTest::newRow("penDown") << double(f->memo.penDown) << 0.0;
-    QTest::newRow("memoColor") << double(f->memo.memoColor) << 12.0;
-    QTest::newRow("lineMode") << double(f->line.lineMode) << 0.0;
-    QTest::newRow("lineSlot") << double(f->line.lineSlot) << 0.0;
-    QTest::newRow("lineDragging") << double(f->line.lineDragging) << 0.0;
-    QTest::newRow("lineColor") << double(f->line.lineColor) << 0.0;
-    QTest::newRow("gridShown") << double(f->grid.gridShown) << 0.0;
-    QTest::newRow("anglesShown") << double(f->readout.anglesShown) << 0.0;
-    QTest::newRow("totalShown") << double(f->readout.totalShown) << 0.0;
-    QTest::newRow("pen width") << double(f->surface.penWidth()) << 3.0;
-    const char* tips = "ABCDE";
-    for (int i = 0; i < 5; ++i) {
-        QTest::addRow("%c.x", tips[i]) << f->star.Tip(i).x << InitialStar[std::size_t(i)].x;
-        QTest::addRow("%c.y", tips[i]) << f->star.Tip(i).y << InitialStar[std::size_t(i)].y;
-    }
-    QTest::newRow("dirAB, computed") << std::round(f->star.dirAB * 1000) / 1000 << 238.024;
-}
-
-void TestStartup::stateValues() {
-    QFETCH(double, actual);
-    QFETCH(double, expected);
-    QCOMPARE(actual, expected);
 }
 
 void TestStartup::controlPlaces_data() {

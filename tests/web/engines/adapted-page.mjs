@@ -67,13 +67,17 @@ export class AdaptedPage {
       state, { timeout });
   }
 
-  // The centre of the element's box, once it shows.
-  async centreOf(selector) {
-    await this.waitForSelector(selector);
-    return this.evaluate((sel) => {
-      const r = document.querySelector(sel).getBoundingClientRect();
-      return [r.left + r.width / 2, r.top + r.height / 2];
-    }, selector);
+  // The centre of the element's box, once it shows and nothing else covers
+  // it there (as Playwright waits before it clicks).
+  async centreOf(selector, { timeout = 30000 } = {}) {
+    await this.waitForSelector(selector, { timeout });
+    return this.waitForFunction((sel) => {
+      const el = document.querySelector(sel);
+      const r = el.getBoundingClientRect();
+      const x = r.left + r.width / 2, y = r.top + r.height / 2;
+      const hit = document.elementFromPoint(x, y);
+      return hit && (hit === el || el.contains(hit) || (hit.control && hit.control === el)) ? [x, y] : null;
+    }, selector, { timeout });
   }
 
   async click(selector) {

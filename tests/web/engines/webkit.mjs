@@ -5,14 +5,16 @@
 // a driver of its own (a driver holds one session at a time).
 //
 // What WebDriver lacks is built here or refused plainly:
-// - A script before the page's own (init) and the page's uncaught errors:
-//   a page from a file is opened as a copy with a first script that keeps
-//   the errors and runs init; the errors are fetched after every command.
+// - A script before the page's own (init), the page's uncaught errors and
+//   a page without the network: a page from a file is opened as a copy
+//   with a first script that keeps the errors and runs init, after a
+//   content policy that refuses every network address and tells which;
+//   what it kept is fetched after every command.
 // - The window's size is the viewport's plus the browser's toolbar,
 //   measured once per session.
 // - Touch input arrives as a mouse's, and there is no print to PDF: both
 //   throw, so that a test that needs them names its engines.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
@@ -20,7 +22,15 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { AdaptedPage, KEY_NAMES, splitChord } from './adapted-page.mjs';
 
-export const MINIBROWSER = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// The MiniBrowser that libwebkit2gtk-4.1 ships (its folder names the
+// machine's architecture).
+function miniBrowser() {
+  if (process.env.MINIBROWSER) return process.env.MINIBROWSER;
+  const files = execFileSync('dpkg', ['-L', 'libwebkit2gtk-4.1-0'], { encoding: 'utf8' }).split('\n');
+  const found = files.find((f) => f.endsWith('/MiniBrowser'));
+  if (!found) throw new Error('libwebkit2gtk-4.1-0 ships no MiniBrowser');
+  return found;
+}
 
 // WebDriver's code points of the keys that are not characters.
 const WEBDRIVER_KEYS = {
@@ -36,13 +46,20 @@ const keyValue = (name) => {
 const BUTTONS = { left: 0, middle: 1, right: 2 };
 
 // The first script of a page from a file: its uncaught errors kept for the
-// harness, then the test's own script. WebKit gives the message of an error
-// in a page from a file as "Script error." alone.
+// harness (WebKit gives the message of an error in a page from a file as
+// "Script error." alone), and the requests its policy refused.
 const collector = `(function () {
-  var kept = window.__testErrors = [];
+  var kept = window.__testErrors = [], refused = window.__testRefused = [];
   addEventListener('error', function (e) { kept.push(e.error && e.error.message || e.message); });
   addEventListener('unhandledrejection', function (e) { kept.push(String(e.reason && e.reason.message || e.reason)); });
+  document.addEventListener('securitypolicyviolation', function (e) { refused.push(e.blockedURI); });
 })();`;
+// What the collector has kept since it was last asked, as [errors, refused].
+const HARVEST = 'window.__testErrors ? [window.__testErrors.splice(0), window.__testRefused.splice(0)] : [[], []]';
+// Without the network: a policy that lets the page load what a file holds
+// (its own file, data: and blob: addresses, its inline scripts, styles and
+// WebAssembly) and refuses any other address, each refusal an event.
+const OFFLINE_POLICY = '<meta http-equiv="Content-Security-Policy" content="default-src file: data: blob: \'unsafe-inline\' \'unsafe-eval\' \'wasm-unsafe-eval\'">';
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -61,20 +78,30 @@ class WebDriverError extends Error {}
 
 // One WebKitWebDriver with one session.
 class Session {
-  static async start(display) {
-    const port = await freePort();
-    const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-      env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'],
-    });
-    let log = '';
-    driver.stderr.on('data', (d) => { log += d; });
-    const s = new Session(driver, `http://127.0.0.1:${port}`);
-    for (const until = Date.now() + 10000; ;) {
-      try {
-        await s.send('GET', '/status');
-        break;
-      } catch (e) {
-        if (Date.now() > until || driver.exitCode !== null) throw new Error('WebKitWebDriver did not start: ' + log);
+  // A driver on a free port: one that finds its port taken since it was
+  // picked ends at once, and another port is tried.
+  static async start(display, binary) {
+    let s = null;
+    for (let attempt = 1; !s; ++attempt) {
+      const port = await freePort();
+      const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+        env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'],
+      });
+      let log = '';
+      driver.stderr.on('data', (d) => { log += d; });
+      const candidate = new Session(driver, `http://127.0.0.1:${port}`);
+      for (const until = Date.now() + 10000; ;) {
+        if (driver.exitCode !== null || driver.signalCode !== null || Date.now() > until) {
+          driver.kill();
+          if (attempt === 3) throw new Error('WebKitWebDriver did not start: ' + log);
+          break;
+        }
+        try {
+          if ((await candidate.send('GET', '/status')).ready !== undefined) {
+            s = candidate;
+            break;
+          }
+        } catch { /* not listening yet */ }
         await sleep(20);
       }
     }
@@ -83,7 +110,7 @@ class Session {
         alwaysMatch: {
           browserName: 'MiniBrowser',
           // Without --automation the MiniBrowser never answers the driver.
-          'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
+          'webkitgtk:browserOptions': { binary, args: ['--automation'] },
         },
       },
     });
@@ -118,11 +145,12 @@ class Session {
 }
 
 class WebKitPage extends AdaptedPage {
-  constructor(session, context, { init, copies }) {
+  constructor(session, context, { init, copies, blocked }) {
     super();
     this.session = session;
     this.ownContext = context;
     this.init = init;
+    this.blocked = blocked;
     this.copies = copies;
     this.closed = false;
     this.asked = 'about:blank';
@@ -166,18 +194,20 @@ class WebKitPage extends AdaptedPage {
 
   async collectErrors() {
     try {
-      const kept = await this.session.send('POST', this.session.at('/execute/sync'),
-        { script: 'return window.__testErrors ? window.__testErrors.splice(0) : [];', args: [] });
-      this.errors.push(...kept);
+      this.keep(await this.session.send('POST', this.session.at('/execute/sync'), { script: `return ${HARVEST};`, args: [] }));
     } catch { /* no document to ask (closed, or between two) */ }
+  }
+
+  keep([errors, refused]) {
+    this.errors.push(...errors);
+    if (this.blocked) this.blocked.push(...refused);
   }
 
   // Playwright's evaluate: a function with one argument, or an expression;
   // a promise is awaited in the page.
   async evaluate(fn, arg) {
-    const script = typeof fn === 'string'
-      ? 'return Promise.resolve((0, eval)(arguments[0])).then(function (v) { return [v, window.__testErrors ? window.__testErrors.splice(0) : []]; });'
-      : `return Promise.resolve((${fn})(arguments[0])).then(function (v) { return [v, window.__testErrors ? window.__testErrors.splice(0) : []]; });`;
+    const run = typeof fn === 'string' ? '(0, eval)(arguments[0])' : `(${fn})(arguments[0])`;
+    const script = `return Promise.resolve(${run}).then(function (v) { return [v, ${HARVEST}]; });`;
     const args = typeof fn === 'string' ? [fn] : arg === undefined ? [] : [arg];
     let value, kept;
     try {
@@ -186,27 +216,28 @@ class WebKitPage extends AdaptedPage {
       await this.collectErrors();
       throw e;
     }
-    this.errors.push(...kept);
+    this.keep(kept);
     return value === null ? undefined : value;
   }
 
   // A page from a file opens as a copy beside none of its own files, with
-  // the collector and the init script first; any other address as it is,
-  // the collector added once it has loaded.
+  // the collector and the init script first (and the offline policy before
+  // them); any other address as it is, the collector added once it has
+  // loaded.
   async goto(url) {
     this.asked = url;
     let target = url;
     if (url.startsWith('file:')) {
       const html = fs.readFileSync(fileURLToPath(url), 'utf8');
-      const first = `<script>${collector}\n${this.init || ''}</script>`;
+      const first = `${this.blocked ? OFFLINE_POLICY : ''}<script>${collector}\n${this.init || ''}</script>`;
       const head = /<meta charset[^>]*>|<head[^>]*>/i.exec(html);
       const at = head ? head.index + head[0].length : 0;
       const dir = fs.mkdtempSync(path.join(this.copies, 'page-'));
       const copy = path.join(dir, path.basename(fileURLToPath(url)));
       fs.writeFileSync(copy, html.slice(0, at) + first + html.slice(at));
       target = pathToFileURL(copy).href;
-    } else if (this.init) {
-      throw new Error('WebKitGTK: a script before the page\'s own needs a page from a file');
+    } else if (this.init || this.blocked) {
+      throw new Error('WebKitGTK: a script before the page\'s own, or no network, needs a page from a file');
     }
     await this.session.send('POST', this.session.at('/url'), { url: target });
     if (!url.startsWith('file:')) await this.session.send('POST', this.session.at('/execute/sync'), { script: collector, args: [] });
@@ -298,21 +329,22 @@ async function startXvfb() {
 }
 
 export async function launch({ tmp }) {
+  const binary = miniBrowser();
   const { xvfb, display } = await startXvfb();
   const copies = fs.mkdtempSync(path.join(tmp, 'webkit-'));
   const pages = new Set();
   return {
     name: 'webkit',
     async openPage(options = {}) {
-      if (options.blockNetwork) throw new Error("WebKitGTK's WebDriver cannot see a page's requests: tie this test to chromium and firefox");
-      const session = await Session.start(display);
+      const session = await Session.start(display, binary);
       const context = {
         close: async () => {
           pages.delete(context);
           await page.close();
         },
       };
-      const page = new WebKitPage(session, context, { init: options.init, copies });
+      const page = new WebKitPage(session, context,
+        { init: options.init, copies, blocked: options.blockNetwork ? options.blocked : null });
       pages.add(context);
       await page.setViewportSize(options.viewport || { width: 1024, height: 687 });
       return { context, page };
