@@ -32,6 +32,12 @@ window.StarAnglesBoot = true;
   const FAMILIES = { 'ＭＳ Ｐゴシック': '"Star P Gothic"', 'ＭＳ Ｐ明朝': '"Star Mincho"' };
   const DEVICE_FONTS = '"Hiragino Kaku Gothic ProN", "Yu Gothic", Meiryo, "Noto Sans CJK JP", "Noto Sans JP", sans-serif';
 
+  // The modifier keys of a key event as a mask (window/keys.h).
+  function modifiers(e) {
+    return (e.shiftKey ? kShiftModifier : 0) | (e.ctrlKey ? kControlModifier : 0) |
+      (e.altKey ? kAltModifier : 0) | (e.metaKey ? kMetaModifier : 0);
+  }
+
   function fault(text) {
     const p = document.getElementById('fault');
     if (p) {
@@ -584,9 +590,17 @@ window.StarAnglesBoot = true;
         const letter = e.key && e.key.length === 1 ? e.key.toUpperCase() : '';
         const key = letter >= 'A' && letter <= 'E' ? letter.charCodeAt(0) : ARROWS[e.key] || Key_Other;
         if (key !== Key_Other) e.preventDefault();
-        const mods = (e.shiftKey ? kShiftModifier : 0) | (e.ctrlKey ? kControlModifier : 0) |
-          (e.altKey ? kAltModifier : 0) | (e.metaKey ? kMetaModifier : 0);
-        E.key(this.app, key, mods);
+        E.key(this.app, key, modifiers(e));
+        this.takeChanges();
+      }, { signal });
+      // The window's keys (undo, redo) anywhere but in the name dialog: a
+      // letter with Ctrl or Meta goes to the window, which says whether it
+      // was one of them.
+      document.addEventListener('keydown', (e) => {
+        if (this.ended || !(e.ctrlKey || e.metaKey) || (e.target.closest && e.target.closest('dialog'))) return;
+        const letter = e.key && e.key.length === 1 ? e.key.toUpperCase() : '';
+        if (letter < 'A' || letter > 'Z') return;
+        if (E.form_key(this.app, letter.charCodeAt(0), modifiers(e))) e.preventDefault();
         this.takeChanges();
       }, { signal });
       for (const type of ['focus', 'blur']) {

@@ -456,6 +456,47 @@ test('accessibility: mode buttons say when their mode is on, and the surface des
   check(after.includes('矢印キーで動かす頂点 Ｃ') && after.includes('Ｃ (599, 200)'), 'after the keys: ' + after);
 });
 
+// ---- undo and redo ----
+
+test('undo: Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in the page, and the buttons ← and →, take back and do again a drag, the grid and a preset, exactly', async () => {
+  const { page } = await openPage();
+  await started(page);
+  // What the page shows, less the greying of ← and →.
+  const shown = async () => {
+    const controls = await shownControls(page);
+    const greyed = { undo: !controls.UndoButton.enabled, redo: !controls.RedoButton.enabled };
+    delete controls.UndoButton;
+    delete controls.RedoButton;
+    return { surface: await shownSurfaceWithOverlays(page), controls, greyed };
+  };
+  const same = (a, b, what) => {
+    check(a.surface.equals(b.surface), `${what}: the surface differs at byte ${firstDifference(a.surface, b.surface)}`);
+    equal(a.controls, b.controls, `${what}: the controls`);
+  };
+  const before = await shown();
+  equal(before.greyed, { undo: true, redo: true }, 'greyed at start');
+  await page.mouse.move(SURFACE.x + 400, SURFACE.y + 100);
+  await page.mouse.down();
+  await page.mouse.move(SURFACE.x + 430, SURFACE.y + 140);
+  await page.mouse.up();
+  await page.click('[data-name="Command4"]');  // 方眼
+  await page.click('[data-name="Command7"]');  // 星型正五角形; the focus stays on the button
+  const after = await shown();
+  equal(after.greyed, { undo: false, redo: true }, 'greyed after the actions');
+  for (const key of ['Control+z', 'Control+z', 'Control+z']) await page.keyboard.press(key);
+  const undone = await shown();
+  same(undone, before, 'after three Ctrl+Z');
+  equal(undone.greyed, { undo: true, redo: false }, 'greyed after three Ctrl+Z');
+  for (const key of ['Control+y', 'Control+Shift+z', 'Control+y']) await page.keyboard.press(key);
+  same(await shown(), after, 'after Ctrl+Y, Ctrl+Shift+Z, Ctrl+Y');
+  for (let i = 0; i < 3; ++i) await page.click('[data-name="UndoButton"]');
+  same(await shown(), before, 'after three clicks on ←');
+  for (let i = 0; i < 3; ++i) await page.click('[data-name="RedoButton"]');
+  const redone = await shown();
+  same(redone, after, 'after three clicks on →');
+  equal(redone.greyed, { undo: false, redo: true }, 'greyed after three clicks on →');
+});
+
 // What a screen reader reads: each readout as its row's sentence (its
 // caption and degree sign not again on their own), told in a polite live
 // region when a drag lets go and after each key, of the rows that show;
@@ -613,6 +654,7 @@ function shownLayout(page) {
         textWidth: span ? span.getBoundingClientRect().width : 0,
         name: input ? (input.labels[0] && input.labels[0].textContent) : '',
         ariaLabel: (input || el).getAttribute('aria-label'),
+        disabled: Boolean((input || el).disabled),
       };
     }
     out.body = { background: getComputedStyle(document.body).backgroundColor };
@@ -650,6 +692,7 @@ test('layout: every control at its place and size with its caption, at scale 1, 
       if (row.background) equal(got.background, row.background, `${row.name} background`);
       if (row.color) equal(got.color, row.color, `${row.name} text color`);
       if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
+      if (row.kind === 'button') equal(got.disabled, Boolean(row.disabled), `${row.name} greyed`);
       if (row.placedByReset) continue;
       const [x, y] = row.box;
       if (row.onSurface) equal(got.box, [SURFACE.x + x, SURFACE.y + y, row.box[2], row.box[3]], `${row.name} box`);
