@@ -1760,18 +1760,24 @@ async function runAll() {
       resolve();
     });
   });
-  // Bounded: an engine that hangs is ended, and the run fails.
-  const deadline = setTimeout(() => {
+  // Every engine still running ended, with what it said so far, and the
+  // run failed.
+  const stopAll = (why, status) => {
     for (const { name, child, output } of running) {
-      process.stdout.write(`---- ${name} ----\n${output()}${name}: out of time\n`);
+      process.stdout.write(`---- ${name} ----\n${output()}${name}: ${why}\n`);
       child.removeAllListeners('close');
       // Its browser first (Puppeteer ends Firefox on SIGTERM), then the rest.
       try { process.kill(child.pid, 'SIGTERM'); } catch { /* gone */ }
       setTimeout(() => { try { process.kill(-child.pid, 'SIGKILL'); } catch { /* gone */ } }, 3000).unref();
     }
-    console.log('browser tests: out of time');
-    setTimeout(() => process.exit(1), 3500);
-  }, TIME_LIMIT_MS);
+    console.log(`browser tests: ${why}`);
+    setTimeout(() => process.exit(status), 3500);
+  };
+  // Bounded: an engine that hangs is ended, and the run fails.
+  const deadline = setTimeout(() => stopAll('out of time', 1), TIME_LIMIT_MS);
+  // Each engine has a process group of its own, which a Ctrl+C or a
+  // SIGTERM to this one does not reach.
+  for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => stopAll('stopped by ' + signal, 128 + os.constants.signals[signal]));
   await Promise.all(Array.from({ length: Math.min(jobs, queue.length) }, async () => {
     while (queue.length) await runOne(queue.shift());
   }));
