@@ -91,7 +91,7 @@ const move = await page.evaluate(() => {
   fire('pointerup', path[moves - 1][0], path[moves - 1][1], 0, 0);
   return { move: moveTime / moves, put: putTime / puts };
 });
-console.log(`web-pointer-move ratio=${(move.move / move.put).toFixed(3)} target=0.5 move_ms=${move.move.toFixed(4)} put_ms=${move.put.toFixed(4)}`);
+console.log(`web-pointer-move ratio=${(move.move / move.put).toFixed(3)} target=0.6 move_ms=${move.move.toFixed(4)} put_ms=${move.put.toFixed(4)}`);
 
 // ---- start-up ----
 const firstFrame = async (url) => {

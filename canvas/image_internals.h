@@ -37,6 +37,7 @@ inline void SurfaceImage::MarkTile(int index) {
 }
 
 inline void SurfaceImage::MarkChanged(int index) {
+    edited_[std::size_t(index)] = 1;
     if (changed_[std::size_t(index)]) return;
     changed_[std::size_t(index)] = 1;
     if (++changedCount_ == 1 && listener_) listener_();

@@ -19,6 +19,7 @@ SurfaceImage::SurfaceImage(int width, int height)
       whiteTile_(std::size_t(grid_.tilesX) * std::size_t(grid_.tilesY), 1),
       painted_(whiteTile_.size(), 0),
       changed_(whiteTile_.size(), 0),
+      edited_(whiteTile_.size(), 0),
       shownWhite_(whiteTile_.size(), 0),
       shownCopies_(std::size_t(kShownCopies) * kTile * kTile),
       shownCopy_(whiteTile_.size(), -1),
@@ -125,6 +126,43 @@ void SurfaceImage::MakeBackground() {
             for (int x = x0; x < x1 && white; ++x) white = pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] == kWhitePixel;
         whiteTile_[std::size_t(t)] = white;
     }
+}
+
+namespace {
+
+// The pixels of a tile, cut to the image.
+PixelRect TilePixels(const TileGrid& grid, int index) {
+    const int x0 = (index % grid.tilesX) * grid.tile, y0 = (index / grid.tilesX) * grid.tile;
+    return {x0, y0, std::min(grid.width, x0 + grid.tile), std::min(grid.height, y0 + grid.tile)};
+}
+
+}  // namespace
+
+void SurfaceImage::ReadTile(int index, Rgb* out) const {
+    const PixelRect r = TilePixels(grid_, index);
+    const std::size_t count = std::size_t(r.x1 - r.x0);
+    for (int y = r.y0; y < r.y1; ++y)
+        std::memcpy(out + std::size_t(y - r.y0) * kTile, &pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(r.x0)],
+                    sizeof(Rgb) * count);
+}
+
+void SurfaceImage::WriteTile(int index, const Rgb* in) {
+    const PixelRect r = TilePixels(grid_, index);
+    const std::size_t count = std::size_t(r.x1 - r.x0);
+    for (int y = r.y0; y < r.y1; ++y)
+        std::memcpy(&pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(r.x0)], in + std::size_t(y - r.y0) * kTile,
+                    sizeof(Rgb) * count);
+    MarkTile(index);
+}
+
+bool SurfaceImage::TileEquals(int index, const Rgb* pixels) const {
+    const PixelRect r = TilePixels(grid_, index);
+    const std::size_t count = std::size_t(r.x1 - r.x0);
+    for (int y = r.y0; y < r.y1; ++y)
+        if (std::memcmp(&pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(r.x0)],
+                        pixels + std::size_t(y - r.y0) * kTile, sizeof(Rgb) * count) != 0)
+            return false;
+    return true;
 }
 
 void SurfaceImage::SetPixel(int x, int y, Rgb color) {

@@ -23,7 +23,10 @@
 //    repaints only those, leaving out tiles that were all white when last
 //    taken and are all white again (a white outline drawn over a black one
 //    on a white background changes nothing on the screen), and tiles that
-//    are just as they were when last taken (a tip mark drawn again).
+//    are just as they were when last taken (a tip mark drawn again);
+//  - edited tiles: touched since the last TakeEdited, whoever took the
+//    changed ones meanwhile, so that an undo history keeps only the tiles
+//    that an action touched.
 #pragma once
 
 #include <cstddef>
@@ -116,6 +119,21 @@ public:
     // view can schedule one repaint for everything up to TakeChanged.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
+    // ---- the tiles of an undo history ----
+    const TileGrid& tileGrid() const { return grid_; }
+    // Calls edited(index) for every tile touched since the last call, in
+    // the order of their indexes; the record starts empty again.
+    template <class Edited>
+    void TakeEdited(Edited edited);
+    // The pixels of tile `index`, row by row, kTile apart (a tile cut short
+    // by the image's edge leaves the rest of `out` as it was).
+    void ReadTile(int index, Rgb* out) const;
+    // Writes them back in the same layout, as drawing would: the tile is
+    // painted (so that Clear restores it), changed and edited.
+    void WriteTile(int index, const Rgb* in);
+    // Whether tile `index` holds just these pixels.
+    bool TileEquals(int index, const Rgb* pixels) const;
+
 private:
     // Tests and benchmarks look inside (tests/support/surface_image_probe.h).
     friend struct SurfaceImageProbe;
@@ -174,6 +192,7 @@ private:
     std::vector<std::uint8_t> painted_;  // per tile
     std::vector<int> paintedList_;
     std::vector<std::uint8_t> changed_;  // per tile
+    std::vector<std::uint8_t> edited_;   // per tile
     std::vector<std::uint8_t> shownWhite_;  // per tile: all white when last taken
     // Copies of some tiles that were not all white when last taken, so that
     // a tile drawn again just as it was is not reported either. Tiles beyond
@@ -192,3 +211,17 @@ private:
     ZeroedBuffer<std::uint8_t> visited_;  // one bit per pixel: reached in this fill
     std::vector<std::int32_t> fillStack_;
 };
+
+template <class Edited>
+void SurfaceImage::TakeEdited(Edited edited) {
+    std::uint8_t* const flags = edited_.data();
+    const std::size_t count = edited_.size();
+    for (std::size_t t = 0; t < count;) {
+        const void* next = std::memchr(flags + t, 1, count - t);
+        if (!next) break;
+        t = std::size_t(static_cast<const std::uint8_t*>(next) - flags);
+        flags[t] = 0;
+        edited(int(t));
+        ++t;
+    }
+}

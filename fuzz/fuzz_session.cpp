@@ -11,13 +11,17 @@
 //   press, move, release    a button byte (left, right, middle, another)
 //                           and a position;
 //   lose                    a button that comes up unseen;
-//   click                   a byte choosing any push button (but 印刷),
-//                           check box or option button;
+//   click                   a byte choosing any push button (but 印刷;
+//                           ← and → among them), check box or option
+//                           button;
 //   mode                    メモ, 直線, 方眼 or a preset;
 //   print                   a length byte, then that many bytes as the
 //                           name typed (any bytes, not only UTF-8); length
 //                           255 cancels the dialog;
-//   key                     a key byte and a modifier byte.
+//   key                     a key byte and a modifier byte (Ctrl+Z, Ctrl+Y
+//                           and Ctrl+Shift+Z among them: undo and redo).
+// After every event with no button down, the session undoes and redoes,
+// and redoes and undoes, and checks that the whole state came back.
 // A position starts with a byte that picks how it is made: near a tip, on
 // the surface (in whole pixels or eighths), on its edges, or far off it.
 #include <cstdint>
@@ -113,9 +117,9 @@ void Event(ByteReader& in, Session& s) {
         break;
     }
     default: {
-        static const int keys[] = {Key_A, Key_B, Key_C, Key_D, Key_E, Key_Left, Key_Right, Key_Up,
-                                   Key_Down, Key_Other};
-        const int key = keys[in.Byte() % 10];
+        static const int keys[] = {Key_A, Key_B, Key_C, Key_D, Key_E,   Key_Left, Key_Right,
+                                   Key_Up, Key_Down, Key_Other, Key_Z, Key_Y};
+        const int key = keys[in.Byte() % 12];
         s.Key(key, in.Byte() & 15);
         break;
     }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/tools.h"
+
 // ---- HeadlessView ----
 
 HeadlessView::HeadlessView(Form1& form) : form_(form) {
@@ -61,6 +63,7 @@ const ControlState* HeadlessView::Shadow(const Control* c) const {
 
 HeadlessApplet::HeadlessApplet() {
     form_ = std::make_unique<Form1>(host_);
+    InstallTools(*form_);
     host_.setForm(form_.get());
     view_ = std::make_unique<HeadlessView>(*form_);
     presses_ = std::make_unique<PressTracker>(*form_);
@@ -125,7 +128,9 @@ void HeadlessApplet::Click(OptionButton* b) {
     After();
 }
 
-void HeadlessApplet::Key(int key, int modifiers) {
-    form_->gamen_KeyDown(key, modifiers);
+bool HeadlessApplet::Key(int key, int modifiers) {
+    const bool window = form_->Form_KeyDown(key, modifiers);
+    if (!window) form_->gamen_KeyDown(key, modifiers);
     After();
+    return window;
 }

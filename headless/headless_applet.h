@@ -111,8 +111,10 @@ public:
     void Click(CommandButton* b);
     void Click(CheckBox* b);
     void Click(OptionButton* b);
-    // A key on the focused surface, with modifiers (window/keys.h).
-    void Key(int key, int modifiers = kNoModifier);
+    // A key on the focused surface, with modifiers (window/keys.h): the
+    // window's own keys (undo, redo) first, as a platform's shortcuts take
+    // them; true when it was one of those.
+    bool Key(int key, int modifiers = kNoModifier);
 
 private:
     void After();

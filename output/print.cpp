@@ -38,6 +38,7 @@ void Form1::Command6_Click() {
     Label7->setCaption(kNamePrefix + name);
     // The snapshot: today's marks and memo writing stay under every later clear.
     surface.MakeBackground();
+    ForgetHistory();
     // Landscape, print the window, end the job: the page is taken now
     // and goes to the printer without the window waiting for it.
     host().Print(name);

@@ -46,7 +46,8 @@ void NameControls(FormWindow& w) {
     NameAllByCaption(w, f.Label2);
     NameAllByCaption(w, f.Label3);
     NameAllByCaption(w, f.Label6);
-    w.widget(f.HelpButton.get())->setAccessibleName(Text(AccessibleName(f, *f.HelpButton)));
+    for (const CommandButton* b : {f.UndoButton.get(), f.RedoButton.get(), f.HelpButton.get()})
+        w.widget(b)->setAccessibleName(Text(AccessibleName(f, *b)));
     // Label5 carries the readout sentences; Label7 is read by its text,
     // which printing changes.
     w.gamenWidget()->setAccessibleName(QStringLiteral("星形の図"));
@@ -102,7 +103,9 @@ void SetTabOrder(FormWindow& w) {
     order.push_back(w.widget(f.Command6.get()));  // 印刷
     order.push_back(w.widget(f.Command2.get()));  // 終了
     order.push_back(w.gamenWidget());
-    order.push_back(w.widget(f.HelpButton.get()));  // ？, beyond the layout
+    order.push_back(w.widget(f.UndoButton.get()));  // ←, beyond the layout
+    order.push_back(w.widget(f.RedoButton.get()));  // →
+    order.push_back(w.widget(f.HelpButton.get()));  // ？
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 

@@ -20,6 +20,7 @@
 #include "qt/shortcuts.h"
 #include "qt/touch_input.h"
 #include "qt/widgets.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ struct FormWindow::FontCache {
 
 FormWindow::FormWindow(std::unique_ptr<PrintServices> services)
     : fonts_(std::make_unique<FontCache>()), form(*this), services_(std::move(services)) {
+    InstallTools(form);
     if (!services_) services_ = std::make_unique<SystemPrintServices>();
     prints_ = std::make_unique<PrintQueue>(*this);
     setWindowTitle(QString::fromStdString(form.caption()));

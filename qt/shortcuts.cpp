@@ -9,6 +9,7 @@
 #include <QShortcut>
 
 #include "qt/form_window.h"
+#include "window/keys.h"
 
 namespace {
 
@@ -29,4 +30,11 @@ void InstallShortcuts(FormWindow& window) {
     AddShortcut(window, Qt::CTRL | Qt::Key_Q, [&form] { form.Command2_Click(); });  // 終了
     AddShortcut(window, QKeyCombination(Qt::Key_F1), [&form] { form.HelpButton_Click(); });  // ？
     AddShortcut(window, QKeyCombination(Qt::Key_F11), [&window] { window.ToggleFullScreen(); });
+    // Undo and redo, by the window's own list of their keys.
+    for (const FormShortcut& s : kHistoryShortcuts) {
+        Qt::KeyboardModifiers modifiers;
+        if (s.modifiers & kControlModifier) modifiers |= Qt::ControlModifier;
+        if (s.modifiers & kShiftModifier) modifiers |= Qt::ShiftModifier;
+        AddShortcut(window, QKeyCombination(modifiers, Qt::Key(s.key)), [&form, s] { (form.*s.run)(); });
+    }
 }

@@ -13,6 +13,7 @@ void ShowGrid(Gamen& g, bool on) {
 }  // namespace
 
 void Form1::Command4_Click() {
+    const Action action(*this);
     if (grid.gridShown == 0) {
         ShowGrid(*gamen, true);
         Command4->setBold(true);

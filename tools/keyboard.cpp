@@ -4,6 +4,7 @@
 // moves it by 1 pixel, or by 10 with Shift, through the same drag step that
 // a pointer move of that displacement takes. As for the pointer's tip drag,
 // the keys do nothing in memo mode or line mode.
+#include "tools/tip_drag.h"
 #include "window/keys.h"
 #include "window/main_window.h"
 
@@ -23,6 +24,7 @@ bool PlainKey(int m) { return !(m & (kControlModifier | kAltModifier | kMetaModi
 
 void Form1::gamen_KeyDown(int key, int shift) {
     if (!TipDragMode() || !PlainKey(shift)) return;
+    const Action action(*this);  // one press of an arrow key is one move
     if (key >= Key_A && key <= Key_E) {
         // The frame leaves the old letter and outlines the new one.
         gamen->RepaintRect(KeyTipFrame());
@@ -44,7 +46,7 @@ void Form1::gamen_KeyDown(int key, int shift) {
     // The drag step of a pointer move from (lastX, lastY) by (dx, dy). The
     // pointer itself has not moved, so lastX and lastY stay where it is and
     // its next move measures from there.
-    DragStep(keyboard.keyTip, double(pointer.lastX) + dx, double(pointer.lastY) + dy);
+    DragStep(*this, keyboard.keyTip, double(pointer.lastX) + dx, double(pointer.lastY) + dy);
 }
 
 Rect Form1::KeyTipFrame() const {

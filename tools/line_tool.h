@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Constants of the straight-line tool.
+// Line mode's tool: up to six straight lines in five colors, each in a
+// slot with an overlay line Line4(k-1) and a numbered box Check1(k-1). A
+// press starts a line in the first free slot, each move takes its second
+// end along, the release fixes it and ticks its box. Its state is the
+// window's LineToolState; its colors are Option2's (window/tool_options.h).
 #pragma once
 
-#include <array>
+#include <memory>
 
-// Palette index of the line color chosen by Option2(i):
-// 赤, 緑, 青, 黒, 黄.
-inline constexpr std::array<int, 5> kLineColors = {12, 10, 9, 0, 14};
+#include "window/tool.h"
 
+class Form1;
+
+std::unique_ptr<SurfaceTool> MakeLineTool(Form1& form);

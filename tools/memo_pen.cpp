@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The memo pen and eraser: freehand strokes on the surface image, in the
-// pen's color and the surface's pen width. The erasers paint white.
+// The memo pen and eraser, and the handlers of their controls.
 #include "tools/memo_pen.h"
 
 #include "window/main_window.h"
@@ -12,7 +11,7 @@ void Form1::Command3_Click() {
     if (memo.memoMode == 0) {
         for (OptionButton* o : Option1) o->setEnabled(true);
         for (OptionButton* o : Option2) o->setEnabled(false);
-        Option1(0)->Select();  // 赤 細字
+        Option1(kFirstMemoPen)->Select();
         memo.memoMode = 1;
         Command3->setBold(true);
         Command5->setBold(false);
@@ -38,14 +37,31 @@ void Form1::Option1_Click(int index) {
     }
 }
 
-// Nothing is drawn at the press point itself.
-void Form1::MemoPress() { memo.penDown = 1; }
+namespace {
 
-// One segment from the last pointer position; each joins the one before.
-void Form1::MemoMove(double x, double y) {
-    surface.DrawLine(pointer.lastX, pointer.lastY, x, y, PaletteColor(memo.memoColor));
-}
+class MemoPenTool : public SurfaceTool {
+public:
+    explicit MemoPenTool(Form1& form) : form_(form), memo_(form.memo) {}
 
-void Form1::MemoRelease() {
-    if (memo.penDown == 1) memo.penDown = 0;
-}
+    // Nothing is drawn at the press point itself.
+    void Press(double /*x*/, double /*y*/) override { memo_.penDown = 1; }
+    // One segment from the last pointer position; each joins the one
+    // before.
+    void Move(double x, double y) override {
+        if (memo_.penDown != 1) return;
+        form_.surface.DrawLine(form_.pointer.lastX, form_.pointer.lastY, x, y, PaletteColor(memo_.memoColor));
+    }
+    void Release(double /*x*/, double /*y*/) override { Cancel(); }
+    void Cancel() override {
+        if (memo_.penDown == 1) memo_.penDown = 0;
+    }
+    bool Holds() const override { return memo_.penDown == 1; }
+
+private:
+    Form1& form_;
+    MemoState& memo_;
+};
+
+}  // namespace
+
+std::unique_ptr<SurfaceTool> MakeMemoPenTool(Form1& form) { return std::make_unique<MemoPenTool>(form); }

@@ -32,6 +32,12 @@ window.StarAnglesBoot = true;
   const FAMILIES = { 'ＭＳ Ｐゴシック': '"Star P Gothic"', 'ＭＳ Ｐ明朝': '"Star Mincho"' };
   const DEVICE_FONTS = '"Hiragino Kaku Gothic ProN", "Yu Gothic", Meiryo, "Noto Sans CJK JP", "Noto Sans JP", sans-serif';
 
+  // The modifier keys of a key event as a mask (window/keys.h).
+  function modifiers(e) {
+    return (e.shiftKey ? kShiftModifier : 0) | (e.ctrlKey ? kControlModifier : 0) |
+      (e.altKey ? kAltModifier : 0) | (e.metaKey ? kMetaModifier : 0);
+  }
+
   function fault(text) {
     const p = document.getElementById('fault');
     if (p) {
@@ -158,6 +164,8 @@ window.StarAnglesBoot = true;
         const name = this.M.UTF8ToString(E.name(app, id));
         const el = this.make(kind, id);
         el.root.dataset.name = name;
+        // A label on the surface (a tip's letter) moves with its tip.
+        el.onSurface = el.kind === kLabel && parentId >= 0 && this.els[parentId].kind === kSurface;
         this.ids[name] = id;
         this.speak(id, el);
         parent.appendChild(el.root);
@@ -289,8 +297,14 @@ window.StarAnglesBoot = true;
           apply(value);
         }
       };
-      set('x', s[0], (v) => { root.style.left = v + 'px'; });
-      set('y', s[1], (v) => { root.style.top = v + 'px'; });
+      // A tip's letter is placed by a translation of its own layer, which
+      // moves it with no layout and no paint of the page.
+      if (el.onSurface) {
+        set('place', s[0] + ',' + s[1], () => { root.style.transform = 'translate(' + s[0] + 'px, ' + s[1] + 'px)'; });
+      } else {
+        set('x', s[0], (v) => { root.style.left = v + 'px'; });
+        set('y', s[1], (v) => { root.style.top = v + 'px'; });
+      }
       set('w', s[2], (v) => { root.style.width = v + 'px'; });
       set('h', s[3], (v) => { root.style.height = v + 'px'; });
       set('visible', (flags & kVisible) !== 0, (v) => {
@@ -464,7 +478,7 @@ window.StarAnglesBoot = true;
       if (E.said_in_row(app, id)) el.root.setAttribute('aria-hidden', 'true');
       const spoken = this.M.UTF8ToString(E.accessible_name(app, id));
       if (!spoken) return;
-      if (el.kind === LABEL) {
+      if (el.kind === kLabel) {
         // The sentence is the label's own text to a screen reader (drawn
         // nowhere), in place of the value it shows.
         el.text.setAttribute('aria-hidden', 'true');
@@ -576,9 +590,17 @@ window.StarAnglesBoot = true;
         const letter = e.key && e.key.length === 1 ? e.key.toUpperCase() : '';
         const key = letter >= 'A' && letter <= 'E' ? letter.charCodeAt(0) : ARROWS[e.key] || Key_Other;
         if (key !== Key_Other) e.preventDefault();
-        const mods = (e.shiftKey ? kShiftModifier : 0) | (e.ctrlKey ? kControlModifier : 0) |
-          (e.altKey ? kAltModifier : 0) | (e.metaKey ? kMetaModifier : 0);
-        E.key(this.app, key, mods);
+        E.key(this.app, key, modifiers(e));
+        this.takeChanges();
+      }, { signal });
+      // The window's keys (undo, redo) anywhere but in the name dialog: a
+      // letter with Ctrl or Meta goes to the window, which says whether it
+      // was one of them.
+      document.addEventListener('keydown', (e) => {
+        if (this.ended || !(e.ctrlKey || e.metaKey) || (e.target.closest && e.target.closest('dialog'))) return;
+        const letter = e.key && e.key.length === 1 ? e.key.toUpperCase() : '';
+        if (letter < 'A' || letter > 'Z') return;
+        if (E.form_key(this.app, letter.charCodeAt(0), modifiers(e))) e.preventDefault();
         this.takeChanges();
       }, { signal });
       for (const type of ['focus', 'blur']) {

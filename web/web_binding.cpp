@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "tools/press_tracker.h"
+#include "tools/tools.h"
 #include "web/shipped_text.h"
 #include "web/page_protocol.h"
 #include "window/control_names.h"
@@ -179,6 +180,7 @@ std::string Caption(const Control* c) {
 class WebApplet : public FormHost, public ControlObserver {
 public:
     WebApplet() : form(*this) {
+        InstallTools(form);
         for (Control* c : form.controls()) {
             ids_[c] = int(controls_.size());
             controls_.push_back(c);
@@ -499,6 +501,10 @@ EMSCRIPTEN_KEEPALIVE int web_release(WebApplet* app, int pointer, int button, do
 EMSCRIPTEN_KEEPALIVE void web_cancel(WebApplet* app, int pointer) { app->presses.Cancel(pointer); }
 EMSCRIPTEN_KEEPALIVE void web_key(WebApplet* app, int key, int modifiers) {
     app->form.gamen_KeyDown(key, modifiers);
+}
+// A key anywhere in the page: 1 when it was one of the window's (undo, redo).
+EMSCRIPTEN_KEEPALIVE int web_form_key(WebApplet* app, int key, int modifiers) {
+    return app->form.Form_KeyDown(key, modifiers) ? 1 : 0;
 }
 // Only the focus frame depends on the surface's focus.
 EMSCRIPTEN_KEEPALIVE void web_focus_changed(WebApplet* app) {

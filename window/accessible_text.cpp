@@ -34,6 +34,8 @@ std::string Trimmed(const std::string& s) {
 
 std::string AccessibleName(const Form1& form, const Control& c) {
     if (&c == form.HelpButton.get()) return "使い方";
+    if (&c == form.UndoButton.get()) return "元に戻す";
+    if (&c == form.RedoButton.get()) return "やり直す";
     for (int i = 0; i < form.Check1.count(); ++i)
         if (&c == form.Check1(i)) return "直線 " + form.Check1(i)->caption();
     for (int i = 0; i < kReadoutRows; ++i)

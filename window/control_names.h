@@ -27,6 +27,8 @@ inline std::vector<std::pair<const Control*, std::string>> NamedControls(const F
     add(form.Command7.get(), "Command7");
     add(form.Check3.get(), "Check3");
     add(form.gamen.get(), "gamen");
+    add(form.UndoButton.get(), "UndoButton");
+    add(form.RedoButton.get(), "RedoButton");
     add(form.HelpButton.get(), "HelpButton");
     addArray(form.Option1, "Option1");
     addArray(form.Option2, "Option2");

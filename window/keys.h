@@ -10,6 +10,8 @@ enum Key : int {
     Key_C = 'C',
     Key_D = 'D',
     Key_E = 'E',
+    Key_Y = 'Y',
+    Key_Z = 'Z',
     Key_Left = 0x100,
     Key_Right,
     Key_Up,

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "figure/angle_marks.h"
+#include "window/tool_options.h"
 
 namespace {
 
@@ -95,13 +96,10 @@ void Form1::BuildPanel() {
 
     Command5 = makeButton("直線", 248, 8, 57, 33, button);
 
-    // Line colors, left to right 赤 黄 青 緑 黒 (indexes 0, 4, 2, 1, 3).
-    const char* lineCaptions[5] = {"赤", "緑", "青", "黒", "黄"};
-    const int lineLefts[5] = {312, 432, 392, 472, 352};
-    for (int i = 0; i < 5; ++i) {
-        OptionButton* o = AddTo(Option2, nullptr, lineCaptions[i]);
+    for (const LineColorOption& color : kLineColorOptions) {
+        OptionButton* o = AddTo(Option2, nullptr, color.caption);
         o->setColors(kPanel);
-        o->setGeometry(lineLefts[i], 8, 33, 17);
+        o->setGeometry(color.left, 8, 33, 17);
     }
     for (int i = 0; i < 6; ++i) {
         CheckBox* c = AddTo(Check1, nullptr, std::to_string(i + 1));
@@ -119,29 +117,23 @@ void Form1::BuildPanel() {
     }
 
     // Memo pens. Each row runs 赤 黄 青 緑 紫 消しゴム from x = 640 in steps
-    // of 40; a button overlaps its right neighbour, which is made later and
-    // so lies above the blank end of the one before.
-    const char* penCaptions[6] = {"赤", "黄", "青", "緑", "紫", "消しゴム"};
-    const int penWidths[6] = {57, 57, 57, 57, 41, 65};
-    const int thickRow[6] = {4, 5, 6, 10, 11, 7};  // 太字, y = 8
-    const int thinRow[6] = {0, 1, 2, 8, 9, 3};     // 細字, y = 24
-    // The array is indexed by pen, but the buttons lie in the order made,
-    // row by row.
-    struct Place {
-        int top, k;
-    };
-    const std::pair<int, const int*> rowsOfPens[2] = {{8, thickRow}, {24, thinRow}};
-    Place places[12] = {};
-    for (const auto& [top, indexes] : rowsOfPens)
-        for (int k = 0; k < 6; ++k) places[indexes[k]] = {top, k};
-    for (const Place& p : places) {
-        OptionButton* o = Option1.Add(penCaptions[p.k]);
+    // of 40; a button overlaps its right neighbour, which lies above it in
+    // the stacking order and so above the blank end of the one before.
+    const int columnWidths[6] = {57, 57, 57, 57, 41, 65};
+    for (const MemoPen& pen : kMemoPens) {
+        OptionButton* o = Option1.Add(pen.caption);
         o->setFont(LayoutFont(kGothic, 9));
         o->setColors(kPanel);
-        o->setGeometry(640 + 40 * p.k, p.top, penWidths[p.k], 17);
+        o->setGeometry(640 + 40 * pen.column, pen.row == PenRow::Thick ? 8 : 24,
+                       columnWidths[pen.column], 17);
     }
-    for (const auto& [top, indexes] : rowsOfPens)
-        for (int k = 0; k < 6; ++k) stack_.push_back(Option1(indexes[k]));
+    // The array is indexed by pen, but the buttons lie row by row, 太字
+    // first, each row from left to right.
+    for (const PenRow row : {PenRow::Thick, PenRow::Thin})
+        for (int column = 0; column < 6; ++column)
+            for (int i = 0; i < Option1.count(); ++i)
+                if (kMemoPens.at(std::size_t(i)).row == row && kMemoPens.at(std::size_t(i)).column == column)
+                    stack_.push_back(Option1(i));
     // All seventeen option buttons are one exclusive group.
     for (OptionButton* o : Option1) options.Add(o);
     for (OptionButton* o : Option2) options.Add(o);
@@ -244,8 +236,19 @@ void Form1::BuildSurface() {
 // The controls beyond the layout come after all of its own, in the free
 // corner of the panel between the surface and 印刷, 終了.
 void Form1::BuildCorner() {
+    const Font button = LayoutFont(kGothic, 12);
+    // Undo and redo side by side, greyed while there is nothing to undo or
+    // redo; the help below them.
+    UndoButton = Make<CommandButton>(nullptr, "←");
+    RedoButton = Make<CommandButton>(nullptr, "→");
+    UndoButton->setGeometry(858, 592, 36, 33);
+    RedoButton->setGeometry(897, 592, 36, 33);
+    for (CommandButton* b : {UndoButton.get(), RedoButton.get()}) {
+        b->setFont(button);
+        b->setEnabled(false);
+    }
     HelpButton = Make<CommandButton>(nullptr, "？");
-    HelpButton->setFont(LayoutFont(kGothic, 12));
+    HelpButton->setFont(button);
     HelpButton->setGeometry(858, 640, 50, 33);
 }
 
@@ -259,8 +262,14 @@ void Form1::ConnectHandlers() {
     Command5->Click = [this] { Command5_Click(); };
     Command6->Click = [this] { Command6_Click(); };
     Command7->Click = [this] { Command7_Click(); };
+    for (int i = 0; i < Check1.count(); ++i) {
+        Check1(i)->Click = [this, i] { Check1_Click(i); };
+        // The pupil's tick or untick is an action from before it turns.
+        Check1(i)->BeforeClick = [this] { OpenHandlerAction(); };
+    }
+    UndoButton->Click = [this] { UndoButton_Click(); };
+    RedoButton->Click = [this] { RedoButton_Click(); };
     HelpButton->Click = [this] { HelpButton_Click(); };
-    for (int i = 0; i < Check1.count(); ++i) Check1(i)->Click = [this, i] { Check1_Click(i); };
     for (int i = 0; i < Check2.count(); ++i) Check2(i)->Click = [this, i] { Check2_Click(i); };
     for (int i = 0; i < Option1.count(); ++i) Option1(i)->Click = [this, i] { Option1_Click(i); };
     for (int i = 0; i < Option2.count(); ++i) Option2(i)->Click = [this, i] { Option2_Click(i); };
@@ -294,9 +303,28 @@ void Form1::Form_Load() {
     // The pen starts red.
     memo.memoColor = 12;
     // 黒: runs the line-color choice (cursor hidden, lineColor 0).
-    Option2(3)->Select();
+    Option2(kBlackLineOption)->Select();
     // The action of 初期画面.
     Command1_Click();
+    // The pupil's actions are kept from here; start-up is not one of them.
+    StartHistory();
+}
+
+void Form1::InstallTool(ToolKind kind, std::unique_ptr<SurfaceTool> tool) {
+    tools_[int(kind)] = std::move(tool);
+}
+
+bool Form1::TipDragMode() const { return memo.memoMode == 0 && line.lineMode == 0; }
+
+SurfaceTool* Form1::CurrentTool() {
+    return const_cast<SurfaceTool*>(static_cast<const Form1*>(this)->CurrentTool());
+}
+
+const SurfaceTool* Form1::CurrentTool() const {
+    if (TipDragMode()) return tools_[int(ToolKind::TipDrag)].get();
+    if (memo.memoMode == 1) return tools_[int(ToolKind::Memo)].get();
+    if (line.lineMode == 1) return tools_[int(ToolKind::Line)].get();
+    return nullptr;
 }
 
 void Form1::CalcAngles() {

@@ -4,8 +4,8 @@
 // subsystem that owns each variable. Its handlers are spread over the
 // subsystem folders:
 //   window/  layout, start-up, ResetScreen, the readout toggles
-//   tools/   pointer routing and tip drag, straight lines, memo pen, grid,
-//            the surface's keys
+//   tools/   pointer routing, the surface's tools (tip drag, straight
+//            lines, memo pen) behind window/tool.h, the grid, the keys
 //   output/  printing and exit
 // What only a platform can do comes from the FormHost that a binding
 // supplies; the binding shows the controls and hands input to the handlers.
@@ -23,6 +23,8 @@
 #include "window/gamen.h"
 #include "window/readout_notices.h"
 #include "canvas/surface_image.h"
+#include "window/tool.h"
+#include "window/undo_history.h"
 #include "window/toolkit.h"
 
 class Form1 {
@@ -74,6 +76,8 @@ public:
     std::unique_ptr<Gamen> gamen;
     // Beyond the layout, in the free corner left of 印刷 and 終了.
     std::unique_ptr<CommandButton> HelpButton;  // ？ (使い方)
+    std::unique_ptr<CommandButton> UndoButton;  // ← 元に戻す
+    std::unique_ptr<CommandButton> RedoButton;  // → やり直す
     OptionGroup options;  // all seventeen option buttons
 
     // The window's caption.
@@ -105,6 +109,17 @@ public:
     void Command4_Click();  // 方眼
     void Command6_Click();  // 印刷
     void Command2_Click();  // 終了
+    // Undo and redo (window/undo.cpp): the pupil's latest action is undone,
+    // or the latest undone one done again; nothing when there is none.
+    void Undo();
+    void Redo();
+    void UndoButton_Click();  // ←
+    void RedoButton_Click();  // →
+    // A key anywhere in the window (window/keys.h): Ctrl+Z undoes, Ctrl+Y
+    // and Ctrl+Shift+Z redo (Meta for Ctrl where the platform has it).
+    // Returns whether the key was one of these.
+    bool Form_KeyDown(int key, int shift);
+    const UndoHistory& history() const { return history_; }
     void HelpButton_Click();  // ？: the help page
     // A key on the focused surface (window/keys.h).
     void gamen_KeyDown(int key, int shift);
@@ -118,6 +133,14 @@ public:
     Rect KeyTipFrame() const;
 
     FormHost& host() { return host_; }
+
+    // The surface's tools (tools/tools.h installs them). The current tool
+    // is the one of the mode that memoMode and lineMode name: the tip drag
+    // while neither is on, else the memo pen or the line tool; none while
+    // they hold anything else.
+    void InstallTool(ToolKind kind, std::unique_ptr<SurfaceTool> tool);
+    SurfaceTool* CurrentTool();
+    const SurfaceTool* CurrentTool() const;
 
     // Assistive technology hears of the new readouts and tip positions: at
     // once, or, while the pointer drags a tip, when it lets go.
@@ -136,26 +159,59 @@ private:
     T* AddTo(ControlArray<T>& array, Control* parent, Args&&... args);
     void Raise(Control* c);
     void TellValues();
-    // tools/ helpers
-    void HitTest(double x, double y);
-    void DragStep(int k, double x, double y);
-    void SearchLineSlot();
-    void LinePress(double x, double y);
-    void LineMove(double x, double y);
-    void LineRelease(double x, double y);
-    bool TipDragMode() const;  // neither memo mode nor line mode
-    void MemoPress();
-    void MemoMove(double x, double y);
-    void MemoRelease();
+    // ---- the history's actions (window/undo.cpp) ----
+    // A handler that is one action: the action begins with it unless one is
+    // open (the press's, or the handler's that runs it), and ends with it.
+    class Action {
+    public:
+        explicit Action(Form1& form);
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        Form1& form_;
+        bool active_;
+    };
+    void OpenAction();   // a press begins one
+    void OpenHandlerAction();  // a handler's that is to end with it
+    void CloseAction();  // its release ends it
+    void FinishAction();
+    void StartHistory();
+    void ForgetHistory();
+    void UpdateUndoButtons();
+    void Step(bool back);
+    UndoParts SavedParts() const;
+    void PutParts(unsigned parts, const UndoParts& values);
+
+    // Neither memo mode nor line mode.
+    bool TipDragMode() const;
 
     FormHost& host_;
     std::string caption_;
     std::vector<Control*> stack_;
+    std::unique_ptr<SurfaceTool> tools_[kToolKinds];
+    UndoHistory history_{surface};
+    bool recording_ = false;  // from the end of start-up, outside undo and redo
+    bool actionOpen_ = false;
+    bool actionEnds_ = false;  // the open action ends when the outermost handler does
+    int actionDepth_ = 0;      // handlers running as actions
 };
 
+// A key of the window and the handler it runs.
+struct FormShortcut {
+    int key;        // window/keys.h
+    int modifiers;  // Ctrl stands for Ctrl or Meta
+    void (Form1::*run)();
+};
+// Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo. Form_KeyDown reads them, and
+// a binding whose platform has its own shortcuts may make these from them.
+extern const std::array<FormShortcut, 3> kHistoryShortcuts;
+
 // The name assistive technology reads for control `c` where its caption
-// does not say what the control is: "使い方" for HelpButton's "？", "直線 1"
-// to "直線 6" for the line boxes, and a readout value's sentence of its row
+// does not say what the control is: "使い方" for HelpButton's "？",
+// "元に戻す" and "やり直す" for the arrows of undo and redo, "直線 1" to
+// "直線 6" for the line boxes, and a readout value's sentence of its row
 // ("∠Ａ 61 度"); empty where the caption is the name.
 std::string AccessibleName(const Form1& form, const Control& c);
 

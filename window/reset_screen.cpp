@@ -66,12 +66,14 @@ void Form1::ResetScreen() {
 
 // 初期画面
 void Form1::Command1_Click() {
+    const Action action(*this);
     star.Apply(InitialStar);
     ResetScreen();
 }
 
 // 星型正五角形
 void Form1::Command7_Click() {
+    const Action action(*this);
     star.Apply(RegularStar);
     ResetScreen();
 }

@@ -76,7 +76,9 @@ void CheckBox::setValue(int v) {
 }
 
 void CheckBox::click() {
-    if (isEnabled()) setValue(value_ == 0 ? 1 : 0);
+    if (!isEnabled()) return;
+    if (BeforeClick) BeforeClick();
+    setValue(value_ == 0 ? 1 : 0);
 }
 
 // ---- OptionButton and OptionGroup ----

@@ -240,6 +240,8 @@ public:
     void setValue(int v);
     // A pupil's click: the tick turns over (while enabled).
     void click() override;
+    // Before a pupil's click turns the tick over.
+    std::function<void()> BeforeClick;
     // After every change of the tick, by the pupil or by code.
     std::function<void()> Click;
 

@@ -35,13 +35,14 @@ until_sum() {
     return 1
 }
 
-# Tab from the surface, which the press focused, past "？" to "直線" and
-# Space on it; waits until line mode has come on ($1 = on) or gone off
-# ($1 = off).
+# Tab from the surface, which the press focused, past the buttons beyond the
+# layout to "直線" ($2 Tabs: "←" is greyed until the first action, "→" until
+# an undo; "？" always takes one) and Space on it; waits until line mode has
+# come on ($1 = on) or gone off ($1 = off).
 line_button_by_keyboard() {
-    local before
+    local before tabs=${2:-0}
     before=$(app_region_sum "${colors[@]}")
-    [ "${2:-}" = tab ] && xdotool key Tab Tab
+    while [ "$tabs" -gt 0 ]; do xdotool key Tab; tabs=$((tabs - 1)); done
     xdotool key space
     until_sum changed "$before" "${colors[@]}" || fail "$3: Space on 直線 did not turn line mode $1"
 }
@@ -49,12 +50,12 @@ line_button_by_keyboard() {
 click() { xdotool mousemove --window "$app_window" "$1" "$2" click 1; }
 
 # A press at surface point ($2, $3), a move to ($4, $5), Tab to 直線 and
-# Space while the button is down (line mode turns $6), the release; $1
-# names the case.
+# Space while the button is down (line mode turns $6, after $7 Tabs), the
+# release; $1 names the case.
 press_switch_release() {
     xdotool mousemove --window "$app_window" $(at "$2" "$3") mousedown 1 sleep 0.1 \
         mousemove --window "$app_window" $(at "$4" "$5")
-    line_button_by_keyboard "$6" tab "$1"
+    line_button_by_keyboard "$6" "$7" "$1"
     xdotool mouseup 1
 }
 
@@ -90,22 +91,22 @@ until_sum changed "$n" "${readouts[@]}" || fail "the readouts never showed"
 
 # Tip C: pressed and dragged a little, Tab to 直線, Space (line mode on),
 # release, Space again (line mode off).
-press_switch_release "tip C" 600 200 610 215 on
-line_button_by_keyboard off "" "tip C"
+press_switch_release "tip C" 600 200 610 215 on 2
+line_button_by_keyboard off 0 "tip C"
 bare_moves_change_nothing "tip C"
 
 # The memo pen: a stroke begun, Tab to 直線 and Space (memo mode off, line
 # mode on), release; a click on メモ turns memo mode on again.
 click 572 24
-press_switch_release "memo pen" 300 400 340 420 on
+press_switch_release "memo pen" 300 400 340 420 on 3
 click 572 24
 bare_moves_change_nothing "memo pen"
 
 # A straight line: begun, Tab to 直線 and Space (line mode off), release,
 # Space again (line mode on).
 click 276 24
-press_switch_release "line" 200 500 300 450 off
-line_button_by_keyboard on "" "line"
+press_switch_release "line" 200 500 300 450 off 3
+line_button_by_keyboard on 0 "line"
 bare_moves_change_nothing "line"
 
 if ! kill -0 "$app_pid" 2>/dev/null; then fail "the applet is no longer running"; fi

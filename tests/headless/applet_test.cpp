@@ -191,6 +191,8 @@ TEST_F(Applet, StartUpControlPlacesAndCaptions) {
         {"Command6", f.Command6.get(), "印刷", {936, 592, 65, 33}, 16},
         {"Command2", f.Command2.get(), "終了", {912, 640, 89, 33}, 16},
         {"gamen", f.gamen.get(), "", {8, 48, 846, 630}, 12},
+        {"UndoButton", f.UndoButton.get(), "←", {858, 592, 36, 33}, 16},
+        {"RedoButton", f.RedoButton.get(), "→", {897, 592, 36, 33}, 16},
         {"HelpButton", f.HelpButton.get(), "？", {858, 640, 50, 33}, 16},
     };
     const char* lineCaptions[5] = {"赤", "緑", "青", "黒", "黄"};

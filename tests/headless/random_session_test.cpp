@@ -110,8 +110,10 @@ void Pupil::Move() {
 }
 
 void Pupil::ClickControl() {
-    const int pick = random_.Below(200);
-    if (pick < 6) {
+    const int pick = random_.Below(220);
+    if (pick >= 200) {
+        session_.Use(pick < 212 ? form_.UndoButton.get() : form_.RedoButton.get());
+    } else if (pick < 6) {
         session_.Use(pick < 3 ? form_.Command1.get() : form_.Command7.get());
     } else if (pick < 9) {
         const std::vector<std::string>& names = Names();
@@ -141,9 +143,10 @@ void Pupil::ClickControl() {
 
 void Pupil::Key() {
     static const int keys[] = {Key_A, Key_B, Key_C, Key_D, Key_E, Key_Left, Key_Right,
-                               Key_Up, Key_Down, Key_Other, 'F', ' '};
-    static const int modifiers[] = {kNoModifier, kNoModifier, kNoModifier, kShiftModifier,
-                                    kShiftModifier, kControlModifier, kAltModifier, kMetaModifier};
+                               Key_Up, Key_Down, Key_Other, 'F', ' ', Key_Z, Key_Y};
+    static const int modifiers[] = {kNoModifier,    kNoModifier,      kNoModifier,
+                                    kShiftModifier, kShiftModifier,   kControlModifier,
+                                    kAltModifier,   kMetaModifier,    kControlModifier | kShiftModifier};
     const int key = keys[random_.Below(int(std::size(keys)))];
     session_.Key(key, modifiers[random_.Below(int(std::size(modifiers)))]);
 }
@@ -258,11 +261,13 @@ TEST(RandomSession, Session) {
         "with no press held, %lld releases and %lld lost ones, %lld clicks of which %lld on "
         "disabled controls, ending %lld presses; %lld keys, %lld presets, %lld prints, %lld "
         "cancelled, %lld exits asked; %lld drag steps, %lld lines, %lld stroke segments; "
-        "%lld checks, %lld of the whole image; %lld repaints\n",
+        "%lld checks, %lld of the whole image; %lld repaints; %lld undos, %lld redos, %lld round "
+        "trips of undo and redo\n",
         (unsigned long long)seed, t.events, seconds, t.events / std::max(seconds, 1e-9), t.presses,
         t.moves, t.bareMoves, t.releases, t.lostReleases, t.clicks, t.disabledClicks,
         t.pressesEnded, t.keys, t.presets, t.prints, t.cancelledPrints, t.exits, t.dragSteps,
-        t.lines, t.strokeSegments, t.checks, t.wholeImageChecks, applet.view().repaints());
+        t.lines, t.strokeSegments, t.checks, t.wholeImageChecks, applet.view().repaints(), t.undos,
+        t.redos, t.roundTrips);
 }
 
 
@@ -424,7 +429,18 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "a move with no press held moved the line of slot 1"},
         FaultRow{"ExitAskedUnasked", [](Form1& f, Session&) { f.host().Exit(0); },
-                 "1 exits asked, 0 expected"}),
+                 "1 exits asked, 0 expected"},
+        // An undo that changes more than its step gives back: undo then
+        // redo does not come back to where it started.
+        FaultRow{"UndoChangesMore",
+                 [](Form1& f, Session& s) {
+                     f.UndoButton->Click = [&f] {
+                         f.Undo();
+                         f.surface.setPenWidth(f.surface.penWidth() + 1);
+                     };
+                     s.Use(f.Command4.get());
+                 },
+                 "undo then redo changed the pen width"}),
     CaseName());
 
 }  // namespace

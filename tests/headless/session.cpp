@@ -79,7 +79,7 @@ std::vector<std::string> ViewProblems(HeadlessApplet& applet) {
 // ---- the session ------------------------------------------------------------
 
 Session::Session(HeadlessApplet& applet)
-    : applet_(applet), form_(applet.form()), watch_(applet.form()) {
+    : applet_(applet), form_(applet.form()), watch_(applet.form()), stateControls_(applet.form()) {
     for (const auto& [control, name] : NamedControls(form_)) controls_.push_back({Typed(*control), name});
     for (int k = 0; k < 6; ++k) model_.drawn[std::size_t(k)] = !Parked(form_.gamen->Line4(k));
     if (!form_.Label7->caption().empty())
@@ -99,7 +99,8 @@ std::vector<Control*> Session::Clickable() const {
     Form1& f = form_;
     std::vector<Control*> out = {f.Command1.get(), f.Command2.get(), f.Command3.get(),
                                  f.Command4.get(), f.Command5.get(), f.Command7.get(),
-                                 f.Check3.get(), f.HelpButton.get()};
+                                 f.Check3.get(), f.HelpButton.get(), f.UndoButton.get(),
+                                 f.RedoButton.get()};
     for (CheckBox* c : f.Check1) out.push_back(c);
     for (CheckBox* c : f.Check2) out.push_back(c);
     for (OptionButton* o : f.Option1) out.push_back(o);
@@ -112,6 +113,15 @@ void Session::EndsPressIf(bool ends) {
         pressHeld_ = false;
         ++tally_.pressesEnded;
     }
+}
+
+// An undo or a redo ran: the press ended first, and the work is whatever
+// the step put back, its lines drawn where they stand.
+void Session::HistoryStepRan(bool back) {
+    may_.imageMayChange = may_.historyStep = true;
+    EndsPressIf(true);
+    for (int k = 0; k < 6; ++k) model_.drawn[std::size_t(k)] = !Parked(form_.gamen->Line4(k));
+    ++(back ? tally_.undos : tally_.redos);
 }
 
 void Session::Press(int button, double x, double y) {
@@ -193,6 +203,8 @@ void Session::Use(Control* control) {
         ++tally_.presets;
     }
     if (control == f.HelpButton.get()) ++helpExpected_;
+    if (enabled && (control == f.UndoButton.get() || control == f.RedoButton.get()))
+        HistoryStepRan(control == f.UndoButton.get());
     if (control == f.Command2.get()) {
         ++exitsExpected_;
         ++tally_.exits;
@@ -253,7 +265,8 @@ void Session::Key(int key, int modifiers) {
     const bool arrow = key == Key_Left || key == Key_Right || key == Key_Up || key == Key_Down;
     const bool tipDrag = f.memo.memoMode == 0 && f.line.lineMode == 0;
     may_.imageMayChange = plain && arrow && tipDrag && f.keyboard.keyTip != 0;
-    applet_.Key(key, modifiers);
+    const bool undoOrRedo = applet_.Key(key, modifiers);
+    if (undoOrRedo) HistoryStepRan(key == Key_Z && !(modifiers & kShiftModifier));
     ++tally_.keys;
     Note(Format("key %#x with %d", unsigned(key), modifiers));
 }
@@ -324,10 +337,37 @@ bool Session::Check(std::string* failure) {
     });
     c.Expect(printProblem_.empty(), [&] { return printProblem_; });
 
+    if (c.ok()) RoundTrips(c);
+
     applet_.host().calls.clear();  // a long session keeps no record of the calls
     backgroundMayChange_ = false;
     printProblem_.clear();
     if (c.ok()) return true;
     *failure = c.text();
     return false;
+}
+
+// Undo then redo, and redo then undo, by the buttons, where each has a step
+// to take; both give back the whole state. Not while a button is down on
+// the surface: an undo ends the press first, which would change the session.
+void Session::RoundTrips(Checker& c) {
+    if (applet_.presses().pressed()) return;
+    const std::pair<CommandButton*, CommandButton*> trips[] = {
+        {form_.UndoButton.get(), form_.RedoButton.get()},
+        {form_.RedoButton.get(), form_.UndoButton.get()}};
+    for (const auto& trip : trips) {
+        CommandButton* const first = trip.first;
+        CommandButton* const second = trip.second;
+        if (!first->isEnabled()) continue;
+        TakeWholeState(form_, stateControls_, before_);
+        applet_.Click(first);
+        applet_.Click(second);
+        TakeWholeState(form_, stateControls_, after_, true);
+        ++tally_.roundTrips;
+        const std::string difference = WholeStateDifference(before_, after_, stateControls_);
+        c.Expect(difference.empty(), [&] {
+            return std::string(first == form_.UndoButton.get() ? "undo then redo" : "redo then undo") +
+                   " changed " + difference;
+        });
+    }
 }

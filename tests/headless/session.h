@@ -17,6 +17,9 @@
 // Every 64th event and after every print, the whole image: the view's
 // copy equals it (the repaint record missed nothing), it holds no black,
 // and the print snapshot changed only at a print.
+// After every event with no button down on the surface: undo then redo,
+// and redo then undo, each where there is a step to take, give back the
+// whole state exactly (tests/headless/whole_state.h).
 #pragma once
 
 #include <array>
@@ -29,13 +32,14 @@
 #include "headless/headless_applet.h"
 #include "tests/support/lost_work.h"
 #include "tests/support/window_invariants.h"
+#include "tests/headless/whole_state.h"
 
 using SessionModel = WindowModel;
 
 struct SessionTally {
     long long events = 0, presses = 0, moves = 0, releases = 0, lostReleases = 0, clicks = 0,
               disabledClicks = 0, presets = 0, prints = 0, cancelledPrints = 0, keys = 0,
-              exits = 0, checks = 0, wholeImageChecks = 0;
+              exits = 0, checks = 0, wholeImageChecks = 0, undos = 0, redos = 0, roundTrips = 0;
     long long bareMoves = 0, dragSteps = 0, lines = 0, strokeSegments = 0, pressesEnded = 0;
 };
 
@@ -72,6 +76,8 @@ public:
 private:
     void Note(std::string what);
     void EndsPressIf(bool ends);
+    void HistoryStepRan(bool back);
+    void RoundTrips(Checker& c);
 
     HeadlessApplet& applet_;
     Form1& form_;
@@ -93,6 +99,8 @@ private:
     int helpExpected_ = 0;  // ？ clicked: the host was asked for the help
     std::string printProblem_;
     std::vector<Rgb> background_;
+    StateControls stateControls_;
+    WholeState before_, after_;  // of the round trips
 };
 
 // The window's invariants alone (readouts, modes, slots, options, rows,

@@ -3,7 +3,8 @@
 // image changes only in the events that paint it, a straight line only
 // while it is drawn or when its slot is freed, and a move with no press
 // held moves no tip, paints nothing and moves no line; a disabled control
-// takes no click and an enabled option is selected by one.
+// takes no click and an enabled option is selected by one. An undo or a
+// redo may change all of the work.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 struct WorkLicence {
     bool imageMayChange = false;
     bool resetDone = false;  // a preset ran: every line parked, every slot freed
+    bool historyStep = false;  // an undo or a redo ran: any line may move
     bool bareMove = false;   // the event was a move with no press held
     int lineMayMove = -1;    // slot index of the line the event draws, -1 none
     bool disabledTookClick = false;   // a click went to a disabled control and took
@@ -97,7 +99,8 @@ public:
                     return Format("a move with no press held moved the line of slot %d", k + 1);
                 });
             const bool mayMove =
-                k == may.lineMayMove || (Parked(f.gamen->Line4(k)) && (freed_[i] || may.resetDone));
+                k == may.lineMayMove || may.historyStep ||
+                (Parked(f.gamen->Line4(k)) && (freed_[i] || may.resetDone));
             c.Expect(!moved || mayMove, [&] { return Format("the line of slot %d moved", k + 1); });
             lineEnds_[i] = ends;
         }

@@ -2,7 +2,8 @@
 // The window's layout as the page must show it at scale 1, with the
 // readouts shown: each control's kind, caption, box (left, top, width,
 // height in CSS pixels of the client area; of the surface for those on
-// it), colors and font size, and the name a screen reader reads where it
+// it), colors and font size, whether a button is greyed at start-up,
+// and the name a screen reader reads where it
 // is not the caption. A label sized to its text has the desktop's box,
 // which its measure of the text in the layout's font gives (the readouts
 // as they start, their total of 180 condensed to fit its room).
@@ -44,6 +45,8 @@ const rows = [
     ({ name: `Label2(${i})`, kind: 'label', caption, background: 'rgb(255, 255, 255)', color: BLACK, fontSize: '29px', placedByReset: true })),
   { name: 'Label7', kind: 'label', caption: '', box: [8, 8, 0, 13], onSurface: true, background: 'rgb(255, 255, 255)', color: BLACK },
   // Beyond the layout, in the free corner left of 印刷 and 終了.
+  { name: 'UndoButton', kind: 'button', caption: '←', box: [858, 592, 36, 33], fontSize: '16px', accessibleName: '元に戻す', disabled: true },
+  { name: 'RedoButton', kind: 'button', caption: '→', box: [897, 592, 36, 33], fontSize: '16px', accessibleName: 'やり直す', disabled: true },
   { name: 'HelpButton', kind: 'button', caption: '？', box: [858, 640, 50, 33], fontSize: '16px', accessibleName: '使い方' },
 ];
 

@@ -11,8 +11,9 @@
 // overlays the page must equal.
 //   node run.mjs WEB_BUILD_DIR SESSION_DUMP_TOOL DESKTOP_GRAB_TOOL [TEST_NAME_FILTER]
 // Every test runs in every engine unless it names its engines; the engines
-// run side by side, each in a process of its own. STAR_WEB_ENGINES (say
-// "firefox,webkit") picks engines, STAR_WEB_JOBS how many run at once.
+// run side by side, each in a process of its own, and so do the tests that
+// open no browser. STAR_WEB_ENGINES (say "firefox,webkit,no-browser")
+// picks them, STAR_WEB_JOBS how many run at once.
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -40,15 +41,18 @@ const NATURAL = { width: 1024, height: 687 };
 // ---- a small runner: each test in a fresh browser context, in each engine ----
 
 const ENGINES = ['chromium', 'firefox', 'webkit'];
+// The tests that open no browser run once, in a process of their own.
+const NO_BROWSER = 'no-browser';
 // The engine whose process this is (none: the process that runs them all).
 const ENGINE = process.env.STAR_WEB_ENGINE;
 
 // A test runs in every engine, or in the `engines` it is tied to (an API
-// or a device that only those engines have).
+// or a device that only those engines have), or with `browser: false` once
+// and without any.
 const tests = [];
-function test(name, fn, { engines = ENGINES } = {}) {
+function test(name, fn, { engines = ENGINES, browser = true } = {}) {
   for (const e of engines) if (!ENGINES.includes(e)) throw new Error(`${name}: no engine ${e}`);
-  tests.push({ name, fn, engines });
+  tests.push({ name, fn, engines: browser ? engines : [NO_BROWSER] });
 }
 
 class Failure extends Error {}
@@ -394,7 +398,6 @@ function desktopControls(steps, name) {
   return controls;
 }
 
-// A native program alone, with no browser: run once, beside Chromium.
 test('overlay shapes: lines, bands and discs have the pixels of Qt\'s raster engine, for ends anywhere', async () => {
   // web_raster_check, built beside web_desktop_grab, compares them itself.
   const tool = path.join(path.dirname(grabTool), 'web_raster_check');
@@ -405,7 +408,7 @@ test('overlay shapes: lines, bands and discs have the pixels of Qt\'s raster eng
     check(false, 'shapes differ:\n' + (e.stdout || e.message));
   }
   check(/line: 0 of 2000 differ/.test(out) && /band: 0 of 2000 differ/.test(out) && /disc: 0 of 2000 differ/.test(out), out);
-}, { engines: ['chromium'] });
+}, { browser: false });
 
 const overlayDir = path.join(here, 'overlay-sessions');
 for (const file of fs.readdirSync(overlayDir).filter((f) => f.endsWith('.txt')).sort()) {
@@ -451,6 +454,47 @@ test('accessibility: mode buttons say when their mode is on, and the surface des
   await page.keyboard.press('ArrowLeft');
   const after = await description();
   check(after.includes('矢印キーで動かす頂点 Ｃ') && after.includes('Ｃ (599, 200)'), 'after the keys: ' + after);
+});
+
+// ---- undo and redo ----
+
+test('undo: Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere in the page, and the buttons ← and →, take back and do again a drag, the grid and a preset, exactly', async () => {
+  const { page } = await openPage();
+  await started(page);
+  // What the page shows, less the greying of ← and →.
+  const shown = async () => {
+    const controls = await shownControls(page);
+    const greyed = { undo: !controls.UndoButton.enabled, redo: !controls.RedoButton.enabled };
+    delete controls.UndoButton;
+    delete controls.RedoButton;
+    return { surface: await shownSurfaceWithOverlays(page), controls, greyed };
+  };
+  const same = (a, b, what) => {
+    check(a.surface.equals(b.surface), `${what}: the surface differs at byte ${firstDifference(a.surface, b.surface)}`);
+    equal(a.controls, b.controls, `${what}: the controls`);
+  };
+  const before = await shown();
+  equal(before.greyed, { undo: true, redo: true }, 'greyed at start');
+  await page.mouse.move(SURFACE.x + 400, SURFACE.y + 100);
+  await page.mouse.down();
+  await page.mouse.move(SURFACE.x + 430, SURFACE.y + 140);
+  await page.mouse.up();
+  await page.click('[data-name="Command4"]');  // 方眼
+  await page.click('[data-name="Command7"]');  // 星型正五角形; the focus stays on the button
+  const after = await shown();
+  equal(after.greyed, { undo: false, redo: true }, 'greyed after the actions');
+  for (const key of ['Control+z', 'Control+z', 'Control+z']) await page.keyboard.press(key);
+  const undone = await shown();
+  same(undone, before, 'after three Ctrl+Z');
+  equal(undone.greyed, { undo: true, redo: false }, 'greyed after three Ctrl+Z');
+  for (const key of ['Control+y', 'Control+Shift+z', 'Control+y']) await page.keyboard.press(key);
+  same(await shown(), after, 'after Ctrl+Y, Ctrl+Shift+Z, Ctrl+Y');
+  for (let i = 0; i < 3; ++i) await page.click('[data-name="UndoButton"]');
+  same(await shown(), before, 'after three clicks on ←');
+  for (let i = 0; i < 3; ++i) await page.click('[data-name="RedoButton"]');
+  const redone = await shown();
+  same(redone, after, 'after three clicks on →');
+  equal(redone.greyed, { undo: false, redo: true }, 'greyed after three clicks on →');
 });
 
 // What a screen reader reads: each readout as its row's sentence (its
@@ -576,7 +620,6 @@ test('readouts: every value lies inside its box; a total too wide for its room i
 
 // ---- layout and fonts ----
 
-// A native program alone, with no browser: run once, beside Chromium.
 test('text metrics: the page measures every text of the layout in the shipped fonts as the desktop does', async () => {
   // web_text_metrics_check, built beside web_desktop_grab, compares them itself.
   const tool = path.join(path.dirname(grabTool), 'web_text_metrics_check');
@@ -587,7 +630,7 @@ test('text metrics: the page measures every text of the layout in the shipped fo
     check(false, 'measures differ:\n' + (e.stdout || e.message));
   }
   check(/text metrics: 0 of \d+ differ/.test(out), out);
-}, { engines: ['chromium'] });
+}, { browser: false });
 
 // Each element's box in the client area (at scale 1, the viewport's), what
 // it shows and the stretch its text is drawn at.
@@ -611,6 +654,7 @@ function shownLayout(page) {
         textWidth: span ? span.getBoundingClientRect().width : 0,
         name: input ? (input.labels[0] && input.labels[0].textContent) : '',
         ariaLabel: (input || el).getAttribute('aria-label'),
+        disabled: Boolean((input || el).disabled),
       };
     }
     out.body = { background: getComputedStyle(document.body).backgroundColor };
@@ -648,6 +692,7 @@ test('layout: every control at its place and size with its caption, at scale 1, 
       if (row.background) equal(got.background, row.background, `${row.name} background`);
       if (row.color) equal(got.color, row.color, `${row.name} text color`);
       if (row.fontSize) equal(got.fontSize, row.fontSize, `${row.name} font size`);
+      if (row.kind === 'button') equal(got.disabled, Boolean(row.disabled), `${row.name} greyed`);
       if (row.placedByReset) continue;
       const [x, y] = row.box;
       if (row.onSurface) equal(got.box, [SURFACE.x + x, SURFACE.y + y, row.box[2], row.box[3]], `${row.name} box`);
@@ -903,6 +948,59 @@ test('mobile: on tablets and phones the whole client area shows scaled to fit an
       equal(page.errors, [], 'script errors');
       await context.close();
     }
+  }
+}, { engines: ['chromium'] });
+
+// Two fingers zoom the page, over the panel or over the surface; a finger
+// on the zoomed page still lands on the layout pixel under it. (Chromium's
+// DevTools protocol takes a finger's place from the corner of the part of
+// the page the zoom shows, in the page's CSS pixels.)
+test('pinch-zoom: two fingers zoom the page, and a finger on the zoomed page lands on the layout pixel under it', async () => {
+  for (const [width, height, pinchAt] of [[844, 390, 'panel'], [390, 844, 'panel'], [844, 390, 'surface']]) {
+    const where = `${width}x${height}, pinched over the ${pinchAt}`;
+    const { context, page } = await openPage({ viewport: { width, height }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await started(page);
+    const s = Math.min(width / 1024, height / 687);
+    const stage = await page.evaluate(() => {
+      const r = document.getElementById('stage').getBoundingClientRect();
+      return [r.left, r.top];
+    });
+    const toClient = (x, y) => [stage[0] + x * s, stage[1] + y * s];
+    // Apart along the screen's longer side, about a point of the panel
+    // (readouts) or of the surface away from every tip.
+    const [cx, cy] = pinchAt === 'panel' ? toClient(960, 300) : toClient(SURFACE.x + 300, SURFACE.y + 420);
+    const along = width > height ? [1, 0] : [0, 1];
+    const fingers = (d) => [{ x: cx - along[0] * d, y: cy - along[1] * d, id: 1 }, { x: cx + along[0] * d, y: cy + along[1] * d, id: 2 }];
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(15) });
+    for (let i = 1; i <= 15; ++i) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(15 + 6 * i) });
+      await page.waitForTimeout(16);
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+    await page.waitForTimeout(300);
+    // The pinch drew nothing. The memo pen, before the zoomed page is
+    // measured: the keyboard's focus on メモ scrolls it into sight.
+    await play(page, ['click Command3']);
+    const vv = await page.evaluate(() => ({ scale: visualViewport.scale, left: visualViewport.offsetLeft, top: visualViewport.offsetTop, width: visualViewport.width, height: visualViewport.height }));
+    check(vv.scale > 1.2, `${where}: the page zoomed to ${vv.scale}`);
+    // A memo stroke in the middle of what shows of the surface.
+    const shown = (c0, c1, v0, v1) => [Math.max(c0, v0), Math.min(c1, v1)];
+    const [x0, x1] = shown(...toClient(SURFACE.x, 0).slice(0, 1), toClient(SURFACE.x + SURFACE.width, 0)[0], vv.left, vv.left + vv.width);
+    const [y0, y1] = shown(toClient(0, SURFACE.y)[1], toClient(0, SURFACE.y + SURFACE.height)[1], vv.top, vv.top + vv.height);
+    const mid = [Math.round(((x0 + x1) / 2 - stage[0]) / s) - SURFACE.x, Math.round(((y0 + y1) / 2 - stage[1]) / s) - SURFACE.y];
+    const reach = [Math.floor((x1 - x0) / s / 6), Math.floor((y1 - y0) / s / 6)];
+    const steps = expand(`touch-drag ${mid[0] - reach[0]} ${mid[1] - reach[1]} ${mid[0] + reach[0]} ${mid[1] + reach[1]} 4`);
+    const visual = (x, y) => {
+      const [u, v] = toClient(SURFACE.x + x, SURFACE.y + y);
+      return [u - vv.left, v - vv.top];
+    };
+    const native = runNative(['click Command3', ...await play(page, steps, visual)], 'zoomed');
+    const diff = firstDifference(await shownSurface(page), native.pixels);
+    check(diff === null, `${where}: surface differs: ${diff}`);
+    equal(page.errors, [], 'script errors');
+    await context.close();
   }
 }, { engines: ['chromium'] });
 
@@ -1177,6 +1275,29 @@ async function helpOpens(page, where) {
   check(text.includes('多角形と角 の使い方') && text.includes('星型正五角形'), `${where}: the help is ${text.slice(0, 80)}`);
   await page.keyboard.press('Escape');
 }
+
+// The help is longer than a tablet's screen: a finger scrolls it, though
+// one finger pans nothing else on the page.
+test('help: a finger scrolls the help on a tablet', async () => {
+  const { context, page } = await openPage({ viewport: { width: 820, height: 1180 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+  await started(page);
+  await page.click('[data-name="HelpButton"]');
+  await page.waitForSelector('#help[open]');
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('help').getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height * 0.8];
+  });
+  const cdp = await context.newCDPSession(page);
+  const point = (i) => [{ x: box[0], y: box[1] - i * 30, id: 1, radiusX: 1, radiusY: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+  for (let i = 1; i <= 12; ++i) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await page.waitForTimeout(250);
+  const scrolled = await page.evaluate(() => [document.getElementById('help').scrollTop, scrollY]);
+  check(scrolled[0] > 100, `the help scrolled by ${scrolled[0]}`);
+  equal(scrolled[1], 0, 'the page scrolled');
+}, { engines: ['chromium'] });
 
 // ---- offline ----
 
@@ -1473,11 +1594,10 @@ test('faults: the guard reads as ES5, so that any browser runs it, and the scrip
       throw new Failure(`${file} is not ES${ecmaVersion === 5 ? 5 : ecmaVersion}: ${e.message}`);
     }
   }
-}, { engines: ['chromium'] });
+}, { browser: false });
 
 // ---- the build ----
 
-// Tied to no browser: it runs with Chromium's tests alone.
 test('build: the same sources, built again from another folder into another, give the same bytes: the single file, every file of the site, and so the name of the site\'s store', async () => {
   const root = path.resolve(here, '..', '..');
   const copy = path.join(tmp, 'source');
@@ -1502,7 +1622,7 @@ test('build: the same sources, built again from another folder into another, giv
   equal(differ, [], 'files whose bytes differ');
   const version = (dir) => /const VERSION = '([0-9a-f]{16})';/.exec(fs.readFileSync(path.join(dir, 'site', 'sw.js'), 'utf8'))[1];
   equal(version(out), version(webDir), 'version of the store');
-}, { engines: ['chromium'] });
+}, { browser: false });
 
 // ---- known faults ----
 
@@ -1522,12 +1642,11 @@ const KNOWN_FAULTS = {
 // engine's counts and time.
 async function runEngine(name) {
   const begun = Date.now();
-  const adapter = await import(`./engines/${name}.mjs`);
-  engine = await adapter.launch({ tmp });
+  engine = name === NO_BROWSER ? { closePages() {}, close() {} } : await (await import(`./engines/${name}.mjs`)).launch({ tmp });
   const counts = { passed: 0, failed: 0, known: 0 };
   for (const t of tests) {
     if (!t.engines.includes(name) || (filter && !t.name.includes(filter))) continue;
-    const known = KNOWN_FAULTS[name][t.name];
+    const known = (KNOWN_FAULTS[name] || {})[t.name];
     const t0 = Date.now();
     let error = null;
     try {
@@ -1561,8 +1680,9 @@ async function runEngine(name) {
 // crashes takes only its own engine down), up to `jobs` at once, with
 // each engine's lines printed together once it ends.
 async function runAll() {
-  const chosen = (process.env.STAR_WEB_ENGINES || ENGINES.join(',')).split(',').filter(Boolean);
-  for (const e of chosen) if (!ENGINES.includes(e)) throw new Error('no engine ' + e);
+  // Chromium first: it has the most tests.
+  const chosen = (process.env.STAR_WEB_ENGINES || [...ENGINES, NO_BROWSER].join(',')).split(',').filter(Boolean);
+  for (const e of chosen) if (!ENGINES.includes(e) && e !== NO_BROWSER) throw new Error('no engine ' + e);
   const jobs = Math.max(1, Number(process.env.STAR_WEB_JOBS) || Math.min(chosen.length, os.availableParallelism()));
   const totals = { passed: 0, failed: 0, known: 0 };
   const running = new Set();
@@ -1622,7 +1742,7 @@ async function runAll() {
 const TIME_LIMIT_MS = 360000;
 let failed;
 if (ENGINE) {
-  if (!ENGINES.includes(ENGINE)) throw new Error('no engine ' + ENGINE);
+  if (!ENGINES.includes(ENGINE) && ENGINE !== NO_BROWSER) throw new Error('no engine ' + ENGINE);
   failed = (await runEngine(ENGINE)).failed;
 } else {
   failed = await runAll();

@@ -88,13 +88,17 @@ private slots:
     void modeButtonsAreCheckedWhileTheirModeIsOn();
 };
 
-// ？ is named by what it opens, the line boxes 1 to 6 by the lines they
-// stand for.
+// ？, ← and → are named by what they do, the line boxes 1 to 6 by the
+// lines they stand for.
 void TestAccessibility::controlsAreNamedByTheirCaptions() {
     const QList<QAbstractButton*> buttons = window_->findChildren<QAbstractButton*>();
-    QCOMPARE(buttons.size(), 8 + 6 + 2 + 1 + 12 + 5);
+    QCOMPARE(buttons.size(), 10 + 6 + 2 + 1 + 12 + 5);
     const Form1& f = window_->form;
-    std::map<const QWidget*, QString> named = {{window_->widget(f.HelpButton.get()), QStringLiteral("使い方")}};
+    std::map<const QWidget*, QString> named = {
+        {window_->widget(f.HelpButton.get()), QStringLiteral("使い方")},
+        {window_->widget(f.UndoButton.get()), QStringLiteral("元に戻す")},
+        {window_->widget(f.RedoButton.get()), QStringLiteral("やり直す")},
+    };
     for (int i = 0; i < 6; ++i) named[window_->widget(f.Check1(i))] = QStringLiteral("直線 %1").arg(i + 1);
     for (QAbstractButton* b : buttons) {
         QVERIFY(!b->text().isEmpty());
@@ -109,7 +113,8 @@ void TestAccessibility::captionsOfTheLayout_data() {
         {"Command1", "初期画面"}, {"Command7", "星型正五角形"}, {"Check2(0)", "angle"},
         {"Check3", "nonClear"},   {"Check1(5)", "直線 6"},      {"Option1(7)", "消しゴム"},
         {"Option2(3)", "黒"},     {"Label1", "星形の先端の角"}, {"Label3(5)", "合計"},
-        {"Label2(3)", "D"},       {"HelpButton", "使い方"},
+        {"Label2(3)", "D"},       {"HelpButton", "使い方"},       {"UndoButton", "元に戻す"},
+        {"RedoButton", "やり直す"},
     };
     for (const auto& [control, name] : captions) QTest::newRow(control) << QString::fromUtf8(name);
 }
@@ -131,6 +136,8 @@ void TestAccessibility::captionsOfTheLayout() {
         {QStringLiteral("Label3(5)"), f.Label3(5)},
         {QStringLiteral("Label2(3)"), f.Label2(3)},
         {QStringLiteral("HelpButton"), f.HelpButton.get()},
+        {QStringLiteral("UndoButton"), f.UndoButton.get()},
+        {QStringLiteral("RedoButton"), f.RedoButton.get()},
     };
     QCOMPARE(Name(w.widget(controls.at(control))), name);
 }
@@ -289,7 +296,7 @@ void TestAccessibility::modeButtonsAreCheckedWhileTheirModeIsOn() {
     // The other buttons are not checkable.
     for (CommandButtonWidget* b :
          {button(f.Command1), button(f.Command2), button(f.Command6), button(f.Command7),
-          button(f.HelpButton)})
+          button(f.HelpButton), button(f.UndoButton), button(f.RedoButton)})
         QVERIFY(!QAccessible::queryAccessibleInterface(b)->state().checkable);
 }
 

@@ -187,6 +187,7 @@ void TestFirstScreen::captionsShowInk_data() {
                                    f.Command5.get(), f.Command6.get(), f.Command7.get(),
                                    f.HelpButton.get()})
         add(w.widgetAs<CommandButtonWidget>(b)->text(), b, 6);
+    // (← and → are greyed on the first screen: nothing to undo or redo yet.)
     // Check boxes and option buttons: the caption right of the indicator.
     for (int i = 0; i < 12; ++i) add(QStringLiteral("Option1(%1)").arg(i), f.Option1(i), 17);
     for (int i = 0; i < 5; ++i) add(QStringLiteral("Option2(%1)").arg(i), f.Option2(i), 17);
@@ -219,7 +220,7 @@ void TestFirstScreen::captionsHaveGlyphs_data() {
     add(f.Label1.get(), Q(f.Label1->caption()));
     for (const CommandButton* b : {f.Command1.get(), f.Command2.get(), f.Command3.get(), f.Command4.get(),
                                    f.Command5.get(), f.Command6.get(), f.Command7.get(),
-                                   f.HelpButton.get()})
+                                   f.UndoButton.get(), f.RedoButton.get(), f.HelpButton.get()})
         add(b, shown(b));
     add(f.Option1(3), shown(f.Option1(3)));
     for (int i = 0; i < 12; ++i)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The grid overlay: "方眼" shows and hides the 26 + 36 grey lines, in any
 // mode and across drags and refreshes; a reset hides it.
+#include <QPainter>
 #include <QtTest>
 
 #include "support/pointer_support.h"
@@ -37,10 +38,24 @@ private slots:
     void resetHidesTheGrid();
 };
 
+namespace {
+
+// The window as grabbed, less the undo and redo buttons, which the presses
+// have given something to undo and redo.
+QImage ScreenWithoutHistory(FormWindow& w) {
+    QImage screen = pointer_support::Screen(w);
+    QPainter p(&screen);
+    for (const CommandButton* b : {w.form.UndoButton.get(), w.form.RedoButton.get()})
+        p.fillRect(QRect(b->x(), b->y(), b->width(), b->height()), Qt::black);
+    return screen;
+}
+
+}  // namespace
+
 void TestGrid::twoPressesRestoreTheScreen() {
     auto formWindow = window_support::MakeForm();
     Form1* form = &formWindow->form;
-    const QImage before = pointer_support::Screen(*formWindow);
+    const QImage before = ScreenWithoutHistory(*formWindow);
     VerifyGrid(*form, false);
 
     Click(form->Command4);
@@ -53,7 +68,7 @@ void TestGrid::twoPressesRestoreTheScreen() {
 
     Click(form->Command4);
     VerifyGrid(*form, false);
-    QVERIFY(pointer_support::Screen(*formWindow) == before);
+    QVERIFY(ScreenWithoutHistory(*formWindow) == before);
 }
 
 void TestGrid::gridSurvivesDragsRefreshesAndModes() {

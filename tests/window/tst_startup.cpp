@@ -110,6 +110,8 @@ void TestStartup::controlPlaces_data() {
     row("Command6", f.Command6.get(), "印刷", {936, 592, 65, 33});
     row("Command2", f.Command2.get(), "終了", {912, 640, 89, 33});
     row("gamen", f.gamen.get(), QString(), {8, 48, 846, 630});
+    row("UndoButton", f.UndoButton.get(), "←", {858, 592, 36, 33});
+    row("RedoButton", f.RedoButton.get(), "→", {897, 592, 36, 33});
     row("HelpButton", f.HelpButton.get(), "？", {858, 640, 50, 33});
 }
 
@@ -209,6 +211,8 @@ void TestStartup::fonts_data() {
     row("Command7 8.25 pt", f.Command7.get(), gothic, 11, false);
     row("Command6 12 pt", f.Command6.get(), gothic, 16, false);
     row("Command2 12 pt", f.Command2.get(), gothic, 16, false);
+    row("UndoButton 12 pt", f.UndoButton.get(), gothic, 16, false);
+    row("RedoButton 12 pt", f.RedoButton.get(), gothic, 16, false);
     row("HelpButton 12 pt", f.HelpButton.get(), gothic, 16, false);
     row("Label3(0) 21.75 pt", f.Label3(0), gothic, 29, false);
     row("Label3(5) 21.75 pt", f.Label3(5), gothic, 29, false);

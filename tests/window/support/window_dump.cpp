@@ -84,6 +84,7 @@ QString NameOf(const FormWindow& window, const QWidget* w) {
         {"Command3", window.widget(f.Command3.get())}, {"Command4", window.widget(f.Command4.get())},
         {"Command5", window.widget(f.Command5.get())}, {"Command6", window.widget(f.Command6.get())},
         {"Command7", window.widget(f.Command7.get())}, {"Check3", window.widget(f.Check3.get())},
+        {"UndoButton", window.widget(f.UndoButton.get())}, {"RedoButton", window.widget(f.RedoButton.get())},
         {"HelpButton", window.widget(f.HelpButton.get())},
         {"gamen", window.gamenWidget()},               {"Form1", &window}};
     for (const auto& [name, widget] : singles)
@@ -112,7 +113,8 @@ QStringList Dump(const FormWindow& window, unsigned parts) {
         const std::pair<const char*, const CommandButton*> commands[] = {
             {"Command1", f.Command1.get()}, {"Command2", f.Command2.get()}, {"Command3", f.Command3.get()},
             {"Command4", f.Command4.get()}, {"Command5", f.Command5.get()}, {"Command6", f.Command6.get()},
-            {"Command7", f.Command7.get()}, {"HelpButton", f.HelpButton.get()}};
+            {"Command7", f.Command7.get()}, {"UndoButton", f.UndoButton.get()},
+            {"RedoButton", f.RedoButton.get()}, {"HelpButton", f.HelpButton.get()}};
         for (const auto& [name, b] : commands) d.Button(QString::fromLatin1(name), b);
         d.Buttons(QStringLiteral("Option1"), f.Option1);
         d.Buttons(QStringLiteral("Option2"), f.Option2);
