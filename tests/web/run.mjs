@@ -1065,8 +1065,7 @@ test('swipes: no swipe, overscroll or pull anywhere on the page goes back, reloa
 
 // ---- printing ----
 
-// WebKitGTK's WebDriver has no print to PDF.
-test('print: the name dialog, then one landscape page with the name; cancel and an empty name print nothing', async () => {
+test('print: the name dialog; cancel and an empty name print nothing, a name is printed as plain text', async () => {
   // The browser's print dialog is counted instead of shown.
   const { page } = await openPage({ init: 'window.print = () => { window.printDialogs = (window.printDialogs || 0) + 1; };' });
   await started(page);
@@ -1076,8 +1075,12 @@ test('print: the name dialog, then one landscape page with the name; cancel and 
     await page.click('[data-name="Command6"]');
     await page.waitForSelector('#ask[open]');
     equal(await page.textContent('#ask-title'), '印刷', 'dialog title');
-    equal(await page.evaluate(() => document.getElementById('ask-prompt').innerText),
-      '名前を入力してください。\n\n名前を入力しないと印刷できません。', 'dialog prompt');
+    // Its text with the line breaks it shows (WebKit's innerText gives a
+    // shown break of white-space: pre-line as a space).
+    equal(await page.evaluate(() => {
+      const prompt = document.getElementById('ask-prompt');
+      return ['pre', 'pre-wrap', 'pre-line', 'break-spaces'].includes(getComputedStyle(prompt).whiteSpace) && prompt.textContent;
+    }), '名前を入力してください。\n\n名前を入力しないと印刷できません。', 'dialog prompt');
     await page.fill('#ask-name', name);
     if (how === 'cancel') await page.click('#ask-cancel');
     else if (how === 'ok') await page.click('#ask-ok');
@@ -1095,6 +1098,13 @@ test('print: the name dialog, then one landscape page with the name; cancel and 
   equal(await prints(), 1, 'prints after OK');
   equal(await label7(), '名前：' + hostile, 'name label');
   equal(await page.evaluate(() => [window.hacked, document.querySelectorAll('#stage img').length]), [undefined, 0], 'name shown as markup');
+});
+
+// WebKitGTK's WebDriver has no print to PDF.
+test('print: one landscape page with the name and the panel', async () => {
+  const { page } = await openPage({ init: 'window.print = () => {};' });
+  await started(page);
+  await play(page, ['print 花子']);
   const pdfFile = path.join(tmp, 'print.pdf');
   await page.pdf({ path: pdfFile, preferCSSPageSize: true, printBackground: true });
   const info = execFileSync('pdfinfo', [pdfFile], { encoding: 'utf8' });
@@ -1644,6 +1654,13 @@ async function runEngine(name) {
   const begun = Date.now();
   engine = name === NO_BROWSER ? { closePages() {}, close() {} } : await (await import(`./engines/${name}.mjs`)).launch({ tmp });
   const counts = { passed: 0, failed: 0, known: 0 };
+  // A known fault of a test this engine no longer runs (renamed, or tied
+  // elsewhere) would stay on the list unseen.
+  for (const listed of Object.keys(KNOWN_FAULTS[name] || {})) {
+    if (tests.some((t) => t.name === listed && t.engines.includes(name))) continue;
+    counts.failed += 1;
+    console.log(`FAIL ${listed}\n     listed as a known fault of ${name}, but no such test runs in ${name}`);
+  }
   for (const t of tests) {
     if (!t.engines.includes(name) || (filter && !t.name.includes(filter))) continue;
     const known = (KNOWN_FAULTS[name] || {})[t.name];
@@ -1683,7 +1700,13 @@ async function runAll() {
   // Chromium first: it has the most tests.
   const chosen = (process.env.STAR_WEB_ENGINES || [...ENGINES, NO_BROWSER].join(',')).split(',').filter(Boolean);
   for (const e of chosen) if (!ENGINES.includes(e) && e !== NO_BROWSER) throw new Error('no engine ' + e);
-  const jobs = Math.max(1, Number(process.env.STAR_WEB_JOBS) || Math.min(chosen.length, os.availableParallelism()));
+  // An engine none of whose tests the filter takes is not started.
+  const queue = chosen.filter((e) => tests.some((t) => t.engines.includes(e) && (!filter || t.name.includes(filter))));
+  if (!queue.length) {
+    console.log(`browser tests: no test${filter ? ` named with "${filter}"` : ''}`);
+    return 1;
+  }
+  const jobs = Math.max(1, Number(process.env.STAR_WEB_JOBS) || Math.min(queue.length, os.availableParallelism()));
   const totals = { passed: 0, failed: 0, known: 0 };
   const running = new Set();
   const report = (name, out, code) => {
@@ -1716,19 +1739,24 @@ async function runAll() {
       resolve();
     });
   });
-  // Bounded: an engine that hangs is ended, and the run fails.
-  const deadline = setTimeout(() => {
+  // Every engine still running ended, with what it said so far, and the
+  // run failed.
+  const stopAll = (why, status) => {
     for (const { name, child, output } of running) {
-      process.stdout.write(`---- ${name} ----\n${output()}${name}: out of time\n`);
+      process.stdout.write(`---- ${name} ----\n${output()}${name}: ${why}\n`);
       child.removeAllListeners('close');
       // Its browser first (Puppeteer ends Firefox on SIGTERM), then the rest.
       try { process.kill(child.pid, 'SIGTERM'); } catch { /* gone */ }
       setTimeout(() => { try { process.kill(-child.pid, 'SIGKILL'); } catch { /* gone */ } }, 3000).unref();
     }
-    console.log('browser tests: out of time');
-    setTimeout(() => process.exit(1), 3500);
-  }, TIME_LIMIT_MS);
-  const queue = [...chosen];
+    console.log(`browser tests: ${why}`);
+    setTimeout(() => process.exit(status), 3500);
+  };
+  // Bounded: an engine that hangs is ended, and the run fails.
+  const deadline = setTimeout(() => stopAll('out of time', 1), TIME_LIMIT_MS);
+  // Each engine has a process group of its own, which a Ctrl+C or a
+  // SIGTERM to this one does not reach.
+  for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => stopAll('stopped by ' + signal, 128 + os.constants.signals[signal]));
   await Promise.all(Array.from({ length: Math.min(jobs, queue.length) }, async () => {
     while (queue.length) await runOne(queue.shift());
   }));
