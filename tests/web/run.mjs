@@ -681,6 +681,27 @@ test('layout: every control at its place and size with its caption, at scale 1, 
         `${name} caption, box and stretch, ${when} (the desktop's second)`);
     }
     if (when !== 'readouts shown') continue;
+    // The text of each label sits in its box as on the desktop: its
+    // baseline as far below the top as the font's ascent, within half a
+    // pixel (the desktop's ascent is fractional, the engines place a line
+    // in their own units).
+    const baselines = await page.evaluate(() => {
+      const out = {};
+      for (const el of document.querySelectorAll('.label[data-name]')) {
+        const span = el.querySelector(':scope > span');
+        if (el.hidden || !span) continue;
+        const probe = document.createElement('span');
+        probe.style.cssText = 'display: inline-block; width: 0; height: 0; vertical-align: baseline';
+        span.appendChild(probe);
+        out[el.dataset.name] = probe.getBoundingClientRect().top - el.getBoundingClientRect().top;
+        probe.remove();
+      }
+      return out;
+    });
+    for (const [name, baseline] of Object.entries(baselines)) {
+      check(Math.abs(baseline - desktop[name].ascent) <= 0.5,
+        `${name} baseline ${baseline} px below its top, the desktop's ${desktop[name].ascent}`);
+    }
     equal(shown.body.background, 'rgb(192, 255, 192)', 'page background');
     for (const row of LAYOUT) {
       const got = shown[row.name];
