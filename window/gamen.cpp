@@ -57,15 +57,15 @@ void OverlayLine::setSecondEnd(double x, double y) { setEnds(x1_, y1_, x, y); }
 void OverlayLine::setX1(double x) { setEnds(x, y1_, x2_, y2_); }
 void OverlayLine::setX2(double x) { setEnds(x1_, y1_, x, y2_); }
 
-void OverlayLine::setColor(Rgb c) {
-    if (c == color_) return;
-    color_ = c;
+void OverlayLine::setColor(Rgb color) {
+    if (color == color_) return;
+    color_ = color;
     Repaint();
 }
 
-void OverlayLine::setVisible(bool v) {
-    if (v == visible_) return;
-    visible_ = v;
+void OverlayLine::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
     if (owner_) owner_->RepaintLine(*this);  // shown or uncovered
 }
 
@@ -101,10 +101,10 @@ void OverlayCircle::setBox(double left, double top, double width, double height)
 void OverlayCircle::setLeftTop(double left, double top) { setBox(left, top, width_, height_); }
 void OverlayCircle::setWidth(double width) { setBox(left_, top_, width, height_); }
 
-void OverlayCircle::setVisible(bool v) {
-    if (v == visible_) return;
+void OverlayCircle::setVisible(bool visible) {
+    if (visible == visible_) return;
     const Rect before = visible_ ? bounds() : Rect();
-    visible_ = v;
+    visible_ = visible;
     Changed(before);
 }
 

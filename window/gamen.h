@@ -39,10 +39,10 @@ public:
     void setX1(double x);
     void setX2(double x);
     Rgb color() const { return color_; }
-    void setColor(Rgb c);
+    void setColor(Rgb color);
     int width() const { return width_; }
     bool isVisible() const { return visible_; }
-    void setVisible(bool v);
+    void setVisible(bool visible);
     // Rectangle in surface pixels that the line covers when visible.
     Rect bounds() const;
 
@@ -68,7 +68,7 @@ public:
     void setLeftTop(double left, double top);
     void setWidth(double width);
     bool isVisible() const { return visible_; }
-    void setVisible(bool v);
+    void setVisible(bool visible);
     Rect bounds() const;
     // The square of whole pixels the outline spans edge to edge:
     // min(width, height) pixels on each side, rounded, centred on the box's

@@ -237,7 +237,7 @@ public:
     int value() const { return value_; }
     bool isChecked() const { return value_ != 0; }
     // 0 unticks, anything else ticks; runs Click only if the tick changes.
-    void setValue(int v);
+    void setValue(int value);
     // A pupil's click: the tick turns over (while enabled).
     void click() override;
     // Before a pupil's click turns the tick over.
