@@ -55,12 +55,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const ViewFit fit = FitLayout(layout, size, 1);
-    const FitRect surface = ToWindow(fit, {8, 48, 8 + 846, 48 + 630});
+    const Rect surface = ToWindow(fit, {8, 48, 846, 630});
     QWidget window;
     window.setWindowTitle(QStringLiteral("baseline drag"));
     window.setFixedSize(size.width, size.height);
     auto* square = new Square(&window, int(std::lround(40 * fit.scale)));
-    square->setGeometry(surface.left, surface.top, surface.right - surface.left, surface.bottom - surface.top);
+    square->setGeometry(surface.left, surface.top, surface.width, surface.height);
     square->setAutoFillBackground(true);
     square->setPalette(QPalette(Qt::white));
     window.show();

@@ -218,7 +218,7 @@ void FormWindow::ConnectSurface() {
         presses_.Release(p, b, x, y);
         if (!presses_.pressed()) DragEnded();
     };
-    g->KeyDown = [this](int key, int m) { form.gamen_KeyDown(key, m); };
+    g->KeyDown = [this](int key, int modifiers) { form.gamen_KeyDown(key, modifiers); };
     g->FocusFrame = [this] { return form.KeyTipFrame(); };
     // What the controls' making marked waits to be shown.
     if (form.gamen->repaintPending()) g->ScheduleFlush();

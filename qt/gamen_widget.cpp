@@ -107,7 +107,7 @@ void GamenWidget::ScheduleFlush() {
 void GamenWidget::FlushImageChanges() {
     flushPending_ = false;
     if (ShowScaled) {
-        const std::vector<PixelRect> image = gamen_->image()->TakeChanged();
+        const std::vector<Rect> image = gamen_->image()->TakeChanged();
         const std::vector<Rect>& overlays = gamen_->TakeRepaintRuns();
         if (!image.empty() || !overlays.empty()) ShowScaled(image, overlays);
         return;

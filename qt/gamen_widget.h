@@ -31,7 +31,7 @@ public:
     // (qt/scaled_view.h): what to repaint is handed to it instead, the
     // image's own changes apart from the overlays', and a paint on the
     // screen leaves the image out, as that view draws it below.
-    std::function<void(const std::vector<PixelRect>& image, const std::vector<Rect>& overlays)> ShowScaled;
+    std::function<void(const std::vector<Rect>& image, const std::vector<Rect>& overlays)> ShowScaled;
     // The image's pixels, without a copy.
     const QImage& imageView() const { return view_; }
 

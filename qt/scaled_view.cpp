@@ -85,7 +85,7 @@ void ScaledView::Watch(bool on) {
     }
     if (!surface_) return;
     if (on)
-        surface_->ShowScaled = [this](const std::vector<PixelRect>& image, const std::vector<Rect>& overlays) {
+        surface_->ShowScaled = [this](const std::vector<Rect>& image, const std::vector<Rect>& overlays) {
             SurfaceChanged(image, overlays);
         };
     else
@@ -151,10 +151,10 @@ void ScaledView::ControlChanged(QWidget* control, QRect before) {
     AskFrame();
 }
 
-void ScaledView::SurfaceChanged(const std::vector<PixelRect>& image, const std::vector<Rect>& overlays) {
+void ScaledView::SurfaceChanged(const std::vector<Rect>& image, const std::vector<Rect>& overlays) {
     const QPoint at = surface_->pos();
-    for (const PixelRect& r : image) {
-        const QRect pixels(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    for (const Rect& r : image) {
+        const QRect pixels(r.left, r.top, r.width, r.height);
         copyStale_ += pixels;
         // A smoothed pixel blends the image's pixels on either side of it.
         toShow_.Mark(WindowRect(pixels.adjusted(-1, -1, 1, 1).translated(at)));
@@ -242,7 +242,8 @@ void ScaledView::paintEvent(QPaintEvent* e) {
 }
 
 void ScaledView::Draw(QPainter& p, const QRegion& region) {
-    if (copy_.isNull()) UpdateCopy();
+    // What shows is the image as it is.
+    if (copy_.isNull() || !copyStale_.isEmpty()) UpdateCopy();
     // The window's background (the layout's is the same colour), but where
     // the surface's image covers it.
     const QColor background = window_->palette().color(QPalette::Window);
@@ -305,8 +306,8 @@ bool ScaledView::Smooth() const {
 
 // The window pixels that show the layout rectangle `layout`.
 QRect ScaledView::WindowRect(const QRect& layout) const {
-    const FitRect r = ToWindow(fit_, {layout.left(), layout.top(), layout.right() + 1, layout.bottom() + 1});
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    const Rect r = ToWindow(fit_, {layout.x(), layout.y(), layout.width(), layout.height()});
+    return QRect(r.left, r.top, r.width, r.height);
 }
 
 // The surface's tiles that show in any window pixel of `window`, with the
@@ -393,7 +394,7 @@ QRegion ScaledView::TileMarks::Take() {
     std::vector<QRect> runs;
     TakeTileRuns(
         flags.data(), grid, [](int) { return true; },
-        [&runs](const PixelRect& r) { runs.emplace_back(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); });
+        [&runs](const Rect& r) { runs.emplace_back(r.left, r.top, r.width, r.height); });
     // Sorted by row, then by column, one height per row and never touching
     // sideways: the form QRegion keeps its rectangles in.
     region.setRects(runs.data(), int(runs.size()));

@@ -103,7 +103,7 @@ private:
     bool Smooth() const;
 
     // The scaled copy of the surface's image.
-    void SurfaceChanged(const std::vector<PixelRect>& image, const std::vector<Rect>& overlays);
+    void SurfaceChanged(const std::vector<Rect>& image, const std::vector<Rect>& overlays);
     void UpdateCopy();
     void MakeCopy();
     void DrawCopyColumns(const QRect& device);

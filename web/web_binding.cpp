@@ -353,8 +353,8 @@ public:
         form.gamen->TakeRepaintRuns();
         CollectOverlayLines(*form.gamen, lines_);
         boxes_.clear();
-        for (const PixelRect& r : surfaceShown_.Draw(lines_, image.width(), image.height(), all, image.bits(), imageChanged_))
-            boxes_.insert(boxes_.end(), {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        for (const Rect& r : surfaceShown_.Draw(lines_, image.width(), image.height(), all, image.bits(), imageChanged_))
+            boxes_.insert(boxes_.end(), {r.left, r.top, r.width, r.height});
         return int(boxes_.size() / 4);
     }
     const std::uint32_t* shownPixels() const { return surfaceShown_.pixels().data(); }
@@ -404,7 +404,7 @@ private:
     std::vector<int> record_;
     std::vector<double> overlay_;
     OverlayLayer surfaceShown_;            // the image with the lines over it
-    std::vector<PixelRect> imageChanged_;
+    std::vector<Rect> imageChanged_;
     std::vector<OverlayLineShape> lines_;
     std::vector<int> boxes_;
 };

@@ -37,18 +37,18 @@ void OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int heigh
     // 0xRRGGBB to the bytes R, G, B, A of a little-endian word.
     line.rgba = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
     line.stored = StoredPixel(0xFF000000u | (c & 0xFFFFFFu));
-    PixelRect& box = line.box;
-    box = {width, height, 0, 0};
+    // The box of every run, from its first pixels to one past its last.
+    int boxX0 = width, boxY0 = height, boxX1 = 0, boxY1 = 0;
     if (line.runs.capacity() == 0) line.runs.reserve(std::size_t(std::min(height, 1024)));
     // The band's or the thin line's runs come row after row (a flat thin
     // line's maybe upwards); the discs' few go apart.
     std::vector<std::array<int, 3>>* into = &line.runs;
-    const auto run = [&into, &box](int y, int x0, int x1) {
+    const auto run = [&](int y, int x0, int x1) {
         into->push_back({y, x0, x1});
-        box.x0 = std::min(box.x0, x0);
-        box.x1 = std::max(box.x1, x1);
-        box.y0 = std::min(box.y0, y);
-        box.y1 = std::max(box.y1, y + 1);
+        boxX0 = std::min(boxX0, x0);
+        boxX1 = std::max(boxX1, x1);
+        boxY0 = std::min(boxY0, y);
+        boxY1 = std::max(boxY1, y + 1);
     };
     double x1 = shape.x1, y1 = shape.y1, x2 = shape.x2, y2 = shape.y2;
     if (ClipOverlaySegment(x1, y1, x2, y2)) {
@@ -69,7 +69,7 @@ void OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int heigh
         }
     }
     if (line.runs.size() > 1 && line.runs.front()[0] > line.runs.back()[0]) std::reverse(line.runs.begin(), line.runs.end());
-    if (line.runs.empty() && line.ends.empty()) box = {};
+    line.box = line.runs.empty() && line.ends.empty() ? Rect() : Rect::FromEnds(boxX0, boxY0, boxX1, boxY1);
 }
 
 // Notes the run [x0, x1) of row y as a place to draw again (a row's places
@@ -105,11 +105,11 @@ void OverlayLayer::EndStripRun() {
 // Clears the pixels of `line` (to the image's under it, if any) and notes
 // them as places to draw again.
 void OverlayLayer::AddRows(const Line& line) {
-    if (line.box.empty()) return;
-    dirtyTop_ = std::min(dirtyTop_, line.box.y0);
-    dirtyBottom_ = std::max(dirtyBottom_, line.box.y1);
-    dirtyLeft_ = std::min(dirtyLeft_, line.box.x0);
-    dirtyRight_ = std::max(dirtyRight_, line.box.x1);
+    if (line.box.isEmpty()) return;
+    dirtyTop_ = std::min(dirtyTop_, line.box.top);
+    dirtyBottom_ = std::max(dirtyBottom_, line.box.endY());
+    dirtyLeft_ = std::min(dirtyLeft_, line.box.left);
+    dirtyRight_ = std::max(dirtyRight_, line.box.endX());
     const std::ptrdiff_t w = width_;
     for (const auto* runs : {&line.runs, &line.ends}) {
         for (const auto& [y, x0, x1] : *runs) {
@@ -124,9 +124,9 @@ void OverlayLayer::AddRows(const Line& line) {
 
 // Takes in the image's pixels of `r` again and notes them as places to draw
 // the lines again.
-void OverlayLayer::AddRect(const PixelRect& r) {
-    const int x0 = std::max(0, r.x0), y0 = std::max(0, r.y0);
-    const int x1 = std::min(width_, r.x1), y1 = std::min(height_, r.y1);
+void OverlayLayer::AddRect(const Rect& r) {
+    const int x0 = std::max(0, r.left), y0 = std::max(0, r.top);
+    const int x1 = std::min(width_, r.endX()), y1 = std::min(height_, r.endY());
     if (x1 <= x0 || y1 <= y0) return;
     dirtyTop_ = std::min(dirtyTop_, y0);
     dirtyBottom_ = std::max(dirtyBottom_, y1);
@@ -141,9 +141,8 @@ void OverlayLayer::AddRect(const PixelRect& r) {
     EndStripRun();
 }
 
-const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineShape>& lines, int width, int height,
-                                                 bool all, const std::uint32_t* under,
-                                                 const std::vector<PixelRect>& changed) {
+const std::vector<Rect>& OverlayLayer::Draw(const std::vector<OverlayLineShape>& lines, int width, int height,
+                                            bool all, const std::uint32_t* under, const std::vector<Rect>& changed) {
     under_ = under;
     if (width != width_ || height != height_) {
         width_ = width;
@@ -175,7 +174,7 @@ const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineSh
     if (!all) {
         for (std::size_t i = lines.size(); i < drawnCount_; ++i) AddRows(slots_[i]);
         if (under)
-            for (const PixelRect& r : changed) AddRect(r);
+            for (const Rect& r : changed) AddRect(r);
     }
     drawnCount_ = lines.size();
     const Line* const drawn = slots_.data();
@@ -195,12 +194,12 @@ const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineSh
     }
     if (dirtyTop_ >= dirtyBottom_) return changed_;
 
-    const PixelRect dirty{dirtyLeft_, dirtyTop_, dirtyRight_, dirtyBottom_};
+    const Rect dirty = Rect::FromEnds(dirtyLeft_, dirtyTop_, dirtyRight_, dirtyBottom_);
     // Every line's pixels in those places are drawn again, lowest first.
     for (const Line* l = drawn; l != drawnEnd; ++l) {
         const Line& line = *l;
-        const PixelRect& b = line.box;
-        if (b.x1 <= dirty.x0 || b.x0 >= dirty.x1 || b.y1 <= dirty.y0 || b.y0 >= dirty.y1) continue;
+        const Rect& b = line.box;
+        if (b.endX() <= dirty.left || b.left >= dirty.endX() || b.endY() <= dirty.top || b.top >= dirty.endY()) continue;
         const std::uint32_t color = under ? line.stored : line.rgba;
         const auto fill = [&](const std::array<int, 3>& run) {
             const std::size_t row = std::size_t(run[0]);
@@ -210,15 +209,15 @@ const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineSh
                 if (e > a) std::fill(pixels_.begin() + run[0] * w + a, pixels_.begin() + run[0] * w + e, color);
             }
         };
-        auto it = std::lower_bound(line.runs.begin(), line.runs.end(), dirty.y0,
+        auto it = std::lower_bound(line.runs.begin(), line.runs.end(), dirty.top,
                                    [](const std::array<int, 3>& run, int y) { return run[0] < y; });
-        for (; it != line.runs.end() && (*it)[0] < dirty.y1; ++it) fill(*it);
+        for (; it != line.runs.end() && (*it)[0] < dirty.endY(); ++it) fill(*it);
         for (const auto& run : line.ends) fill(run);
     }
-    std::fill(rowCounts_.begin() + dirty.y0, rowCounts_.begin() + dirty.y1, 0);
+    std::fill(rowCounts_.begin() + dirty.top, rowCounts_.begin() + dirty.endY(), 0);
     // The rectangles to copy: in each strip of rows, the columns the changed
     // lines take there, joined where they lie near each other.
-    for (int s = dirty.y0 / kStrip; s <= (dirty.y1 - 1) / kStrip; ++s) {
+    for (int s = dirty.top / kStrip; s <= (dirty.endY() - 1) / kStrip; ++s) {
         auto& ranges = strips_[std::size_t(s)];
         if (ranges.empty()) continue;
         std::sort(ranges.begin(), ranges.end());
@@ -229,7 +228,7 @@ const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineSh
                 cur.second = std::max(cur.second, ranges[j].second);
                 continue;
             }
-            changed_.push_back({cur.first, y0, cur.second, y1});
+            changed_.push_back(Rect::FromEnds(cur.first, y0, cur.second, y1));
             if (j < ranges.size()) cur = ranges[j];
         }
         ranges.clear();

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "canvas/damage_records.h"
+#include "canvas/rect.h"
 
 // One line as the surface has it: ends, pen width, color 0xRRGGBB.
 struct OverlayLineShape {
@@ -49,9 +49,9 @@ public:
     // then names the image's rectangles whose pixels changed since the last
     // drawing, which are taken in again (and reported) with the lines over
     // them. Every drawing of a layer gives `under` or none.
-    const std::vector<PixelRect>& Draw(const std::vector<OverlayLineShape>& lines, int width, int height, bool all,
+    const std::vector<Rect>& Draw(const std::vector<OverlayLineShape>& lines, int width, int height, bool all,
                                        const std::uint32_t* under = nullptr,
-                                       const std::vector<PixelRect>& changed = {});
+                                       const std::vector<Rect>& changed = {});
 
     // The whole layer, row by row: without an image under it, the bytes R,
     // G, B, A of each little-endian word (A 255 on a line, the word 0
@@ -65,11 +65,11 @@ private:
         std::uint32_t stored = 0;  // over an image
         std::vector<std::array<int, 3>> runs;  // y, x0, x1 (x1 excluded), by row
         std::vector<std::array<int, 3>> ends;  // the end discs' runs
-        PixelRect box;
+        Rect box;
     };
     static void Rasterise(const OverlayLineShape& shape, int width, int height, Line& line);
     void AddRows(const Line& line);
-    void AddRect(const PixelRect& r);
+    void AddRect(const Rect& r);
     void AddRun(int y, int x0, int x1);
     void EndStripRun();
 
@@ -84,5 +84,5 @@ private:
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;  // around them all
     int strip_ = -1, stripLo_ = 0, stripHi_ = 0;  // the columns of the strip being noted
     const std::uint32_t* under_ = nullptr;         // the image of this drawing, if any
-    std::vector<PixelRect> changed_;
+    std::vector<Rect> changed_;
 };

@@ -100,15 +100,17 @@ void CheckChanges(const ChangeCase& c, bool overImage) {
     layer.Draw(lines, kW, kH, true, under);
     for (int step = 1; step <= c.steps; ++step) {
         c.change(lines, step);
-        std::vector<PixelRect> imageChanged;
+        std::vector<Rect> imageChanged;
         if (overImage) {
-            const PixelRect square{(step * 97) % (kW - 40) - 8, (step * 61) % (kH - 40) - 8, 0, 0};
-            imageChanged.push_back({square.x0, square.y0, square.x0 + 48, square.y0 + 48});
-            for (int y = std::max(0, square.y0); y < square.y0 + 48; ++y)
-                for (int x = std::max(0, square.x0); x < square.x0 + 48; ++x) image[std::size_t(y) * kW + std::size_t(x)] = 0xFF00FF00u + std::uint32_t(step);
+            // A square that may stick out at the left or the top.
+            const Rect square{(step * 97) % (kW - 40) - 8, (step * 61) % (kH - 40) - 8, 48, 48};
+            imageChanged.push_back(square);
+            for (int y = std::max(0, square.top); y < square.endY(); ++y)
+                for (int x = std::max(0, square.left); x < square.endX(); ++x)
+                    image[std::size_t(y) * kW + std::size_t(x)] = 0xFF00FF00u + std::uint32_t(step);
         }
         const std::vector<std::uint32_t> before = layer.pixels();
-        const std::vector<PixelRect> rects = layer.Draw(lines, kW, kH, false, under, imageChanged);
+        const std::vector<Rect> rects = layer.Draw(lines, kW, kH, false, under, imageChanged);
         OverlayLayer whole;
         whole.Draw(lines, kW, kH, true, under);
         ASSERT_EQ(layer.pixels(), whole.pixels()) << "step " << step;
@@ -117,7 +119,7 @@ void CheckChanges(const ChangeCase& c, bool overImage) {
                 const std::size_t i = std::size_t(y) * kW + std::size_t(x);
                 if (before[i] == layer.pixels()[i]) continue;
                 bool inside = false;
-                for (const PixelRect& r : rects) inside |= x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                for (const Rect& r : rects) inside |= r.contains(x, y);
                 ASSERT_TRUE(inside) << "step " << step << ": pixel (" << x << ", " << y << ") changed outside the rectangles";
             }
         }
