@@ -8,7 +8,12 @@
 // moment the first process has gone quiet after the release, so that the
 // moves it still had queued are counted too.
 //
-// Usage: x_drag WINDOW X Y MOVES INTERVAL_US PID [PID...]
+// With --fit SCALE,LEFT,TOP first, X, Y and the moves are in the pixels of
+// a layout shown scaled by SCALE with its corner at (LEFT, TOP) of the
+// window, and each point goes to the window pixel nearest to it: every move
+// then reaches the next layout pixel, as it does at the layout's own size.
+//
+// Usage: x_drag [--fit SCALE,LEFT,TOP] WINDOW X Y MOVES INTERVAL_US PID [PID...]
 // Prints one line
 //   moves=N cpu_ns=A,B,... slices=A,B,...
 // with each process's CPU time and its number of times on a CPU (context
@@ -21,7 +26,9 @@
 #include <time.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -83,9 +90,25 @@ bool WaitQuiet(int pid, double seconds) {
 
 }  // namespace
 
+// How layout points lie in the window: the identity unless --fit is given.
+struct Fit {
+    double scale = 1, left = 0, top = 0;
+    int X(double x) const { return int(std::lround(left + x * scale)); }
+    int Y(double y) const { return int(std::lround(top + y * scale)); }
+};
+
 int main(int argc, char** argv) {
+    Fit fit;
+    if (argc > 2 && std::strcmp(argv[1], "--fit") == 0) {
+        if (std::sscanf(argv[2], "%lf,%lf,%lf", &fit.scale, &fit.left, &fit.top) != 3 || !(fit.scale > 0)) {
+            std::fprintf(stderr, "x_drag: --fit wants SCALE,LEFT,TOP\n");
+            return 2;
+        }
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 7) {
-        std::fprintf(stderr, "usage: %s WINDOW X Y MOVES INTERVAL_US PID [PID...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--fit SCALE,LEFT,TOP] WINDOW X Y MOVES INTERVAL_US PID [PID...]\n", argv[0]);
         return 2;
     }
     const Window window = Window(std::strtoul(argv[1], nullptr, 0));
@@ -109,13 +132,13 @@ int main(int argc, char** argv) {
     const Window root = RootWindow(display, screen);
     int rootX = 0, rootY = 0;
     Window child = 0;
-    if (!XTranslateCoordinates(display, window, root, x, y, &rootX, &rootY, &child)) {
+    if (!XTranslateCoordinates(display, window, root, 0, 0, &rootX, &rootY, &child)) {
         std::fprintf(stderr, "x_drag: window %s is not on this screen\n", argv[1]);
         return 1;
     }
 
     // To the press point, and let the program settle before the clock runs.
-    XTestFakeMotionEvent(display, screen, rootX, rootY, CurrentTime);
+    XTestFakeMotionEvent(display, screen, rootX + fit.X(x), rootY + fit.Y(y), CurrentTime);
     XSync(display, False);
     if (!WaitQuiet(pids[0], 10)) {
         std::fprintf(stderr, "x_drag: the program did not go quiet before the drag\n");
@@ -133,7 +156,7 @@ int main(int argc, char** argv) {
         SleepUntil(next);
         offset += direction;
         if (offset == 40 || offset == 0) direction = -direction;
-        XTestFakeMotionEvent(display, screen, rootX + offset, rootY + offset, CurrentTime);
+        XTestFakeMotionEvent(display, screen, rootX + fit.X(x + offset), rootY + fit.Y(y + offset), CurrentTime);
         XFlush(display);
     }
     SleepUntil(next + interval);

@@ -10,7 +10,15 @@
 # the medians per move are compared. A run whose drag left the window's
 # pixels as they were fails: the press missed what it was meant to drag.
 #
-# Usage: bench/x_pointer_move.sh APPLET BASELINE CLIENT [RUNS [MOVES [INTERVAL_US]]]
+# With --window WIDTHxHEIGHT first, both windows have that size on a screen
+# of that size: the applet's window is made so once it shows (as a window
+# manager's full screen would), so that it shows its layout scaled to fit,
+# and the baseline is started with the size, scaling its surface and square
+# the same way. The drag's points are then layout pixels taken through the
+# fit (x_drag --fit), one layout pixel per move as at the layout's size, and
+# the line is x-pointer-move-scaled.
+#
+# Usage: bench/x_pointer_move.sh [--window WxH] APPLET BASELINE CLIENT [RUNS [MOVES [INTERVAL_US]]]
 # Prints
 #   x-pointer-move ratio=X target=1.5 applet=A us baseline=B us
 #     xserver-applet=C us xserver-baseline=D us switches-applet=E switches-baseline=F
@@ -18,15 +26,36 @@
 # each, and each program's times on a CPU per move.
 set -euo pipefail
 
+size=
+if [ "${1:-}" = --window ]; then
+  size=$2
+  shift 2
+fi
 applet=$1
 baseline=$2
 client=$3
 runs=${4:-5}
 moves=${5:-1500}
 interval=${6:-3000}
-# Tip C of the first star, in window pixels (the surface is at (8, 48)).
+# Tip C of the first star, in layout pixels (the surface is at (8, 48)).
 press_x=608
 press_y=248
+name=x-pointer-move
+target=1.5
+screen=1280x1024
+fit=()
+if [ -n "$size" ]; then
+  name=x-pointer-move-scaled
+  target=2
+  screen=$size
+  width=${size%x*}
+  height=${size#*x}
+  # The fit of the 1024 x 687 layout (window/view_fit.cpp, at one device
+  # pixel per window pixel): the largest uniform scale, centred.
+  fit=(--fit "$(awk -v w="$width" -v h="$height" 'BEGIN {
+    s = w / 1024; if (h / 687 < s) s = h / 687
+    printf "%.17g,%d,%d", s, int((w - 1024 * s) / 2 + 0.5), int((h - 687 * s) / 2 + 0.5) }')")
+fi
 
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "x_pointer_move.sh: $tool is missing (scripts/install-deps --tests installs it)" >&2; exit 1; }
@@ -43,7 +72,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$work/displayfd" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 number=
 read -r -t 20 number <"$work/displayfd" || true
@@ -58,8 +87,9 @@ window_sum() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
 
 # One drag over one program: prints "PROGRAM_NS XSERVER_NS PROGRAM_SLICES".
 measure() {
-  local program=$1 window="" line before after
-  "$program" >/dev/null 2>&1 &
+  local program=$1 window="" line before after args=()
+  [ -n "$size" ] && [ "$program" = "$baseline" ] && args=("$size")
+  "$program" "${args[@]}" >/dev/null 2>&1 &
   program_pid=$!
   for _ in $(seq 400); do
     window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
@@ -67,9 +97,17 @@ measure() {
     sleep 0.05
   done
   [ -n "$window" ] || { echo "x_pointer_move.sh: $program showed no window" >&2; exit 1; }
+  if [ -n "$size" ]; then
+    # With no window manager, the server makes the window so at once.
+    xdotool windowmove "$window" 0 0 windowsize "$window" "$width" "$height"
+    for _ in $(seq 100); do
+      [ "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')" = "$size" ] && break
+      sleep 0.05
+    done
+  fi
   sleep 0.3
   before=$(window_sum "$window")
-  line=$("$client" "$window" "$press_x" "$press_y" "$moves" "$interval" "$program_pid" "$xvfb_pid")
+  line=$("$client" "${fit[@]}" "$window" "$press_x" "$press_y" "$moves" "$interval" "$program_pid" "$xvfb_pid")
   after=$(window_sum "$window")
   kill "$program_pid"
   wait "$program_pid" 2>/dev/null || true
@@ -90,6 +128,6 @@ xa=$(per_move 2 "$work/applet" 1000)
 xb=$(per_move 2 "$work/baseline" 1000)
 sa=$(per_move 3 "$work/applet" 1)
 sb=$(per_move 3 "$work/baseline" 1)
-awk -v a="$a" -v b="$b" -v xa="$xa" -v xb="$xb" -v sa="$sa" -v sb="$sb" 'BEGIN {
-  printf "x-pointer-move ratio=%.3f target=1.5 applet=%.1f us baseline=%.1f us xserver-applet=%.1f us xserver-baseline=%.1f us switches-applet=%.1f switches-baseline=%.1f\n",
-    a / b, a, b, xa, xb, sa, sb }'
+awk -v n="$name" -v t="$target" -v a="$a" -v b="$b" -v xa="$xa" -v xb="$xb" -v sa="$sa" -v sb="$sb" 'BEGIN {
+  printf "%s ratio=%.3f target=%s applet=%.1f us baseline=%.1f us xserver-applet=%.1f us xserver-baseline=%.1f us switches-applet=%.1f switches-baseline=%.1f\n",
+    n, a / b, t, a, b, xa, xb, sa, sb }'

@@ -48,8 +48,8 @@ void SurfaceImage::DropShown(int index) {
 // it since the last Clear, and each of those was last drawn in white: every
 // pixel holds the color of the last drawing that covered it, and that is
 // the last drawing of some shape.
-std::vector<PixelRect> SurfaceImage::TakeChanged() {
-    std::vector<PixelRect> rects;
+std::vector<Rect> SurfaceImage::TakeChanged() {
+    std::vector<Rect> rects;
     if (changedCount_ == 0) return rects;
     for (int slot : drawnShapes_) {
         const ThinShape& shape = shapes_[std::size_t(slot)];
@@ -72,7 +72,7 @@ std::vector<PixelRect> SurfaceImage::TakeChanged() {
             shownWhite_[t] = white;
             return report;
         },
-        [&rects](const PixelRect& run) { rects.push_back(run); });
+        [&rects](const Rect& run) { rects.push_back(run); });
     for (int slot : drawnShapes_)
         for (std::int32_t t : shapes_[std::size_t(slot)].tiles) colored_[std::size_t(t)] = 0;
     changedCount_ = 0;

@@ -13,11 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-// Half-open pixel rectangle [x0, x1) x [y0, y1).
-struct PixelRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
+#include "canvas/rect.h"
 
 struct TileGrid {
     int width, height, tile;
@@ -30,7 +26,7 @@ struct TileGrid {
 // Takes every flagged tile of the record `flags` (one byte per tile of
 // `grid`, 1 for flagged), row by row and left to right, clearing its flag
 // and asking report(index) whether it is to be repainted. Neighbouring tiles
-// of one tile row that are reported are joined, and run(PixelRect) is given
+// of one tile row that are reported are joined, and run(Rect) is given
 // each run's rectangle, cut to the surface: sorted by row, then by column,
 // one height per tile row and never touching sideways. (No parameter is
 // called emit: Qt code including this defines that word away.)
@@ -42,7 +38,7 @@ void TakeTileRuns(std::uint8_t* flags, const TileGrid& grid, Report report, Run 
         const int y0 = ty * tile, y1 = y0 + tile < grid.height ? y0 + tile : grid.height;
         int start = -1, end = -1;  // the run of reported tiles being collected
         auto flush = [&] {
-            if (start >= 0) run(PixelRect{start * tile, y0, end * tile < grid.width ? end * tile : grid.width, y1});
+            if (start >= 0) run(Rect::FromEnds(start * tile, y0, end * tile < grid.width ? end * tile : grid.width, y1));
             start = -1;
         };
         for (int tx = 0; tx < tilesX;) {

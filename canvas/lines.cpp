@@ -96,7 +96,7 @@ void SurfaceImage::DrawLine(double x1, double y1, double x2, double y2, Rgb colo
         // Cut to the box of the image's pixel centres: an end inside keeps its
         // pixel, and a cut end rounds to a pixel on the image, so the walk
         // never leaves the image.
-        const ClipBox box{0, 0, double(width_ - 1), double(height_ - 1)};
+        const ClosedBox box{0, 0, double(width_ - 1), double(height_ - 1)};
         if (!InsideBox(ax, ay, box) || !InsideBox(bx, by, box)) {
             if (!ClipSegment(ax, ay, bx, by, box)) return;
             ax = RoundPixel(ax), ay = RoundPixel(ay), bx = RoundPixel(bx), by = RoundPixel(by);
@@ -119,7 +119,7 @@ void SurfaceImage::DrawLine(double x1, double y1, double x2, double y2, Rgb colo
     // lies inside that box.
     const double radius = penWidth_ / 2.0;
     const double margin = radius + 2;
-    const ClipBox box{-margin, -margin, width_ - 1 + margin, height_ - 1 + margin};
+    const ClosedBox box{-margin, -margin, width_ - 1 + margin, height_ - 1 + margin};
     if (!InsideBox(ax, ay, box) || !InsideBox(bx, by, box))
         if (!ClipSegment(ax, ay, bx, by, box)) return;
     ThickLine(ax, ay, bx, by, radius, color);
@@ -170,9 +170,9 @@ void SurfaceImage::ThinLine(int x0, int y0, int x1, int y1, Rgb color) {
 // major coordinate lies in the box are taken, each at the place the whole
 // walk gives it. Not remembered: the part differs from clip to clip.
 void SurfaceImage::ThinLineWithin(int x0, int y0, int x1, int y1, Rgb color) {
-    const PixelRect& box = lineClip_;
+    const Rect& box = lineClip_;
     const LineWalk line(x0, y0, x1, y1);
-    const long long lo = line.flat ? box.x0 : box.y0, hi = (line.flat ? box.x1 : box.y1) - 1LL;
+    const long long lo = line.flat ? box.left : box.top, hi = (line.flat ? box.endX() : box.endY()) - 1LL;
     const long long first = std::max(0LL, line.majorSign > 0 ? lo - line.major0 : line.major0 - hi);
     const long long last =
         std::min<long long>(line.steps, line.majorSign > 0 ? hi - line.major0 : line.major0 - lo);
@@ -182,7 +182,7 @@ void SurfaceImage::ThinLineWithin(int x0, int y0, int x1, int y1, Rgb color) {
             const int m = line.major0 + line.majorSign * i;
             const int n = line.minor0 + line.minorSign * int(minor(i));
             const int x = line.flat ? m : n, y = line.flat ? n : m;
-            if (x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1) Plot(x, y, color);
+            if (box.contains(x, y)) Plot(x, y, color);
         }
     });
 }

@@ -11,14 +11,14 @@ using Real = long double;
 // Which sides of `box` a point lies beyond.
 enum Outside : unsigned { kLeft = 1, kRight = 2, kTop = 4, kBottom = 8 };
 
-unsigned OutsideOf(Real x, Real y, const ClipBox& box) {
+unsigned OutsideOf(Real x, Real y, const ClosedBox& box) {
     return (x < box.x0 ? kLeft : 0u) | (x > box.x1 ? kRight : 0u) | (y < box.y0 ? kTop : 0u) |
            (y > box.y1 ? kBottom : 0u);
 }
 
 }  // namespace
 
-bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const ClipBox& box) {
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const ClosedBox& box) {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
         return false;
     Real ax = x0, ay = y0, bx = x1, by = y1;

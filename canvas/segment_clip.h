@@ -4,12 +4,14 @@
 // turns coordinates into whole pixels.
 #pragma once
 
-// A clipping box in pixel coordinates, closed on every side.
-struct ClipBox {
+// A box of doubles in pixel coordinates for cutting segments, closed on
+// every side: it holds the points with x0 <= x <= x1 and y0 <= y <= y1.
+// (The whole pixels of an image or a screen are a Rect, canvas/rect.h.)
+struct ClosedBox {
     double x0, y0, x1, y1;
 };
 
-inline bool InsideBox(double x, double y, const ClipBox& box) {
+inline bool InsideBox(double x, double y, const ClosedBox& box) {
     return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
 }
 
@@ -19,4 +21,4 @@ inline bool InsideBox(double x, double y, const ClipBox& box) {
 // was; an end outside moves onto the side it crosses, taking that side's
 // coordinate exactly. The work is in long double, so that ends as far apart
 // as -1e308 and 1e308 neither overflow nor lose the visible part.
-bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const ClipBox& box);
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const ClosedBox& box);

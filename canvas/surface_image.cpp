@@ -131,36 +131,36 @@ void SurfaceImage::MakeBackground() {
 namespace {
 
 // The pixels of a tile, cut to the image.
-PixelRect TilePixels(const TileGrid& grid, int index) {
+Rect TilePixels(const TileGrid& grid, int index) {
     const int x0 = (index % grid.tilesX) * grid.tile, y0 = (index / grid.tilesX) * grid.tile;
-    return {x0, y0, std::min(grid.width, x0 + grid.tile), std::min(grid.height, y0 + grid.tile)};
+    return Rect::FromEnds(x0, y0, std::min(grid.width, x0 + grid.tile), std::min(grid.height, y0 + grid.tile));
 }
 
 }  // namespace
 
 void SurfaceImage::ReadTile(int index, Rgb* out) const {
-    const PixelRect r = TilePixels(grid_, index);
-    const std::size_t count = std::size_t(r.x1 - r.x0);
-    for (int y = r.y0; y < r.y1; ++y)
-        std::memcpy(out + std::size_t(y - r.y0) * kTile, &pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(r.x0)],
+    const Rect r = TilePixels(grid_, index);
+    const std::size_t count = std::size_t(r.width);
+    for (int y = r.top; y < r.endY(); ++y)
+        std::memcpy(out + std::size_t(y - r.top) * kTile, &pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(r.left)],
                     sizeof(Rgb) * count);
 }
 
 void SurfaceImage::WriteTile(int index, const Rgb* in) {
-    const PixelRect r = TilePixels(grid_, index);
-    const std::size_t count = std::size_t(r.x1 - r.x0);
-    for (int y = r.y0; y < r.y1; ++y)
-        std::memcpy(&pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(r.x0)], in + std::size_t(y - r.y0) * kTile,
+    const Rect r = TilePixels(grid_, index);
+    const std::size_t count = std::size_t(r.width);
+    for (int y = r.top; y < r.endY(); ++y)
+        std::memcpy(&pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(r.left)], in + std::size_t(y - r.top) * kTile,
                     sizeof(Rgb) * count);
     MarkTile(index);
 }
 
 bool SurfaceImage::TileEquals(int index, const Rgb* pixels) const {
-    const PixelRect r = TilePixels(grid_, index);
-    const std::size_t count = std::size_t(r.x1 - r.x0);
-    for (int y = r.y0; y < r.y1; ++y)
-        if (std::memcmp(&pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(r.x0)],
-                        pixels + std::size_t(y - r.y0) * kTile, sizeof(Rgb) * count) != 0)
+    const Rect r = TilePixels(grid_, index);
+    const std::size_t count = std::size_t(r.width);
+    for (int y = r.top; y < r.endY(); ++y)
+        if (std::memcmp(&pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(r.left)],
+                        pixels + std::size_t(y - r.top) * kTile, sizeof(Rgb) * count) != 0)
             return false;
     return true;
 }

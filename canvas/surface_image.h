@@ -86,7 +86,7 @@ public:
     // While set, one-pixel lines leave out their pixels outside `box`: each
     // keeps exactly the pixels it would have, less those. Other drawing is
     // not restricted.
-    void setLineClip(const PixelRect& box) {
+    void setLineClip(const Rect& box) {
         lineClip_ = box;
         lineClipOn_ = true;
     }
@@ -113,7 +113,7 @@ public:
     // Rectangles (tile-aligned, clipped to the image) that changed since the
     // last call, without the tiles that are just as they were then; the
     // record starts empty again.
-    std::vector<PixelRect> TakeChanged();
+    std::vector<Rect> TakeChanged();
     bool HasChanged() const { return changedCount_ > 0; }
     // Called when the image changes while no change was pending, so that a
     // view can schedule one repaint for everything up to TakeChanged.
@@ -182,7 +182,7 @@ private:
     int penWidth_ = 1;
     Rgb fillColor_ = StoredPixel(0xFF000000u);  // as kept
     FillMode fillMode_ = FillMode::Transparent;
-    PixelRect lineClip_;
+    Rect lineClip_;
     bool lineClipOn_ = false;
     std::vector<Rgb> pixels_;
     // Empty while the background is plain white (MakeBackground of an all

@@ -63,12 +63,12 @@ void FillAtSeed(SurfaceImage& image, double sx, double sy, Rgb border) {
 
 // The box, on the image, of the circle DrawCircle draws around the tip, with
 // a pixel to spare; empty when none of it is on the image.
-PixelRect CircleBox(const Vertex& tip, double radius, const SurfaceImage& image) {
+Rect CircleBox(const Vertex& tip, double radius, const SurfaceImage& image) {
     const double reach = radius + 2;
     const double cx = std::floor(tip.x + 0.5), cy = std::floor(tip.y + 0.5);
     auto clamp = [](double v, int hi) { return v >= 0 ? (v <= hi ? int(v) : hi) : 0; };  // NaN: 0
-    return {clamp(cx - reach, image.width()), clamp(cy - reach, image.height()),
-            clamp(cx + reach + 1, image.width()), clamp(cy + reach + 1, image.height())};
+    return Rect::FromEnds(clamp(cx - reach, image.width()), clamp(cy - reach, image.height()),
+                          clamp(cx + reach + 1, image.width()), clamp(cy + reach + 1, image.height()));
 }
 
 // Steps 1 to 9 of one tip: black outline, fill from the seed, white outline.

@@ -41,8 +41,8 @@ void HeadlessView::Paint() {
     const int w = image.width(), h = image.height();
     for (const Rect& r : lastRuns_) {
         // Only what lies on the image is painted; the checks see the rest.
-        const int left = std::max(r.left, 0), right = std::min(r.right(), w - 1);
-        const int top = std::max(r.top, 0), bottom = std::min(r.bottom(), h - 1);
+        const int left = std::max(r.left, 0), right = std::min(r.endX(), w) - 1;
+        const int top = std::max(r.top, 0), bottom = std::min(r.endY(), h) - 1;
         if (left > right) continue;
         const std::size_t bytes = std::size_t(right - left + 1) * sizeof(Rgb);
         for (int y = top; y <= bottom; ++y) {

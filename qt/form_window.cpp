@@ -110,6 +110,7 @@ FormWindow::FormWindow(std::unique_ptr<PrintServices> services)
     MakeWidgets();
     // Above every control, shown only while the window is not the layout's size.
     view_ = new ScaledView(this, kLayoutSize);
+    view_->setSurface(gamenWidget_);
     view_->Refit();
     InstallTouchInput(gamenWidget_);
     ConnectSurface();
@@ -159,9 +160,13 @@ void FormWindow::Changed(Control& control, unsigned what) {
     QWidget* w = widget(&control);
     if (!w) return;
     constexpr unsigned kHeldBack = kCaptionChanged | kGeometryChanged;
-    if (frameHeld() && (what & kHeldBack)) {
+    // Scaled, they always wait for the next frame, which the view then
+    // paints in one pass with what they change (qt/scaled_view.h).
+    const bool forView = view_ && view_->isVisible() && !applyingHeld_;
+    if ((frameHeld() || forView) && (what & kHeldBack)) {
         held_[&control] |= what & kHeldBack;
         what &= ~kHeldBack;
+        if (forView) view_->AskFrame();
     }
     if (what & kSurfaceChanged) gamenWidget_->ScheduleFlush();
     // Each control's widget is of its kind's class (MakeWidgets).
@@ -180,19 +185,21 @@ void FormWindow::Changed(Control& control, unsigned what) {
     if (what & kColorsChanged) ApplyColors(w, control);
     if (what & kEnabledChanged) w->setEnabled(control.isEnabled());
     if (what & kVisibleChanged) w->setVisible(control.isVisible());
+    const QRect before = w->geometry();
     if (what & kGeometryChanged) {
         const QRect now(control.x(), control.y(), control.width(), control.height());
-        const QRect before = w->geometry();
-        if (now == before) return;
-        w->setGeometry(now);
-        // The focus frame keeps with the chosen tip's letter.
-        const int tip = form.keyboard.keyTip;
-        if (tip != 0 && &control == form.Label2(tip - 1)) {
-            const Rect frame = form.KeyTipFrame();
-            form.gamen->RepaintRect(frame.translated(before.x() - now.x(), before.y() - now.y()));
-            form.gamen->RepaintRect(frame);
+        if (now != before) {
+            w->setGeometry(now);
+            // The focus frame keeps with the chosen tip's letter.
+            const int tip = form.keyboard.keyTip;
+            if (tip != 0 && &control == form.Label2(tip - 1)) {
+                const Rect frame = form.KeyTipFrame();
+                form.gamen->RepaintRect(frame.translated(before.x() - now.x(), before.y() - now.y()));
+                form.gamen->RepaintRect(frame);
+            }
         }
     }
+    if (view_ && (what & ~kSurfaceChanged)) view_->ControlChanged(w, before);
 }
 
 // The frame held back during the drag is painted after the release's own
@@ -211,7 +218,7 @@ void FormWindow::ConnectSurface() {
         presses_.Release(p, b, x, y);
         if (!presses_.pressed()) DragEnded();
     };
-    g->KeyDown = [this](int key, int m) { form.gamen_KeyDown(key, m); };
+    g->KeyDown = [this](int key, int modifiers) { form.gamen_KeyDown(key, modifiers); };
     g->FocusFrame = [this] { return form.KeyTipFrame(); };
     // What the controls' making marked waits to be shown.
     if (form.gamen->repaintPending()) g->ScheduleFlush();
@@ -239,13 +246,27 @@ bool FormWindow::HoldFrame() {
     return true;
 }
 
-void FormWindow::PaintFrame() {
-    frameTimer_.stop();
+// Brings the held captions and places to their widgets.
+void FormWindow::ApplyHeld() {
     std::unordered_map<Control*, unsigned> held;
     held.swap(held_);
+    applyingHeld_ = true;
     for (const auto& [control, what] : held) Changed(*control, what);
+    applyingHeld_ = false;
+}
+
+void FormWindow::PaintFrame() {
+    frameTimer_.stop();
+    const auto applyHeld = [this] { ApplyHeld(); };
     QEvent request(QEvent::UpdateRequest);
-    QWidget::event(&request);
+    const auto sync = [this, &request] { QWidget::event(&request); };
+    // Scaled, the view takes the controls' repaints through its fit.
+    if (view_ && view_->isVisible()) {
+        view_->PaintFrame(sync, applyHeld);
+    } else {
+        applyHeld();
+        sync();
+    }
     lastFrame_.start();
 }
 
@@ -309,7 +330,11 @@ void FormWindow::EndPrintStep() {
     if (!steps_.empty()) steps_.pop_back();
 }
 
-void FormWindow::Print(const std::string& name) { prints().Print(QString::fromStdString(name)); }
+void FormWindow::Print(const std::string& name) {
+    // The page is the window as it is now: with the name just put on it.
+    ApplyHeld();
+    prints().Print(QString::fromStdString(name));
+}
 
 void FormWindow::Exit(int status) {
     // The event loop returns `status` and nothing is asked.

@@ -106,6 +106,12 @@ void GamenWidget::ScheduleFlush() {
 
 void GamenWidget::FlushImageChanges() {
     flushPending_ = false;
+    if (ShowScaled) {
+        const std::vector<Rect> image = gamen_->image()->TakeChanged();
+        const std::vector<Rect>& overlays = gamen_->TakeRepaintRuns();
+        if (!image.empty() || !overlays.empty()) ShowScaled(image, overlays);
+        return;
+    }
     const std::vector<Rect>& runs = gamen_->TakeRepaintRuns();
     if (runs.empty()) return;
     runs_.clear();
@@ -120,16 +126,20 @@ void GamenWidget::FlushImageChanges() {
 void GamenWidget::paintEvent(QPaintEvent* e) {
     // Changes the image has not reported yet are taken before anything is
     // shown, so that what the image knows of the screen stays true; the
-    // part of them outside this paint is painted next.
-    if (flushPending_ && PaintingOnScreen()) FlushImageChanges();
+    // part of them outside this paint is painted next. Shown scaled, the
+    // view takes them before it paints, and draws the image itself.
+    const bool onScreen = PaintingOnScreen();
+    if (flushPending_ && onScreen && !ShowScaled) FlushImageChanges();
     QPainter p(this);
     const QRegion& exposed = e->region();
     // Each rectangle of the region is copied under a clip of just that
     // rectangle: the painter then copies whole rows, where under the clip of
     // the whole region every pixel would go through the clip's spans.
-    for (const QRect& r : exposed) {
-        p.setClipRect(r);
-        p.drawImage(r.topLeft(), view_, r);
+    if (!ShowScaled || !onScreen) {
+        for (const QRect& r : exposed) {
+            p.setClipRect(r);
+            p.drawImage(r.topLeft(), view_, r);
+        }
     }
     p.setClipRegion(exposed);
 
@@ -151,7 +161,7 @@ void GamenWidget::paintEvent(QPaintEvent* e) {
     drawLines(gamen_->Line4);
     drawLines(gamen_->Line1);
 
-    const bool onPage = drawingPage_ && !PaintingOnScreen();
+    const bool onPage = drawingPage_ && !onScreen;
     const OverlayCircle& cursor = gamen_->Shape1;
     if (cursor.isVisible() && !onPage && exposed.intersects(Q(cursor.bounds()))) {
         // Pixel runs rather than the painter's ellipse, which at these sizes
@@ -163,7 +173,7 @@ void GamenWidget::paintEvent(QPaintEvent* e) {
     }
 
     // The keyboard's focus frame, above everything, on the screen only.
-    if (FocusFrame && hasFocus() && PaintingOnScreen()) {
+    if (FocusFrame && hasFocus() && onScreen) {
         const QRect frame = Q(FocusFrame());
         if (!frame.isEmpty() && exposed.intersects(frame)) {
             p.setPen(QPen(palette().color(QPalette::Highlight), 1));

@@ -27,6 +27,14 @@ public:
     // Takes gamen's record now and repaints what it holds.
     void FlushImageChanges();
 
+    // While set, the surface is shown scaled by another view
+    // (qt/scaled_view.h): what to repaint is handed to it instead, the
+    // image's own changes apart from the overlays', and a paint on the
+    // screen leaves the image out, as that view draws it below.
+    std::function<void(const std::vector<Rect>& image, const std::vector<Rect>& overlays)> ShowScaled;
+    // The image's pixels, without a copy.
+    const QImage& imageView() const { return view_; }
+
     // Pointer events in surface pixels, from `pointer` (the kind of device:
     // the mouse, a touch screen, a pen), with the button that changed (1
     // left, and a finger; 2 right; 4 middle; 8 any further one) and the

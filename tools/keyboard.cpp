@@ -18,12 +18,12 @@ constexpr int kFrameGap = 2;
 
 // Ctrl, Alt and Meta belong to the window's shortcuts; a key the surface
 // reads carries none of them (Shift and the keypad flag are allowed).
-bool PlainKey(int m) { return !(m & (kControlModifier | kAltModifier | kMetaModifier)); }
+bool PlainKey(int modifiers) { return !(modifiers & (kControlModifier | kAltModifier | kMetaModifier)); }
 
 }  // namespace
 
-void Form1::gamen_KeyDown(int key, int shift) {
-    if (!TipDragMode() || !PlainKey(shift)) return;
+void Form1::gamen_KeyDown(int key, int modifiers) {
+    if (!TipDragMode() || !PlainKey(modifiers)) return;
     const Action action(*this);  // one press of an arrow key is one move
     if (key >= Key_A && key <= Key_E) {
         // The frame leaves the old letter and outlines the new one.
@@ -34,7 +34,7 @@ void Form1::gamen_KeyDown(int key, int shift) {
         return;
     }
     if (keyboard.keyTip == 0) return;
-    const double step = (shift & kShiftModifier) ? kShiftKeyStep : kKeyStep;
+    const double step = (modifiers & kShiftModifier) ? kShiftKeyStep : kKeyStep;
     double dx = 0, dy = 0;
     switch (key) {
     case Key_Left: dx = -step; break;

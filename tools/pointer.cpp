@@ -24,7 +24,7 @@ void Form1::gamen_MouseDown(int button, double x, double y) {
     pointer.lastY = float(y);
 }
 
-void Form1::gamen_MouseMove(int /*button*/, double x, double y) {
+void Form1::gamen_MouseMove(int /*held*/, double x, double y) {
     OverlayCircle& cursor = gamen->Shape1;
     cursor.setLeftTop(x - cursor.width() / 2, y - cursor.height() / 2);
     if (SurfaceTool* tool = CurrentTool()) tool->Move(x, y);

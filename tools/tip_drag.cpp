@@ -50,11 +50,11 @@ private:
 std::unique_ptr<SurfaceTool> MakeTipDragTool(Form1& form) { return std::make_unique<TipDragTool>(form); }
 
 // The tip keeps the offset at which it was grabbed.
-void DragStep(Form1& form, int k, double x, double y) {
+void DragStep(Form1& form, int tipNumber, double x, double y) {
     const double dx = x - form.pointer.lastX;
     const double dy = y - form.pointer.lastY;
-    const int i = k - 1;  // zero-based tip, letter and leaving edge
-    Vertex& tip = form.star.DragTip(k);
+    const int i = tipNumber - 1;  // zero-based tip, letter and leaving edge
+    Vertex& tip = form.star.DragTip(tipNumber);
     tip.x += dx;
     tip.y += dy;
     Label* letter = form.Label2(i);

@@ -12,8 +12,9 @@ class Form1;
 
 std::unique_ptr<SurfaceTool> MakeTipDragTool(Form1& form);
 
-// Tip k (1..5) moves by the displacement from the pointer's last position
-// to (x, y), its letter and its two edges with it; the surface is cleared
-// unless "nonClear" is ticked, and the readouts and marks follow. The
-// arrow keys take the same step (tools/keyboard.cpp).
-void DragStep(Form1& form, int k, double x, double y);
+// Tip number `tipNumber` (1..5 for A..E, as dragVertex and keyTip hold it)
+// moves by the displacement from the pointer's last position to (x, y), its
+// letter and its two edges with it; the surface is cleared unless
+// "nonClear" is ticked, and the readouts and marks follow. The arrow keys
+// take the same step (tools/keyboard.cpp).
+void DragStep(Form1& form, int tipNumber, double x, double y);

@@ -55,6 +55,9 @@ def subset_font(path, family, text):
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(font)
+    # Its lines as high as the desktop's, in every browser.
+    from text_metrics import give_desktop_line_metrics
+    give_desktop_line_metrics(font)
     # A derived font goes by a name of its own.
     postscript = family.replace(' ', '')
     for record in font['name'].names:

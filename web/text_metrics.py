@@ -46,9 +46,21 @@ def vertical_metrics(font):
     return ascent, descent, gap
 
 
+def give_desktop_line_metrics(font):
+    # Sets each of the font's tables of ascent, descent and line gap (hhea,
+    # OS/2's typo and Windows values) to what the desktop's engine takes
+    # from the font, so that whichever table a browser reads, a line of text
+    # has the desktop's ascent and descent and its baseline sits where the
+    # desktop's does.
+    ascent, descent, gap = vertical_metrics(font)
+    hhea, os2 = font['hhea'], font['OS/2']
+    hhea.ascent, hhea.descent, hhea.lineGap = ascent, -descent, gap
+    os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = ascent, -descent, gap
+    os2.usWinAscent, os2.usWinDescent = ascent, descent
+
+
 def bold_face(font):
-    # A face that is bold itself, or of a bold weight, is not made bolder;
-    # neither is a fixed-pitch one.
+    # Whether the face is bold itself, or of a bold weight.
     os2 = font.get('OS/2')
     if os2 is not None:
         return bool(os2.fsSelection & (1 << 5)) or os2.usWeightClass >= 700
@@ -100,6 +112,7 @@ def main():
         for code, advance, x_min, x_max, script, mark in rows:
             parts.append(f'    {{0x{code:04X}, {advance}, {x_min}, {x_max}, {script}, {str(mark).lower()}}},\n')
         parts.append('};\n\n')
+        # A bold face is not made bolder, nor is a fixed-pitch one.
         synthetic_bold = not (bold_face(font) or font['post'].isFixedPitch)
         fonts.append(f'    {{u8"{family}", {font["head"].unitsPerEm}, {ascent}, {descent}, {gap}, '
                      f'{str(synthetic_bold).lower()}, kGlyphs{index}, sizeof kGlyphs{index} / sizeof kGlyphs{index}[0]}},\n')

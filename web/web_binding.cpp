@@ -345,15 +345,15 @@ public:
     // overlay changes is only emptied.
     int TakeRuns(bool all) {
         SurfaceImage& image = *form.gamen->image();
-        std::vector<PixelRect> changed = image.TakeChanged();
+        std::vector<Rect> changed = image.TakeChanged();
         form.gamen->TakeRepaintRuns();
         const int w = image.width(), h = image.height();
         // The whole surface, as when it is first shown.
-        if (all) changed.assign(1, PixelRect{0, 0, w, h});
+        if (all) changed.assign(1, Rect{0, 0, w, h});
         runs_.clear();
-        for (const PixelRect& r : changed) {
-            const int left = std::max(0, r.x0), top = std::max(0, r.y0);
-            const int right = std::min(w, r.x1), bottom = std::min(h, r.y1);
+        for (const Rect& r : changed) {
+            const int left = std::max(0, r.left), top = std::max(0, r.top);
+            const int right = std::min(w, r.endX()), bottom = std::min(h, r.endY());
             if (right <= left || bottom <= top) continue;
             runs_.insert(runs_.end(), {left, top, right - left, bottom - top});
         }
@@ -372,8 +372,8 @@ public:
             for (const OverlayLine* l : *lines)
                 if (l->isVisible()) lines_.push_back({l->x1(), l->y1(), l->x2(), l->y2(), l->width(), l->color() & 0xFFFFFFu});
         boxes_.clear();
-        for (const PixelRect& r : lineLayer.Draw(lines_, image.width(), image.height(), all))
-            boxes_.insert(boxes_.end(), {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        for (const Rect& r : lineLayer.Draw(lines_, image.width(), image.height(), all))
+            boxes_.insert(boxes_.end(), {r.left, r.top, r.width, r.height});
         return int(boxes_.size() / 4);
     }
     const int* boxes() const { return boxes_.data(); }

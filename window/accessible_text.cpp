@@ -70,8 +70,8 @@ std::vector<OptionGroupName> OptionGroupNames(const Form1& form) {
     return groups;
 }
 
-std::string ReadoutSentence(const Form1& form, int i) {
-    return form.Label3(i)->caption() + ' ' + Trimmed(form.Label5(i)->caption()) + ' ' + kDegrees;
+std::string ReadoutSentence(const Form1& form, int row) {
+    return form.Label3(row)->caption() + ' ' + Trimmed(form.Label5(row)->caption()) + ' ' + kDegrees;
 }
 
 std::string ValuesNotice(const Form1& form, const std::array<bool, kReadoutRows>& rows) {

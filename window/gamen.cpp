@@ -24,7 +24,7 @@ Rect Between(int left, int top, int right, int bottom) {
 
 bool ClipOverlaySegment(double& x1, double& y1, double& x2, double& y2) {
     return ClipSegment(x1, y1, x2, y2,
-                       ClipBox{-kOverlayReach, -kOverlayReach, kOverlayReach, kOverlayReach});
+                       ClosedBox{-kOverlayReach, -kOverlayReach, kOverlayReach, kOverlayReach});
 }
 
 // ---- OverlayLine ----
@@ -57,15 +57,15 @@ void OverlayLine::setSecondEnd(double x, double y) { setEnds(x1_, y1_, x, y); }
 void OverlayLine::setX1(double x) { setEnds(x, y1_, x2_, y2_); }
 void OverlayLine::setX2(double x) { setEnds(x1_, y1_, x, y2_); }
 
-void OverlayLine::setColor(Rgb c) {
-    if (c == color_) return;
-    color_ = c;
+void OverlayLine::setColor(Rgb color) {
+    if (color == color_) return;
+    color_ = color;
     Repaint();
 }
 
-void OverlayLine::setVisible(bool v) {
-    if (v == visible_) return;
-    visible_ = v;
+void OverlayLine::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
     if (owner_) owner_->RepaintLine(*this);  // shown or uncovered
 }
 
@@ -101,10 +101,10 @@ void OverlayCircle::setBox(double left, double top, double width, double height)
 void OverlayCircle::setLeftTop(double left, double top) { setBox(left, top, width_, height_); }
 void OverlayCircle::setWidth(double width) { setBox(left_, top_, width, height_); }
 
-void OverlayCircle::setVisible(bool v) {
-    if (v == visible_) return;
+void OverlayCircle::setVisible(bool visible) {
+    if (visible == visible_) return;
     const Rect before = visible_ ? bounds() : Rect();
-    visible_ = v;
+    visible_ = visible;
     Changed(before);
 }
 
@@ -157,7 +157,7 @@ void Gamen::Pending() {
 }
 
 void Gamen::RepaintRect(const Rect& r) {
-    if (!r.isEmpty()) MarkDirtyBox(r.left, r.top, r.right(), r.bottom());
+    MarkDirtyBox(r);
 }
 
 void Gamen::RepaintLine(const OverlayLine& line) {
@@ -165,19 +165,18 @@ void Gamen::RepaintLine(const OverlayLine& line) {
     // rounding.
     ForEachBandPiece(line.x1(), line.y1(), line.x2(), line.y2(), line.width() / 2.0 + 1,
                      Rect{0, 0, image_->width(), image_->height()}, [this](const Rect& piece) {
-                         MarkDirtyBox(piece.left, piece.top, piece.right(), piece.bottom());
+                         MarkDirtyBox(piece);
                          return false;
                      });
 }
 
-// Marks the tiles that the box of pixels [left, right] x [top, bottom] meets
-// on the image.
-void Gamen::MarkDirtyBox(int left, int top, int right, int bottom) {
+// Marks the tiles that `box` meets on the image.
+void Gamen::MarkDirtyBox(const Rect& box) {
     const int tile = SurfaceImage::kTile;
     const int w = image_->width(), h = image_->height();
-    left = std::max(left, 0), top = std::max(top, 0);
-    right = std::min(right, w - 1), bottom = std::min(bottom, h - 1);
-    if (left > right || top > bottom) return;
+    const int left = std::max(box.left, 0), top = std::max(box.top, 0);
+    const int right = std::min(box.endX(), w) - 1, bottom = std::min(box.endY(), h) - 1;
+    if (box.isEmpty() || left > right || top > bottom) return;
     const int tilesX = (w + tile - 1) / tile;
     if (dirty_.empty()) dirty_.assign(std::size_t(tilesX) * std::size_t((h + tile - 1) / tile), 0);
     const int tx0 = left / tile, tx1 = right / tile;
@@ -189,8 +188,7 @@ void Gamen::MarkDirtyBox(int left, int top, int right, int bottom) {
 
 const std::vector<Rect>& Gamen::TakeRepaintRuns() {
     pending_ = true;  // so that marking the image's changes tells nobody
-    for (const PixelRect& r : image_->TakeChanged())
-        RepaintRect(Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    for (const Rect& r : image_->TakeChanged()) RepaintRect(r);
     pending_ = false;
     runs_.clear();
     if (!dirtyAny_) return runs_;
@@ -198,6 +196,6 @@ const std::vector<Rect>& Gamen::TakeRepaintRuns() {
     const TileGrid grid(image_->width(), image_->height(), SurfaceImage::kTile);
     TakeTileRuns(
         dirty_.data(), grid, [](int) { return true; },
-        [this](const PixelRect& r) { runs_.push_back(Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0}); });
+        [this](const Rect& r) { runs_.push_back(r); });
     return runs_;
 }

@@ -39,10 +39,10 @@ public:
     void setX1(double x);
     void setX2(double x);
     Rgb color() const { return color_; }
-    void setColor(Rgb c);
+    void setColor(Rgb color);
     int width() const { return width_; }
     bool isVisible() const { return visible_; }
-    void setVisible(bool v);
+    void setVisible(bool visible);
     // Rectangle in surface pixels that the line covers when visible.
     Rect bounds() const;
 
@@ -68,7 +68,7 @@ public:
     void setLeftTop(double left, double top);
     void setWidth(double width);
     bool isVisible() const { return visible_; }
-    void setVisible(bool v);
+    void setVisible(bool visible);
     Rect bounds() const;
     // The square of whole pixels the outline spans edge to edge:
     // min(width, height) pixels on each side, rounded, centred on the box's
@@ -126,7 +126,7 @@ public:
     const std::vector<Rect>& TakeRepaintRuns();
 
 private:
-    void MarkDirtyBox(int left, int top, int right, int bottom);
+    void MarkDirtyBox(const Rect& box);
     void Pending();
 
     SurfaceImage* image_;
@@ -145,8 +145,7 @@ template <class Piece>
 bool ForEachBandPiece(double x1, double y1, double x2, double y2, double reach, const Rect& area,
                       Piece piece) {
     if (!ClipSegment(x1, y1, x2, y2,
-                     ClipBox{area.left - reach, area.top - reach, area.left + area.width + reach,
-                             area.top + area.height + reach}))
+                     ClosedBox{area.left - reach, area.top - reach, area.endX() + reach, area.endY() + reach}))
         return false;
     const double length = std::max(std::fabs(x2 - x1), std::fabs(y2 - y1));
     const int pieces = std::max(1, int(std::ceil(length / SurfaceImage::kTile)));

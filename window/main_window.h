@@ -98,8 +98,10 @@ public:
     void Command1_Click();  // 初期画面
     void Command7_Click();  // 星型正五角形
     void Check2_Click(int index);  // angle / ANGLE
+    // The surface's pointer in surface pixels (window/keys.h's buttons): the
+    // button that went down or came up, or for a move the buttons held.
     void gamen_MouseDown(int button, double x, double y);
-    void gamen_MouseMove(int button, double x, double y);
+    void gamen_MouseMove(int held, double x, double y);
     void gamen_MouseUp(int button, double x, double y);
     void Command5_Click();  // 直線
     void Check1_Click(int index);
@@ -115,14 +117,16 @@ public:
     void Redo();
     void UndoButton_Click();  // ←
     void RedoButton_Click();  // →
-    // A key anywhere in the window (window/keys.h): Ctrl+Z undoes, Ctrl+Y
-    // and Ctrl+Shift+Z redo (Meta for Ctrl where the platform has it).
-    // Returns whether the key was one of these.
-    bool Form_KeyDown(int key, int shift);
+    // A key anywhere in the window with the modifier keys held (both as
+    // window/keys.h has them): Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo
+    // (Meta for Ctrl where the platform has it). Returns whether the key was
+    // one of these.
+    bool Form_KeyDown(int key, int modifiers);
     const UndoHistory& history() const { return history_; }
     void HelpButton_Click();  // ？: the help page
-    // A key on the focused surface (window/keys.h).
-    void gamen_KeyDown(int key, int shift);
+    // A key on the focused surface with the modifier keys held (both as
+    // window/keys.h has them).
+    void gamen_KeyDown(int key, int modifiers);
     // The press held on the surface ends here as its release would.
     void EndPress();
     // Whether the press held on the surface holds a tip, a memo stroke or a
@@ -228,9 +232,9 @@ struct OptionGroupName {
 };
 std::vector<OptionGroupName> OptionGroupNames(const Form1& form);
 
-// The sentence of readout row i (0..4 the tips, 5 the total) for a readout
-// text such as " 61": "∠Ａ 61 度".
-std::string ReadoutSentence(const Form1& form, int i);
+// The sentence of readout row `row` (0..4 the tips, 5 the total) for a
+// readout text such as " 61": "∠Ａ 61 度".
+std::string ReadoutSentence(const Form1& form, int row);
 
 // What a screen reader says when the readouts are told (ValuesTold): the
 // sentences of the rows in `rows` that the window shows, joined by "、";

@@ -28,18 +28,18 @@ void OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int heigh
     const std::uint32_t c = shape.color;
     // 0xRRGGBB to the bytes R, G, B, A of a little-endian word.
     line.rgba = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-    PixelRect& box = line.box;
-    box = {width, height, 0, 0};
+    // The box of every run, from its first pixels to one past its last.
+    int boxX0 = width, boxY0 = height, boxX1 = 0, boxY1 = 0;
     if (line.runs.capacity() == 0) line.runs.reserve(std::size_t(std::min(height, 1024)));
     // The band's or the thin line's runs come row after row (a flat thin
     // line's maybe upwards); the discs' few go apart.
     std::vector<std::array<int, 3>>* into = &line.runs;
-    const auto run = [&into, &box](int y, int x0, int x1) {
+    const auto run = [&](int y, int x0, int x1) {
         into->push_back({y, x0, x1});
-        box.x0 = std::min(box.x0, x0);
-        box.x1 = std::max(box.x1, x1);
-        box.y0 = std::min(box.y0, y);
-        box.y1 = std::max(box.y1, y + 1);
+        boxX0 = std::min(boxX0, x0);
+        boxX1 = std::max(boxX1, x1);
+        boxY0 = std::min(boxY0, y);
+        boxY1 = std::max(boxY1, y + 1);
     };
     double x1 = shape.x1, y1 = shape.y1, x2 = shape.x2, y2 = shape.y2;
     if (ClipOverlaySegment(x1, y1, x2, y2)) {
@@ -60,18 +60,18 @@ void OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int heigh
         }
     }
     if (line.runs.size() > 1 && line.runs.front()[0] > line.runs.back()[0]) std::reverse(line.runs.begin(), line.runs.end());
-    if (line.runs.empty() && line.ends.empty()) box = {};
+    line.box = line.runs.empty() && line.ends.empty() ? Rect() : Rect::FromEnds(boxX0, boxY0, boxX1, boxY1);
 }
 
 // Clears the pixels of `line` and notes them as places to draw again, row
 // by row (a row's places beyond the first few are joined into its last),
 // and the columns they take in each strip of rows.
 void OverlayLayer::AddRows(const Line& line) {
-    if (line.box.empty()) return;
-    dirtyTop_ = std::min(dirtyTop_, line.box.y0);
-    dirtyBottom_ = std::max(dirtyBottom_, line.box.y1);
-    dirtyLeft_ = std::min(dirtyLeft_, line.box.x0);
-    dirtyRight_ = std::max(dirtyRight_, line.box.x1);
+    if (line.box.isEmpty()) return;
+    dirtyTop_ = std::min(dirtyTop_, line.box.top);
+    dirtyBottom_ = std::max(dirtyBottom_, line.box.endY());
+    dirtyLeft_ = std::min(dirtyLeft_, line.box.left);
+    dirtyRight_ = std::max(dirtyRight_, line.box.endX());
     const std::ptrdiff_t w = width_;
     for (const auto* runs : {&line.runs, &line.ends}) {
         int strip = -1, lo = 0, hi = 0;
@@ -101,8 +101,8 @@ void OverlayLayer::AddRows(const Line& line) {
     }
 }
 
-const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineShape>& lines, int width, int height,
-                                                 bool all) {
+const std::vector<Rect>& OverlayLayer::Draw(const std::vector<OverlayLineShape>& lines, int width, int height,
+                                            bool all) {
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
@@ -147,12 +147,12 @@ const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineSh
     }
     if (dirtyTop_ >= dirtyBottom_) return changed_;
 
-    const PixelRect dirty{dirtyLeft_, dirtyTop_, dirtyRight_, dirtyBottom_};
+    const Rect dirty = Rect::FromEnds(dirtyLeft_, dirtyTop_, dirtyRight_, dirtyBottom_);
     // Every line's pixels in those places are drawn again, lowest first.
     for (const Line* l = drawn; l != drawnEnd; ++l) {
         const Line& line = *l;
-        const PixelRect& b = line.box;
-        if (b.x1 <= dirty.x0 || b.x0 >= dirty.x1 || b.y1 <= dirty.y0 || b.y0 >= dirty.y1) continue;
+        const Rect& b = line.box;
+        if (b.endX() <= dirty.left || b.left >= dirty.endX() || b.endY() <= dirty.top || b.top >= dirty.endY()) continue;
         const auto fill = [&](const std::array<int, 3>& run) {
             const std::size_t row = std::size_t(run[0]);
             const std::pair<int, int>* spans = &rowSpans_[row * kRowSpans];
@@ -161,15 +161,15 @@ const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineSh
                 if (e > a) std::fill(pixels_.begin() + run[0] * w + a, pixels_.begin() + run[0] * w + e, line.rgba);
             }
         };
-        auto it = std::lower_bound(line.runs.begin(), line.runs.end(), dirty.y0,
+        auto it = std::lower_bound(line.runs.begin(), line.runs.end(), dirty.top,
                                    [](const std::array<int, 3>& run, int y) { return run[0] < y; });
-        for (; it != line.runs.end() && (*it)[0] < dirty.y1; ++it) fill(*it);
+        for (; it != line.runs.end() && (*it)[0] < dirty.endY(); ++it) fill(*it);
         for (const auto& run : line.ends) fill(run);
     }
-    std::fill(rowCounts_.begin() + dirty.y0, rowCounts_.begin() + dirty.y1, 0);
+    std::fill(rowCounts_.begin() + dirty.top, rowCounts_.begin() + dirty.endY(), 0);
     // The rectangles to copy: in each strip of rows, the columns the changed
     // lines take there, joined where they lie near each other.
-    for (int s = dirty.y0 / kStrip; s <= (dirty.y1 - 1) / kStrip; ++s) {
+    for (int s = dirty.top / kStrip; s <= (dirty.endY() - 1) / kStrip; ++s) {
         auto& ranges = strips_[std::size_t(s)];
         if (ranges.empty()) continue;
         std::sort(ranges.begin(), ranges.end());
@@ -180,7 +180,7 @@ const std::vector<PixelRect>& OverlayLayer::Draw(const std::vector<OverlayLineSh
                 cur.second = std::max(cur.second, ranges[j].second);
                 continue;
             }
-            changed_.push_back({cur.first, y0, cur.second, y1});
+            changed_.push_back(Rect::FromEnds(cur.first, y0, cur.second, y1));
             if (j < ranges.size()) cur = ranges[j];
         }
         ranges.clear();

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "canvas/damage_records.h"
+#include "canvas/rect.h"
 
 // One line as the surface has it: ends, pen width, color 0xRRGGBB.
 struct OverlayLineShape {
@@ -36,7 +36,7 @@ public:
     // Draws `lines`, lowest first, on a layer of width x height pixels; with
     // `all` (or a new size) the whole layer. Returns the rectangles whose
     // pixels may differ from the last drawing.
-    const std::vector<PixelRect>& Draw(const std::vector<OverlayLineShape>& lines, int width, int height, bool all);
+    const std::vector<Rect>& Draw(const std::vector<OverlayLineShape>& lines, int width, int height, bool all);
 
     // The whole layer, row by row: the bytes R, G, B, A of each little-endian
     // word (A 255 on a line, the word 0 elsewhere).
@@ -48,7 +48,7 @@ private:
         std::uint32_t rgba = 0;
         std::vector<std::array<int, 3>> runs;  // y, x0, x1 (x1 excluded), by row
         std::vector<std::array<int, 3>> ends;  // the end discs' runs
-        PixelRect box;
+        Rect box;
     };
     static void Rasterise(const OverlayLineShape& shape, int width, int height, Line& line);
     void AddRows(const Line& line);
@@ -62,5 +62,5 @@ private:
     std::vector<int> rowCounts_;                 // how many each row has
     std::vector<std::vector<std::pair<int, int>>> strips_;  // their columns, by strip
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;  // around them all
-    std::vector<PixelRect> changed_;
+    std::vector<Rect> changed_;
 };

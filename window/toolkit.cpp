@@ -67,8 +67,8 @@ void CommandButton::click() {
 
 // ---- CheckBox ----
 
-void CheckBox::setValue(int v) {
-    const int tick = v != 0 ? 1 : 0;
+void CheckBox::setValue(int value) {
+    const int tick = value != 0 ? 1 : 0;
     if (tick == value_) return;
     value_ = tick;
     Notify(kValueChanged);

@@ -21,25 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "canvas/rect.h"
 #include "window/label_text.h"
 
 using Rgb = std::uint32_t;
-
-// A rectangle of whole pixels: left, top, width, height.
-struct Rect {
-    int left = 0, top = 0, width = 0, height = 0;
-    bool isEmpty() const { return width <= 0 || height <= 0; }
-    int right() const { return left + width - 1; }
-    int bottom() const { return top + height - 1; }
-    bool operator==(const Rect& o) const {
-        return left == o.left && top == o.top && width == o.width && height == o.height;
-    }
-    bool operator!=(const Rect& o) const { return !(*this == o); }
-    Rect translated(int dx, int dy) const { return {left + dx, top + dy, width, height}; }
-    Rect adjusted(int dl, int dt, int dr, int db) const {
-        return {left + dl, top + dt, width - dl + dr, height - dt + db};
-    }
-};
 
 // A font of the layout: the family by its Windows name (a binding maps it
 // to an installed font), the size in pixels, bold, and the horizontal
@@ -252,7 +237,7 @@ public:
     int value() const { return value_; }
     bool isChecked() const { return value_ != 0; }
     // 0 unticks, anything else ticks; runs Click only if the tick changes.
-    void setValue(int v);
+    void setValue(int value);
     // A pupil's click: the tick turns over (while enabled).
     void click() override;
     // Before a pupil's click turns the tick over.

@@ -7,13 +7,6 @@
 
 namespace {
 
-// A box as [x0, x1) x [y0, y1).
-struct Span {
-    int x0, y0, x1, y1;
-};
-
-Span SpanOf(const Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
-
 // The two ranges [a0, a1) and [b0, b1) share at least half of the shorter.
 bool MostlyLevel(int a0, int a1, int b0, int b1) {
     const int shared = std::min(a1, b1) - std::max(a0, b0);
@@ -32,43 +25,43 @@ int Edge(int own, int near, int sign, bool nearOnTop) {
 }
 
 bool Answers(const Control* c) {
-    return dynamic_cast<const CheckBox*>(c) != nullptr || dynamic_cast<const OptionButton*>(c) != nullptr;
+    return c->kind() == ControlKind::CheckBox || c->kind() == ControlKind::OptionButton;
 }
 
 }  // namespace
 
 std::vector<TouchCell> TouchCells(const Form1& form) {
-    std::vector<Span> boxes;
+    std::vector<Rect> boxes;
     std::vector<const Control*> owners;
     for (const Control* c : form.controls()) {
         if (c->parent() != nullptr || c->geometry().isEmpty()) continue;
-        boxes.push_back(SpanOf(c->geometry()));
+        boxes.push_back(c->geometry());
         owners.push_back(c);
     }
     std::vector<TouchCell> cells;
     for (std::size_t i = 0; i < owners.size(); ++i) {
         if (!Answers(owners[i])) continue;
-        const Span b = boxes[i];
+        const Rect b = boxes[i];
         // Controls later in the order lie on top.
         const auto edge = [i](int own, int near, int sign, std::size_t j) { return Edge(own, near, sign, j > i); };
         // Along its row first: the controls mostly level with it, and
         // half-way to the client area's edge where none is.
-        int x0 = b.x0 / 2, x1 = b.x1 + (Form1::kLayoutWidth - b.x1) / 2;
+        int x0 = b.left / 2, x1 = b.endX() + (Form1::kLayoutWidth - b.endX()) / 2;
         for (std::size_t j = 0; j < owners.size(); ++j) {
-            const Span o = boxes[j];
-            if (j == i || !MostlyLevel(b.y0, b.y1, o.y0, o.y1)) continue;
-            if (o.x0 + o.x1 < b.x0 + b.x1) x0 = std::max(x0, edge(b.x0, o.x1, -1, j));
-            if (o.x0 + o.x1 > b.x0 + b.x1) x1 = std::min(x1, edge(b.x1, o.x0, +1, j));
+            const Rect o = boxes[j];
+            if (j == i || !MostlyLevel(b.top, b.endY(), o.top, o.endY())) continue;
+            if (o.left + o.endX() < b.left + b.endX()) x0 = std::max(x0, edge(b.left, o.endX(), -1, j));
+            if (o.left + o.endX() > b.left + b.endX()) x1 = std::min(x1, edge(b.endX(), o.left, +1, j));
         }
         // Then up and down, to whatever lies above or below that width.
-        int y0 = b.y0 / 2, y1 = b.y1 + (Form1::kLayoutHeight - b.y1) / 2;
+        int y0 = b.top / 2, y1 = b.endY() + (Form1::kLayoutHeight - b.endY()) / 2;
         for (std::size_t j = 0; j < owners.size(); ++j) {
-            const Span o = boxes[j];
-            if (j == i || std::min(x1, o.x1) <= std::max(x0, o.x0)) continue;
-            if (o.y0 + o.y1 < b.y0 + b.y1) y0 = std::max(y0, edge(b.y0, o.y1, -1, j));
-            if (o.y0 + o.y1 > b.y0 + b.y1) y1 = std::min(y1, edge(b.y1, o.y0, +1, j));
+            const Rect o = boxes[j];
+            if (j == i || std::min(x1, o.endX()) <= std::max(x0, o.left)) continue;
+            if (o.top + o.endY() < b.top + b.endY()) y0 = std::max(y0, edge(b.top, o.endY(), -1, j));
+            if (o.top + o.endY() > b.top + b.endY()) y1 = std::min(y1, edge(b.endY(), o.top, +1, j));
         }
-        cells.push_back({owners[i], {x0, y0, x1 - x0, y1 - y0}});
+        cells.push_back({owners[i], Rect::FromEnds(x0, y0, x1, y1)});
     }
     return cells;
 }

@@ -101,13 +101,13 @@ const std::array<FormShortcut, 3> kHistoryShortcuts = {{
     {Key_Z, kControlModifier | kShiftModifier, &Form1::RedoButton_Click},
 }};
 
-bool Form1::Form_KeyDown(int key, int shift) {
+bool Form1::Form_KeyDown(int key, int modifiers) {
     // Meta is the Ctrl of some keyboards (the Command key); Alt makes
     // another key.
-    if (shift & kMetaModifier) shift = (shift & ~kMetaModifier) | kControlModifier;
-    shift &= kControlModifier | kShiftModifier | kAltModifier;
+    if (modifiers & kMetaModifier) modifiers = (modifiers & ~kMetaModifier) | kControlModifier;
+    modifiers &= kControlModifier | kShiftModifier | kAltModifier;
     for (const FormShortcut& s : kHistoryShortcuts) {
-        if (s.key == key && s.modifiers == shift) {
+        if (s.key == key && s.modifiers == modifiers) {
             (this->*s.run)();
             return true;
         }

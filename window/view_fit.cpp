@@ -41,10 +41,10 @@ FitPoint ToLayout(const ViewFit& fit, double x, double y) {
     return {back(x, fit.left), back(y, fit.top)};
 }
 
-FitRect ToWindow(const ViewFit& fit, FitRect r) {
+Rect ToWindow(const ViewFit& fit, const Rect& r) {
     if (fit.natural) return r;
-    return {int(std::floor(fit.left + r.left * fit.scale)), int(std::floor(fit.top + r.top * fit.scale)),
-            int(std::ceil(fit.left + r.right * fit.scale)), int(std::ceil(fit.top + r.bottom * fit.scale))};
+    return Rect::FromEnds(int(std::floor(fit.left + r.left * fit.scale)), int(std::floor(fit.top + r.top * fit.scale)),
+                          int(std::ceil(fit.left + r.endX() * fit.scale)), int(std::ceil(fit.top + r.endY() * fit.scale)));
 }
 
 FitSize OpeningSize(FitSize layout, FitSize available) {

@@ -7,17 +7,14 @@
 // logical pixels) and layout pixels, without any toolkit.
 #pragma once
 
+#include "canvas/rect.h"
+
 struct FitSize {
     int width = 0, height = 0;
 };
 
 struct FitPoint {
     int x = 0, y = 0;
-};
-
-// A rectangle [left, right) x [top, bottom).
-struct FitRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // How a layout of `layout` size lies in a window.
@@ -44,7 +41,7 @@ FitPoint ToLayout(const ViewFit& fit, double x, double y);
 
 // The window pixels that show the layout rectangle `r`: every window pixel
 // that any part of `r` reaches.
-FitRect ToWindow(const ViewFit& fit, FitRect r);
+Rect ToWindow(const ViewFit& fit, const Rect& r);
 
 // The size the window opens with on a screen whose free area is `available`:
 // the layout's own size when it fits there, else the largest size of the

@@ -6,6 +6,7 @@
 // view that copies only the reported rectangles must still show the image.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -31,9 +32,9 @@ public:
         : image_(image), shown_(std::size_t(image.width() * image.height()), kWhite) {}
     // Takes the changes; returns the first pixel that differs, or "".
     std::string Refresh(SurfaceImage& image) {
-        for (const PixelRect& r : image.TakeChanged())
-            for (int y = r.y0; y < r.y1; ++y)
-                for (int x = r.x0; x < r.x1; ++x) shown_[Index(x, y)] = image.pixel(x, y);
+        for (const Rect& r : image.TakeChanged())
+            for (int y = r.top; y < r.endY(); ++y)
+                for (int x = r.left; x < r.endX(); ++x) shown_[Index(x, y)] = image.pixel(x, y);
         for (int y = 0; y < image_.height(); ++y)
             for (int x = 0; x < image_.width(); ++x)
                 if (shown_[Index(x, y)] != image_.pixel(x, y))
@@ -175,7 +176,7 @@ struct RunsCase {
     const char* name;
     const char* flagged;  // "row0/row1"
     const char* turnedDown;
-    std::vector<PixelRect> runs;
+    std::vector<std::array<int, 4>> runs;  // each from x0, y0 up to x1, y1
 };
 
 std::ostream& operator<<(std::ostream& os, const RunsCase& c) { return os << c.name; }
@@ -197,14 +198,14 @@ TEST_P(TileRuns, JoinReportedNeighboursOfARowAndClearEveryFlag) {
     const std::vector<std::uint8_t> down = TileRows(c.turnedDown);
     ASSERT_EQ(flags.size(), std::size_t(grid.count()));
     std::vector<int> asked;
-    std::vector<PixelRect> runs;
+    std::vector<Rect> runs;
     TakeTileRuns(
         flags.data(), grid,
         [&](int index) {
             asked.push_back(index);
             return !down[std::size_t(index)];
         },
-        [&](const PixelRect& r) { runs.push_back(r); });
+        [&](const Rect& r) { runs.push_back(r); });
     std::vector<int> flaggedTiles;
     for (int t = 0; t < grid.count(); ++t)
         if (flagged[std::size_t(t)]) flaggedTiles.push_back(t);
@@ -212,10 +213,8 @@ TEST_P(TileRuns, JoinReportedNeighboursOfARowAndClearEveryFlag) {
     EXPECT_EQ(flags, std::vector<std::uint8_t>(flags.size(), 0));
     ASSERT_EQ(runs.size(), c.runs.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        EXPECT_EQ(runs[i].x0, c.runs[i].x0) << "run " << i;
-        EXPECT_EQ(runs[i].y0, c.runs[i].y0) << "run " << i;
-        EXPECT_EQ(runs[i].x1, c.runs[i].x1) << "run " << i;
-        EXPECT_EQ(runs[i].y1, c.runs[i].y1) << "run " << i;
+        const auto& [x0, y0, x1, y1] = c.runs[i];
+        EXPECT_EQ(runs[i], Rect::FromEnds(x0, y0, x1, y1)) << "run " << i;
     }
 }
 

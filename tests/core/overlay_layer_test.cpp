@@ -94,7 +94,7 @@ TEST_P(OverlayLayerChanges, EqualsAWholeDrawingAndReportsEveryChangedPixel) {
     for (int step = 1; step <= c.steps; ++step) {
         c.change(lines, step);
         const std::vector<std::uint32_t> before = layer.pixels();
-        const std::vector<PixelRect> rects = layer.Draw(lines, kW, kH, false);
+        const std::vector<Rect> rects = layer.Draw(lines, kW, kH, false);
         OverlayLayer whole;
         whole.Draw(lines, kW, kH, true);
         ASSERT_EQ(layer.pixels(), whole.pixels()) << "step " << step;
@@ -103,7 +103,7 @@ TEST_P(OverlayLayerChanges, EqualsAWholeDrawingAndReportsEveryChangedPixel) {
                 const std::size_t i = std::size_t(y) * kW + std::size_t(x);
                 if (before[i] == layer.pixels()[i]) continue;
                 bool inside = false;
-                for (const PixelRect& r : rects) inside |= x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                for (const Rect& r : rects) inside |= r.contains(x, y);
                 ASSERT_TRUE(inside) << "step " << step << ": pixel (" << x << ", " << y << ") changed outside the rectangles";
             }
         }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-const ClipBox kBox{0, 0, 10, 10};
+const ClosedBox kBox{0, 0, 10, 10};
 
 struct ClipCase {
     const char* name;

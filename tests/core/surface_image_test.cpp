@@ -94,10 +94,6 @@ TEST(SurfaceImage, MakeBackgroundKeepsTheSnapshotThroughClears) {
     EXPECT_EQ(image.Pixels(), snapshot);
 }
 
-bool SameRect(const PixelRect& a, const PixelRect& b) {
-    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
-}
-
 // Changed tiles come back as one rectangle per horizontal run of tiles in a
 // tile row, cut to the image (846 = 52 * 16 + 14, 630 = 39 * 16 + 6).
 TEST(SurfaceImage, TakeChangedMergesRunsOfTilesPerRow) {
@@ -109,11 +105,10 @@ TEST(SurfaceImage, TakeChangedMergesRunsOfTilesPerRow) {
     image.SetPixel(0, 629, 0xFF000000u);   // tile (0, 39), 6 high
     image.SetPixel(17, 625, 0xFF000000u);  // tile (1, 39)
     EXPECT_TRUE(image.HasChanged());
-    const std::vector<PixelRect> got = image.TakeChanged();
-    const std::vector<PixelRect> want = {
-        {0, 0, 32, 16}, {48, 0, 64, 16}, {832, 0, 846, 16}, {0, 624, 32, 630}};
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(SameRect(got[i], want[i])) << i;
+    const std::vector<Rect> got = image.TakeChanged();
+    const std::vector<Rect> want = {Rect::FromEnds(0, 0, 32, 16), Rect::FromEnds(48, 0, 64, 16),
+                                    Rect::FromEnds(832, 0, 846, 16), Rect::FromEnds(0, 624, 32, 630)};
+    EXPECT_EQ(got, want);
     EXPECT_FALSE(image.HasChanged());
     EXPECT_TRUE(image.TakeChanged().empty());
 }
@@ -123,9 +118,7 @@ TEST(SurfaceImage, ClearReportsTheRestoredTiles) {
     image.SetPixel(100, 100, 0xFF000000u);
     image.TakeChanged();
     image.Clear();
-    const std::vector<PixelRect> got = image.TakeChanged();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_TRUE(SameRect(got[0], {96, 96, 112, 112}));
+    EXPECT_EQ(image.TakeChanged(), std::vector<Rect>{Rect::FromEnds(96, 96, 112, 112)});
     image.Clear();  // nothing painted since
     EXPECT_FALSE(image.HasChanged());
     SurfaceImageProbe::ClearAll(image);

@@ -126,19 +126,10 @@ TEST(ToLayout, NearestLayoutPixelWhenReduced) {
 
 TEST(ToWindow, CoversEveryWindowPixelTheRectangleReaches) {
     const ViewFit fit = FitLayout(kLayout, {768, 600}, 1);
-    const FitRect r = ToWindow(fit, {8, 48, 854, 678});
-    EXPECT_EQ(r.left, 6);
-    EXPECT_EQ(r.top, 78);
-    EXPECT_EQ(r.right, 641);
-    EXPECT_EQ(r.bottom, 551);
-    const FitRect one = ToWindow(fit, {1, 1, 2, 2});  // 0.75 .. 1.5, 42.75 .. 43.5
-    EXPECT_EQ(one.left, 0);
-    EXPECT_EQ(one.top, 42);
-    EXPECT_EQ(one.right, 2);
-    EXPECT_EQ(one.bottom, 44);
-    const FitRect same = ToWindow(FitLayout(kLayout, kLayout, 1), {3, 4, 5, 6});
-    EXPECT_EQ(same.left, 3);
-    EXPECT_EQ(same.bottom, 6);
+    EXPECT_EQ(ToWindow(fit, Rect::FromEnds(8, 48, 854, 678)), Rect::FromEnds(6, 78, 641, 551));
+    // 0.75 .. 1.5, 42.75 .. 43.5
+    EXPECT_EQ(ToWindow(fit, Rect::FromEnds(1, 1, 2, 2)), Rect::FromEnds(0, 42, 2, 44));
+    EXPECT_EQ(ToWindow(FitLayout(kLayout, kLayout, 1), Rect::FromEnds(3, 4, 5, 6)), Rect::FromEnds(3, 4, 5, 6));
 }
 
 TEST(OpeningSize, TheLayoutsSizeWhereItFitsElseAsLargeAsFits) {

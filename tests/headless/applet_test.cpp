@@ -396,7 +396,7 @@ TEST_P(Presets, StarOutlineLettersReadoutsAndMarks) {
         EXPECT_EQ(f.Label5(i)->caption(), ReadoutText(r.preset->readouts[std::size_t(i)])) << "row " << i;
     // A's letter stands fully inside the surface.
     const Rect letter = f.Label2(0)->geometry();
-    EXPECT_TRUE(letter.left >= 0 && letter.top >= 0 && letter.right() < 846 && letter.bottom() < 630);
+    EXPECT_TRUE(letter.left >= 0 && letter.top >= 0 && letter.endX() <= 846 && letter.endY() <= 630);
     ExpectViewAgrees(a);
 }
 
@@ -919,8 +919,8 @@ TEST_F(Applet, TouchCellsTakeInHalfOfEachGap) {
             for (int x = r.left; x < r.left + r.width; ++x) inCells[std::size_t(y * Form1::kLayoutWidth + x)] += by;
     };
     for (const TouchCell& t : cells) {
-        EXPECT_TRUE(t.cell.left >= 0 && t.cell.top >= 0 && t.cell.right() < Form1::kLayoutWidth &&
-                    t.cell.bottom() < Form1::kLayoutHeight);
+        EXPECT_TRUE(t.cell.left >= 0 && t.cell.top >= 0 && t.cell.endX() <= Form1::kLayoutWidth &&
+                    t.cell.endY() <= Form1::kLayoutHeight);
         mark(t.cell, 1);
     }
     for (const Control* c : f.controls())
@@ -1474,7 +1474,7 @@ TEST_F(Applet, GridShowsAndHidesAllItsLines) {
     EXPECT_TRUE(f.surface.Pixels() == pixels);
     // The binding was asked to repaint where the lines are.
     bool coversLine = false;
-    for (const Rect& r : a.view().lastRepaint()) coversLine |= r.top <= 50 && r.bottom() >= 50;
+    for (const Rect& r : a.view().lastRepaint()) coversLine |= r.top <= 50 && r.endY() > 50;
     EXPECT_TRUE(coversLine);
     a.Click(f.Command4.get());
     ExpectGrid(f, false);
@@ -1746,11 +1746,10 @@ TEST_F(Applet, ChoosingATipRepaintsItsFrameOnly) {
     EXPECT_EQ(frame, f.Label2(2)->geometry().adjusted(-3, -3, 3, 3));
     const auto covers = [&](const Rect& want) {
         // Every pixel of `want` on the surface lies in one of the runs.
-        for (int y = std::max(want.top, 0); y <= std::min(want.bottom(), 629); ++y)
-            for (int x = std::max(want.left, 0); x <= std::min(want.right(), 845); ++x) {
+        for (int y = std::max(want.top, 0); y < std::min(want.endY(), 630); ++y)
+            for (int x = std::max(want.left, 0); x < std::min(want.endX(), 846); ++x) {
                 bool in = false;
-                for (const Rect& r : a.view().lastRepaint())
-                    in |= x >= r.left && x <= r.right() && y >= r.top && y <= r.bottom();
+                for (const Rect& r : a.view().lastRepaint()) in |= r.contains(x, y);
                 if (!in) return false;
             }
         return true;

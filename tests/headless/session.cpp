@@ -40,13 +40,13 @@ void CheckView(HeadlessApplet& a, Checker& c) {
     const std::vector<Rect>& runs = v.lastRepaint();
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Rect& r = runs[i];
-        c.Expect(!r.isEmpty() && r.left >= 0 && r.top >= 0 && r.right() < w && r.bottom() < h, [&] {
+        c.Expect(!r.isEmpty() && r.left >= 0 && r.top >= 0 && r.endX() <= w && r.endY() <= h, [&] {
             return Format("repaint (%d, %d, %d x %d) is not on the surface", r.left, r.top, r.width,
                           r.height);
         });
         if (i == 0) continue;
         const Rect& p = runs[i - 1];
-        const bool after = r.top > p.bottom() || (r.top == p.top && r.left > p.right());
+        const bool after = r.top >= p.endY() || (r.top == p.top && r.left >= p.endX());
         c.Expect(after, [&] {
             return Format("repaint (%d, %d, %d x %d) comes after (%d, %d, %d x %d)", r.left, r.top,
                           r.width, r.height, p.left, p.top, p.width, p.height);
@@ -289,8 +289,8 @@ bool Session::Check(std::string* failure) {
     // No black pixel on the image: black is only ever the tip marks'
     // temporary outline.
     for (const Rect& r : view.lastRepaint()) {
-        for (int y = r.top; y <= r.bottom() && y < s.height(); ++y) {
-            if (y < 0 || r.left < 0 || r.right() >= w) break;
+        for (int y = r.top; y < r.endY() && y < s.height(); ++y) {
+            if (y < 0 || r.left < 0 || r.endX() > w) break;
             const long long at =
                 FindPixel(s.bits() + std::size_t(y) * std::size_t(w) + std::size_t(r.left), r.width,
                           PaletteColor(0));

@@ -7,14 +7,16 @@
 // The browser tests compare the page's surface and overlay canvases with it.
 // With CONTROLS_FILE, also every control's box as the desktop lays it out
 // (in its parent's pixels: the window's, or the surface's for the letters
-// and the name), what it shows and its font's stretch, as JSON, which the
-// page's boxes must equal.
+// and the name), what it shows, its font's stretch and where the baseline
+// of its text lies below its top (the font's ascent), as JSON, which the
+// page must equal.
 //   web_desktop_grab SESSION_FILE PIXELS_FILE [CONTROLS_FILE]
 //
 // The session's steps (tests/web/session_file.h): the mouse (press, move,
 // release) and clicks on controls.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +28,7 @@
 
 #include "qt/form_window.h"
 #include "qt/gamen_widget.h"
+#include "qt/widgets.h"
 #include "tests/web/session_file.h"
 #include "window/control_names.h"
 
@@ -57,7 +60,8 @@ bool WriteControls(const char* path, Form1& form) {
         out << (first ? "" : ",") << "\n  " << session_file::Json(n) << ": {\"box\": [" << c->x() << ", " << c->y()
             << ", " << c->width() << ", " << c->height() << "], \"onSurface\": " << (c->parent() ? "true" : "false")
             << ", \"caption\": " << session_file::Json(session_file::ShownCaption(c)) << ", \"visible\": " << (c->isVisible() ? "true" : "false")
-            << ", \"stretch\": " << c->font().stretch << "}";
+            << ", \"stretch\": " << c->font().stretch
+            << ", \"ascent\": " << QFontMetricsF(ToQFont(c->font())).ascent() << "}";
         first = false;
     }
     out << "\n}\n";

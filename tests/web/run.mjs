@@ -681,6 +681,27 @@ test('layout: every control at its place and size with its caption, at scale 1, 
         `${name} caption, box and stretch, ${when} (the desktop's second)`);
     }
     if (when !== 'readouts shown') continue;
+    // The text of each label sits in its box as on the desktop: its
+    // baseline as far below the top as the font's ascent, within half a
+    // pixel (the desktop's ascent is fractional, the engines place a line
+    // in their own units).
+    const baselines = await page.evaluate(() => {
+      const out = {};
+      for (const el of document.querySelectorAll('.label[data-name]')) {
+        const span = el.querySelector(':scope > span');
+        if (el.hidden || !span) continue;
+        const probe = document.createElement('span');
+        probe.style.cssText = 'display: inline-block; width: 0; height: 0; vertical-align: baseline';
+        span.appendChild(probe);
+        out[el.dataset.name] = probe.getBoundingClientRect().top - el.getBoundingClientRect().top;
+        probe.remove();
+      }
+      return out;
+    });
+    for (const [name, baseline] of Object.entries(baselines)) {
+      check(Math.abs(baseline - desktop[name].ascent) <= 0.5,
+        `${name} baseline ${baseline} px below its top, the desktop's ${desktop[name].ascent}`);
+    }
     equal(shown.body.background, 'rgb(192, 255, 192)', 'page background');
     for (const row of LAYOUT) {
       const got = shown[row.name];
@@ -1065,8 +1086,7 @@ test('swipes: no swipe, overscroll or pull anywhere on the page goes back, reloa
 
 // ---- printing ----
 
-// WebKitGTK's WebDriver has no print to PDF.
-test('print: the name dialog, then one landscape page with the name; cancel and an empty name print nothing', async () => {
+test('print: the name dialog; cancel and an empty name print nothing, a name is printed as plain text', async () => {
   // The browser's print dialog is counted instead of shown.
   const { page } = await openPage({ init: 'window.print = () => { window.printDialogs = (window.printDialogs || 0) + 1; };' });
   await started(page);
@@ -1076,8 +1096,12 @@ test('print: the name dialog, then one landscape page with the name; cancel and 
     await page.click('[data-name="Command6"]');
     await page.waitForSelector('#ask[open]');
     equal(await page.textContent('#ask-title'), '印刷', 'dialog title');
-    equal(await page.evaluate(() => document.getElementById('ask-prompt').innerText),
-      '名前を入力してください。\n\n名前を入力しないと印刷できません。', 'dialog prompt');
+    // Its text with the line breaks it shows (WebKit's innerText gives a
+    // shown break of white-space: pre-line as a space).
+    equal(await page.evaluate(() => {
+      const prompt = document.getElementById('ask-prompt');
+      return ['pre', 'pre-wrap', 'pre-line', 'break-spaces'].includes(getComputedStyle(prompt).whiteSpace) && prompt.textContent;
+    }), '名前を入力してください。\n\n名前を入力しないと印刷できません。', 'dialog prompt');
     await page.fill('#ask-name', name);
     if (how === 'cancel') await page.click('#ask-cancel');
     else if (how === 'ok') await page.click('#ask-ok');
@@ -1095,6 +1119,13 @@ test('print: the name dialog, then one landscape page with the name; cancel and 
   equal(await prints(), 1, 'prints after OK');
   equal(await label7(), '名前：' + hostile, 'name label');
   equal(await page.evaluate(() => [window.hacked, document.querySelectorAll('#stage img').length]), [undefined, 0], 'name shown as markup');
+});
+
+// WebKitGTK's WebDriver has no print to PDF.
+test('print: one landscape page with the name and the panel', async () => {
+  const { page } = await openPage({ init: 'window.print = () => {};' });
+  await started(page);
+  await play(page, ['print 花子']);
   const pdfFile = path.join(tmp, 'print.pdf');
   await page.pdf({ path: pdfFile, preferCSSPageSize: true, printBackground: true });
   const info = execFileSync('pdfinfo', [pdfFile], { encoding: 'utf8' });
@@ -1644,6 +1675,13 @@ async function runEngine(name) {
   const begun = Date.now();
   engine = name === NO_BROWSER ? { closePages() {}, close() {} } : await (await import(`./engines/${name}.mjs`)).launch({ tmp });
   const counts = { passed: 0, failed: 0, known: 0 };
+  // A known fault of a test this engine no longer runs (renamed, or tied
+  // elsewhere) would stay on the list unseen.
+  for (const listed of Object.keys(KNOWN_FAULTS[name] || {})) {
+    if (tests.some((t) => t.name === listed && t.engines.includes(name))) continue;
+    counts.failed += 1;
+    console.log(`FAIL ${listed}\n     listed as a known fault of ${name}, but no such test runs in ${name}`);
+  }
   for (const t of tests) {
     if (!t.engines.includes(name) || (filter && !t.name.includes(filter))) continue;
     const known = (KNOWN_FAULTS[name] || {})[t.name];
@@ -1683,7 +1721,13 @@ async function runAll() {
   // Chromium first: it has the most tests.
   const chosen = (process.env.STAR_WEB_ENGINES || [...ENGINES, NO_BROWSER].join(',')).split(',').filter(Boolean);
   for (const e of chosen) if (!ENGINES.includes(e) && e !== NO_BROWSER) throw new Error('no engine ' + e);
-  const jobs = Math.max(1, Number(process.env.STAR_WEB_JOBS) || Math.min(chosen.length, os.availableParallelism()));
+  // An engine none of whose tests the filter takes is not started.
+  const queue = chosen.filter((e) => tests.some((t) => t.engines.includes(e) && (!filter || t.name.includes(filter))));
+  if (!queue.length) {
+    console.log(`browser tests: no test${filter ? ` named with "${filter}"` : ''}`);
+    return 1;
+  }
+  const jobs = Math.max(1, Number(process.env.STAR_WEB_JOBS) || Math.min(queue.length, os.availableParallelism()));
   const totals = { passed: 0, failed: 0, known: 0 };
   const running = new Set();
   const report = (name, out, code) => {
@@ -1716,19 +1760,24 @@ async function runAll() {
       resolve();
     });
   });
-  // Bounded: an engine that hangs is ended, and the run fails.
-  const deadline = setTimeout(() => {
+  // Every engine still running ended, with what it said so far, and the
+  // run failed.
+  const stopAll = (why, status) => {
     for (const { name, child, output } of running) {
-      process.stdout.write(`---- ${name} ----\n${output()}${name}: out of time\n`);
+      process.stdout.write(`---- ${name} ----\n${output()}${name}: ${why}\n`);
       child.removeAllListeners('close');
       // Its browser first (Puppeteer ends Firefox on SIGTERM), then the rest.
       try { process.kill(child.pid, 'SIGTERM'); } catch { /* gone */ }
       setTimeout(() => { try { process.kill(-child.pid, 'SIGKILL'); } catch { /* gone */ } }, 3000).unref();
     }
-    console.log('browser tests: out of time');
-    setTimeout(() => process.exit(1), 3500);
-  }, TIME_LIMIT_MS);
-  const queue = [...chosen];
+    console.log(`browser tests: ${why}`);
+    setTimeout(() => process.exit(status), 3500);
+  };
+  // Bounded: an engine that hangs is ended, and the run fails.
+  const deadline = setTimeout(() => stopAll('out of time', 1), TIME_LIMIT_MS);
+  // Each engine has a process group of its own, which a Ctrl+C or a
+  // SIGTERM to this one does not reach.
+  for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => stopAll('stopped by ' + signal, 128 + os.constants.signals[signal]));
   await Promise.all(Array.from({ length: Math.min(jobs, queue.length) }, async () => {
     while (queue.length) await runOne(queue.shift());
   }));

@@ -17,6 +17,7 @@
 #include "support/window_dump.h"
 #include "qt/print/print_page.h"
 #include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 #include "window/main_window.h"
 #include "qt/scaled_view.h"
 
@@ -77,12 +78,14 @@ private slots:
     void sceneAsAtLayoutSize();
     void changesDrawnAsTheWholeView_data();
     void changesDrawnAsTheWholeView();
+    void wholeRepaintBeforeTheFrameShowsTheImage();
     void controlsBeyondASmallWindowShowTheirChanges();
     void widerWindowShowsTheLayoutAsItIs();
     void enlargedPictureInPlace();
     void layoutSizeAgainAsBefore();
     void fullScreenByF11();
     void printedAtTheLayoutsSize();
+    void printInAScaledWindow();
     void opensWithinTheScreen();
 
 private:
@@ -160,49 +163,121 @@ QImage OnScreen(FormWindow& f) {
     return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-void TestFit::changesDrawnAsTheWholeView_data() {
-    QTest::addColumn<QSize>("window");
-    QTest::addColumn<double>("scale");
-    QTest::newRow("one and a half") << QSize(1536, 1031) << 1.5;
-    QTest::newRow("twice") << QSize(2048, 1374) << 2.0;
-    QTest::newRow("three quarters") << QSize(768, 600) << 0.75;
-    QTest::newRow("wider") << QSize(1280, 687) << 1.0;
+// The smallest rectangle that holds every pixel where two images of one
+// size differ; empty when they are equal.
+QRect DifferingPixels(const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (p[x] != q[x]) box |= QRect(x, y, 1, 1);
+    }
+    return box;
 }
 
-// After every click and every step of a drag, a memo stroke and a straight
-// line, the view shows what a paint of the whole view shows: no change of
-// the controls is missed, wherever they lie.
+// Counts the window pixels that paints of a widget cover.
+class PaintedPixels : public QObject {
+public:
+    qint64 pixels = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) pixels += qint64(r.width()) * r.height();
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+void TestFit::changesDrawnAsTheWholeView_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("one and a half") << QSize(1536, 1031);
+    QTest::newRow("twice") << QSize(2048, 1374);
+    QTest::newRow("full HD") << QSize(1920, 1080);
+    QTest::newRow("1280 x 800") << QSize(1280, 800);
+    QTest::newRow("three quarters") << QSize(768, 600);
+    QTest::newRow("wider") << QSize(1280, 687);
+}
+
+// After every click, key and step of a drag, a memo stroke and a straight
+// line, the view shows what a paint of the whole view from nothing shows,
+// pixel for pixel: no change of the controls or the surface is missed,
+// wherever they lie, and none shows otherwise than in the whole picture.
+// A step of a drag repaints a part of the window only.
 void TestFit::changesDrawnAsTheWholeView() {
     QFETCH(QSize, window);
-    QFETCH(double, scale);
     auto f = Shown();
     QVERIFY(f);
     QVERIFY(ResizeTo(*f, window));
-    const double left = f->scaledView()->fit().left, top = f->scaledView()->fit().top;
+    const ViewFit fit = f->scaledView()->fit();
+    QVERIFY(!fit.natural);
+    PaintedPixels painted;
+    f->scaledView()->installEventFilter(&painted);
     const QStringList steps = {
         QStringLiteral("click 900 132"), QStringLiteral("click 960 132"),
         QStringLiteral("press 600 248"), QStringLiteral("move 612 260"), QStringLiteral("move 640 308"),
-        QStringLiteral("move 700 400"), QStringLiteral("release 700 400"),
+        QStringLiteral("move 700 400"), QStringLiteral("release 700 400"), QStringLiteral("key C"),
+        QStringLiteral("key Right"), QStringLiteral("key Down"),
         QStringLiteral("click 572 24"), QStringLiteral("press 108 148"), QStringLiteral("move 160 178"),
         QStringLiteral("move 164 348"), QStringLiteral("release 164 348"), QStringLiteral("click 572 24"),
         QStringLiteral("click 276 24"), QStringLiteral("press 28 78"), QStringLiteral("move 408 248"),
-        QStringLiteral("release 408 248"), QStringLiteral("click 892 76")};
+        QStringLiteral("release 408 248"), QStringLiteral("click 892 76"), QStringLiteral("press 300 400"),
+        QStringLiteral("move 301 401"), QStringLiteral("release 301 401")};
     for (const QString& step : steps) {
         const QStringList w = step.split(QLatin1Char(' '));
-        const QPoint at(qRound(left + w[1].toInt() * scale), qRound(top + w[2].toInt() * scale));
         QWindow* handle = f->windowHandle();
-        if (w[0] == QLatin1String("click")) QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
-        if (w[0] == QLatin1String("press")) QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
-        if (w[0] == QLatin1String("move")) QTest::mouseMove(handle, at);
-        if (w[0] == QLatin1String("release")) QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+        painted.pixels = 0;
+        if (w[0] == QLatin1String("key")) {
+            QTest::keyClick(handle, w[1] == QLatin1String("C")       ? Qt::Key_C
+                                    : w[1] == QLatin1String("Right") ? Qt::Key_Right
+                                                                     : Qt::Key_Down);
+        } else {
+            const QPoint at(qRound(fit.left + w[1].toInt() * fit.scale), qRound(fit.top + w[2].toInt() * fit.scale));
+            if (w[0] == QLatin1String("click")) QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+            if (w[0] == QLatin1String("press")) QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+            if (w[0] == QLatin1String("move")) QTest::mouseMove(handle, at);
+            if (w[0] == QLatin1String("release"))
+                QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+        }
         const QImage shown = OnScreen(*f);
-        f->scaledView()->update();
+        const qint64 stepPixels = painted.pixels;
+        f->scaledView()->RepaintWhole();
         const QImage whole = OnScreen(*f);
         QVERIFY2(!shown.isNull() && !whole.isNull(), "a held repaint was never made");
-        QVERIFY2(shown == whole, qPrintable(QStringLiteral("after '%1'").arg(step)));
+        const QRect wrong = DifferingPixels(shown, whole);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after '%1': pixels differ within (%2, %3) to (%4, %5)")
+                                                 .arg(step)
+                                                 .arg(wrong.left())
+                                                 .arg(wrong.top())
+                                                 .arg(wrong.right())
+                                                 .arg(wrong.bottom())));
+        if (w[0] == QLatin1String("move") && step != QLatin1String("move 301 401"))
+            QVERIFY2(stepPixels * 4 < qint64(window.width()) * window.height(),
+                     qPrintable(QStringLiteral("'%1' repainted %2 pixels").arg(step).arg(stepPixels)));
     }
     QVERIFY(f->form.gamen->Line4(0)->isVisible());
     QCOMPARE(f->form.grid.gridShown, 1);
+    // The keys reached the surface: C was chosen and moved.
+    QCOMPARE(f->form.star.C.x, 701);
+    QCOMPARE(f->form.star.C.y, 353);
+}
+
+// A repaint of the whole view that comes before the frame of a change to
+// the image (the window exposed again, say) shows the image as it is, and
+// what the frame then paints agrees with it.
+void TestFit::wholeRepaintBeforeTheFrameShowsTheImage() {
+    auto f = Shown();
+    QVERIFY(f);
+    QVERIFY(ResizeTo(*f, QSize(1920, 1080)));
+    const QImage before = OnScreen(*f);
+    f->form.surface.setPenWidth(3);
+    f->form.surface.DrawLine(700, 80, 820, 160, MakeRgb(255, 128, 0));
+    f->gamenWidget()->FlushImageChanges();
+    f->scaledView()->repaint();
+    const QImage shown = OnScreen(*f);
+    QVERIFY(shown != before);
+    f->scaledView()->RepaintWhole();
+    QCOMPARE(OnScreen(*f), shown);
 }
 
 // In a window smaller than the layout, the controls on the right lie beyond
@@ -312,6 +387,24 @@ void TestFit::printedAtTheLayoutsSize() {
         QVERIFY(ResizeTo(*f, size));
         QCOMPARE(WindowImage(*f, 1), natural);
     }
+}
+
+// "印刷" in a scaled window prints the page it prints at the layout's size:
+// the name put on the surface just before the page is taken shows on it.
+void TestFit::printInAScaledWindow() {
+    QList<QImage> pages;
+    for (const QSize size : {FormWindow::kLayoutSize, QSize(1920, 1080), QSize(768, 600)}) {
+        auto f = Shown();
+        QVERIFY(f);
+        QVERIFY(ResizeTo(*f, size));
+        auto& services = static_cast<FakePrintServices&>(f->printServices());
+        services.names = QStringList{QStringLiteral("Taro")};
+        f->form.Command6_Click();
+        QCOMPARE(services.printedPages.size(), 1);
+        pages.append(services.printedPages.first());
+    }
+    QCOMPARE(pages[1], pages[0]);
+    QCOMPARE(pages[2], pages[0]);
 }
 
 // The offscreen screen has 800 x 800 pixels: the window opens as large as

@@ -300,7 +300,7 @@ void TestToolkit::labelAutoSizeKeepsItsEdge() {
     l->setLeftTop(960, 152);
     l->resize(48, 48);
     l->setAutoSize(true);
-    const int rightEdge = l->geometry().right();
+    const int rightEdge = l->geometry().endX();
     const int leftEdge = l->geometry().left;
     l->setCaption(text.toStdString());
     auto* shown = w->widgetAs<QLabel>(l);
@@ -310,7 +310,7 @@ void TestToolkit::labelAutoSizeKeepsItsEdge() {
     QVERIFY(l->width() >= fm.horizontalAdvance(text));
     QCOMPARE(l->height(), fm.height());
     if (right)
-        QCOMPARE(l->geometry().right(), rightEdge);
+        QCOMPARE(l->geometry().endX(), rightEdge);
     else
         QCOMPARE(l->geometry().left, leftEdge);
     QCOMPARE(l->x(), int(std::lround(l->left())));

@@ -10,7 +10,7 @@ export const KEY_NAMES = {
   Space: ' ', Enter: 'Enter', Escape: 'Escape', Tab: 'Tab', Backspace: 'Backspace', Delete: 'Delete',
   ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight', ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown',
   Home: 'Home', End: 'End', PageUp: 'PageUp', PageDown: 'PageDown',
-  Control: 'Control', Shift: 'Shift', Alt: 'Alt', Meta: 'Meta',
+  Control: 'Control', Shift: 'Shift', Alt: 'Alt', Meta: 'Meta', ControlOrMeta: 'Control',
   F1: 'F1', F2: 'F2', F3: 'F3', F4: 'F4', F5: 'F5', F6: 'F6', F7: 'F7', F8: 'F8', F9: 'F9', F10: 'F10', F11: 'F11', F12: 'F12',
 };
 
