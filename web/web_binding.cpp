@@ -361,16 +361,16 @@ public:
     }
     const int* runs() const { return runs_.data(); }
 
-    // The overlay lines, grid lowest, then the straight lines, then the
-    // star's outline, drawn on their layer as the desktop draws them; the
+    // The overlay lines in the surface's order (Gamen::ForEachShownLine),
+    // drawn on their layer as the desktop draws them; the
     // number of rectangles whose pixels may have changed, each left, top,
     // width, height in boxes().
     int DrawOverlay(bool all) {
         const SurfaceImage& image = *form.gamen->image();
         lines_.clear();
-        for (auto* lines : {&form.gamen->Line2, &form.gamen->Line3, &form.gamen->Line4, &form.gamen->Line1})
-            for (const OverlayLine* l : *lines)
-                if (l->isVisible()) lines_.push_back({l->x1(), l->y1(), l->x2(), l->y2(), l->width(), l->color() & 0xFFFFFFu});
+        form.gamen->ForEachShownLine([this](const OverlayLine& l) {
+            lines_.push_back({l.x1(), l.y1(), l.x2(), l.y2(), l.width(), l.color() & 0xFFFFFFu});
+        });
         boxes_.clear();
         for (const Rect& r : lineLayer.Draw(lines_, image.width(), image.height(), all))
             boxes_.insert(boxes_.end(), {r.left, r.top, r.width, r.height});
