@@ -229,9 +229,9 @@ void GamenWidget::keyPressEvent(QKeyEvent* e) {
 
 // Only the focus frame depends on the focus.
 void GamenWidget::focusInEvent(QFocusEvent* /*e*/) {
-    if (FocusFrame) gamen_->RepaintRect(FocusFrame());
+    if (FocusChanged) FocusChanged();
 }
 
 void GamenWidget::focusOutEvent(QFocusEvent* /*e*/) {
-    if (FocusFrame) gamen_->RepaintRect(FocusFrame());
+    if (FocusChanged) FocusChanged();
 }
