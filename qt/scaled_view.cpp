@@ -242,7 +242,8 @@ void ScaledView::paintEvent(QPaintEvent* e) {
 }
 
 void ScaledView::Draw(QPainter& p, const QRegion& region) {
-    if (copy_.isNull()) UpdateCopy();
+    // What shows is the image as it is.
+    if (copy_.isNull() || !copyStale_.isEmpty()) UpdateCopy();
     // The window's background (the layout's is the same colour), but where
     // the surface's image covers it.
     const QColor background = window_->palette().color(QPalette::Window);

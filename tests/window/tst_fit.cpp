@@ -17,6 +17,7 @@
 #include "support/window_dump.h"
 #include "qt/print/print_page.h"
 #include "qt/form_window.h"
+#include "qt/gamen_widget.h"
 #include "window/main_window.h"
 #include "qt/scaled_view.h"
 
@@ -77,6 +78,7 @@ private slots:
     void sceneAsAtLayoutSize();
     void changesDrawnAsTheWholeView_data();
     void changesDrawnAsTheWholeView();
+    void wholeRepaintBeforeTheFrameShowsTheImage();
     void controlsBeyondASmallWindowShowTheirChanges();
     void widerWindowShowsTheLayoutAsItIs();
     void enlargedPictureInPlace();
@@ -258,6 +260,24 @@ void TestFit::changesDrawnAsTheWholeView() {
     // The keys reached the surface: C was chosen and moved.
     QCOMPARE(f->form.star.C.x, 701);
     QCOMPARE(f->form.star.C.y, 353);
+}
+
+// A repaint of the whole view that comes before the frame of a change to
+// the image (the window exposed again, say) shows the image as it is, and
+// what the frame then paints agrees with it.
+void TestFit::wholeRepaintBeforeTheFrameShowsTheImage() {
+    auto f = Shown();
+    QVERIFY(f);
+    QVERIFY(ResizeTo(*f, QSize(1920, 1080)));
+    const QImage before = OnScreen(*f);
+    f->form.surface.setPenWidth(3);
+    f->form.surface.DrawLine(700, 80, 820, 160, MakeRgb(255, 128, 0));
+    f->gamenWidget()->FlushImageChanges();
+    f->scaledView()->repaint();
+    const QImage shown = OnScreen(*f);
+    QVERIFY(shown != before);
+    f->scaledView()->RepaintWhole();
+    QCOMPARE(OnScreen(*f), shown);
 }
 
 // In a window smaller than the layout, the controls on the right lie beyond
