@@ -29,8 +29,8 @@ struct OverlayLineShape {
 
 class Gamen;
 
-// The surface's visible overlay lines, lowest first: the grid, then the
-// straight lines, then the star's outline, as the desktop paints them.
+// The surface's shown overlay lines in its order (Gamen::ForEachShownLine),
+// as the desktop paints them.
 void CollectOverlayLines(const Gamen& gamen, std::vector<OverlayLineShape>& out);
 
 class OverlayLayer {
