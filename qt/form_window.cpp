@@ -184,16 +184,7 @@ void FormWindow::Changed(Control& control, unsigned what) {
     const QRect before = w->geometry();
     if (what & kGeometryChanged) {
         const QRect now(control.x(), control.y(), control.width(), control.height());
-        if (now != before) {
-            w->setGeometry(now);
-            // The focus frame keeps with the chosen tip's letter.
-            const int tip = form.keyboard.keyTip;
-            if (tip != 0 && &control == form.Label2(tip - 1)) {
-                const Rect frame = form.KeyTipFrame();
-                form.gamen->RepaintRect(frame.translated(before.x() - now.x(), before.y() - now.y()));
-                form.gamen->RepaintRect(frame);
-            }
-        }
+        if (now != before) w->setGeometry(now);
     }
     if (view_ && (what & ~kSurfaceChanged)) view_->ControlChanged(w, before);
 }
@@ -216,6 +207,7 @@ void FormWindow::ConnectSurface() {
     };
     g->KeyDown = [this](int key, int modifiers) { form.gamen_KeyDown(key, modifiers); };
     g->FocusFrame = [this] { return form.KeyTipFrame(); };
+    g->FocusChanged = [this] { form.gamen_FocusChanged(); };
     // What the controls' making marked waits to be shown.
     if (form.gamen->repaintPending()) g->ScheduleFlush();
 }

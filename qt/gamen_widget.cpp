@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "canvas/circle_outline.h"
@@ -144,22 +145,12 @@ void GamenWidget::paintEvent(QPaintEvent* e) {
     p.setClipRegion(exposed);
 
     const Rect area{0, 0, width(), height()};
-    auto drawLines = [&](ControlArray<OverlayLine>& lines) {
-        for (int i = 0; i < lines.count(); ++i) {
-            const OverlayLine* l = lines(i);
-            if (!l->isVisible()) continue;
-            const bool exposedPart =
-                ForEachBandPiece(l->x1(), l->y1(), l->x2(), l->y2(), l->width() / 2.0 + 1, area,
-                                 [&exposed](const Rect& piece) { return exposed.intersects(Q(piece)); });
-            if (!exposedPart) continue;
-            PaintLine(p, *l, exposed);
-        }
-    };
-    // Grid lowest, then the straight lines, then the star's outline.
-    drawLines(gamen_->Line2);
-    drawLines(gamen_->Line3);
-    drawLines(gamen_->Line4);
-    drawLines(gamen_->Line1);
+    gamen_->ForEachShownLine([&](const OverlayLine& l) {
+        const bool exposedPart =
+            ForEachBandPiece(l.x1(), l.y1(), l.x2(), l.y2(), l.width() / 2.0 + 1, area,
+                             [&exposed](const Rect& piece) { return exposed.intersects(Q(piece)); });
+        if (exposedPart) PaintLine(p, l, exposed);
+    });
 
     const bool onPage = drawingPage_ && !onScreen;
     const OverlayCircle& cursor = gamen_->Shape1;
@@ -183,33 +174,24 @@ void GamenWidget::paintEvent(QPaintEvent* e) {
     }
 }
 
-// A one-pixel line is drawn with the pen as it is. A wider line is filled as
-// the rectangle around the segment, and each end is rounded with a disc of
-// the pen's width: the look of a round-capped pen without building the
-// outline of the pen's path. Both fills give the same pixels whatever the
-// clip, so a partial repaint matches a full one.
+// The line's cover (CoverOf): a one-pixel line with the pen as it is, a
+// wider one as its band and its end discs, each disc's whole-pixel square
+// filled by the painter as rows of a midpoint ellipse.
 void GamenWidget::PaintLine(QPainter& p, const OverlayLine& l, const QRegion& exposed) {
-    double x1 = l.x1(), y1 = l.y1(), x2 = l.x2(), y2 = l.y2();
-    if (!ClipOverlaySegment(x1, y1, x2, y2)) return;
-    const int w = l.width();
-    if (w <= 1) {
-        p.setPen(QPen(QColor::fromRgb(l.color()), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    const OverlayLineCover cover = CoverOf(l.x1(), l.y1(), l.x2(), l.y2(), l.width());
+    if (!cover.shows) return;
+    if (!cover.wide) {
+        p.setPen(QPen(QColor::fromRgb(l.color()), l.width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(cover.x1, cover.y1), QPointF(cover.x2, cover.y2));
         return;
     }
-    const double length = std::hypot(x2 - x1, y2 - y1);
-    if (length == 0) return;  // a line of no length shows nothing
-    const double nx = -(y2 - y1) / length * w / 2, ny = (x2 - x1) / length * w / 2;
-    const QPointF band[4] = {{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}};
+    const std::array<double, 8>& b = cover.band;
+    const QPointF band[4] = {{b[0], b[1]}, {b[2], b[3]}, {b[4], b[5]}, {b[6], b[7]}};
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgb(l.color()));
     p.drawConvexPolygon(band, 4);
-    for (const QPointF end : {QPointF(l.x1(), l.y1()), QPointF(l.x2(), l.y2())}) {
-        // An end the cut moved lies far off the surface: no disc shows there.
-        if (std::fabs(end.x()) > kOverlayReach || std::fabs(end.y()) > kOverlayReach) continue;
-        // A whole-pixel square, so that the painter fills the disc as rows
-        // of a midpoint ellipse.
-        const QRect disc(int(std::lround(end.x())) - w / 2, int(std::lround(end.y())) - w / 2, w, w);
+    for (int k = 0; k < cover.discs; ++k) {
+        const QRect disc = Q(cover.disc[std::size_t(k)]);
         if (exposed.intersects(disc)) p.drawEllipse(disc);
     }
     p.setBrush(Qt::NoBrush);
@@ -247,9 +229,9 @@ void GamenWidget::keyPressEvent(QKeyEvent* e) {
 
 // Only the focus frame depends on the focus.
 void GamenWidget::focusInEvent(QFocusEvent* /*e*/) {
-    if (FocusFrame) gamen_->RepaintRect(FocusFrame());
+    if (FocusChanged) FocusChanged();
 }
 
 void GamenWidget::focusOutEvent(QFocusEvent* /*e*/) {
-    if (FocusFrame) gamen_->RepaintRect(FocusFrame());
+    if (FocusChanged) FocusChanged();
 }

@@ -51,6 +51,8 @@ public:
     // everything else on the screen only: never on the image, and never in a
     // render of the window (a grab or the printed page).
     std::function<Rect()> FocusFrame;
+    // The surface got or lost the keyboard focus.
+    std::function<void()> FocusChanged;
 
     // Set while the printed page is drawn: renders then leave the eraser
     // circle out, as it marks the pointer and is no part of the pupil's

@@ -54,3 +54,12 @@ Rect Form1::KeyTipFrame() const {
     const Label* letter = Label2(keyboard.keyTip - 1);
     return letter->geometry().adjusted(-kFrameGap - 1, -kFrameGap - 1, kFrameGap + 1, kFrameGap + 1);
 }
+
+void Form1::MoveLetter(int i, double left, double top) {
+    const bool framed = keyboard.keyTip == i + 1;
+    if (framed) gamen->RepaintRect(KeyTipFrame());  // where the frame was
+    Label2(i)->setLeftTop(left, top);
+    if (framed) gamen->RepaintRect(KeyTipFrame());
+}
+
+void Form1::gamen_FocusChanged() { gamen->RepaintRect(KeyTipFrame()); }

@@ -57,8 +57,8 @@ void DragStep(Form1& form, int tipNumber, double x, double y) {
     Vertex& tip = form.star.DragTip(tipNumber);
     tip.x += dx;
     tip.y += dy;
-    Label* letter = form.Label2(i);
-    letter->setLeftTop(letter->left() + dx, letter->top() + dy);
+    const Label* letter = form.Label2(i);
+    form.MoveLetter(i, letter->left() + dx, letter->top() + dy);
     form.gamen->Line1(i)->setFirstEnd(tip.x, tip.y);            // edge leaving the tip
     form.gamen->Line1((i + 4) % 5)->setSecondEnd(tip.x, tip.y);  // edge arriving at it
     if (form.Check3->value() == 0) form.surface.Clear();

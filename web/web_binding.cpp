@@ -184,7 +184,6 @@ public:
         for (Control* c : form.controls()) {
             ids_[c] = int(controls_.size());
             controls_.push_back(c);
-            shown_.push_back(c->geometry());
         }
         NameControls();
         what_.assign(controls_.size(), 0u);
@@ -238,17 +237,6 @@ public:
     void Changed(Control& control, unsigned what) override {
         const int id = Id(&control);
         if (id < 0) return;
-        if (what & kGeometryChanged) {
-            const Rect before = shown_[std::size_t(id)];
-            shown_[std::size_t(id)] = control.geometry();
-            // The focus frame keeps with the chosen tip's letter.
-            const int tip = form.keyboard.keyTip;
-            if (tip != 0 && &control == form.Label2(tip - 1) && before != control.geometry()) {
-                const Rect frame = form.KeyTipFrame();
-                form.gamen->RepaintRect(frame.translated(before.left - control.x(), before.top - control.y()));
-                form.gamen->RepaintRect(frame);
-            }
-        }
         if (what_[std::size_t(id)] == 0) changedIds_.push_back(id);
         what_[std::size_t(id)] |= what;
         if (!recordPending_) {
@@ -361,16 +349,16 @@ public:
     }
     const int* runs() const { return runs_.data(); }
 
-    // The overlay lines, grid lowest, then the straight lines, then the
-    // star's outline, drawn on their layer as the desktop draws them; the
+    // The overlay lines in the surface's order (Gamen::ForEachShownLine),
+    // drawn on their layer as the desktop draws them; the
     // number of rectangles whose pixels may have changed, each left, top,
     // width, height in boxes().
     int DrawOverlay(bool all) {
         const SurfaceImage& image = *form.gamen->image();
         lines_.clear();
-        for (auto* lines : {&form.gamen->Line2, &form.gamen->Line3, &form.gamen->Line4, &form.gamen->Line1})
-            for (const OverlayLine* l : *lines)
-                if (l->isVisible()) lines_.push_back({l->x1(), l->y1(), l->x2(), l->y2(), l->width(), l->color() & 0xFFFFFFu});
+        form.gamen->ForEachShownLine([this](const OverlayLine& l) {
+            lines_.push_back({l.x1(), l.y1(), l.x2(), l.y2(), l.width(), l.color() & 0xFFFFFFu});
+        });
         boxes_.clear();
         for (const Rect& r : lineLayer.Draw(lines_, image.width(), image.height(), all))
             boxes_.insert(boxes_.end(), {r.left, r.top, r.width, r.height});
@@ -411,7 +399,6 @@ private:
     std::unordered_map<const Control*, int> ids_;
     std::vector<std::string> names_;
     std::vector<OptionGroupName> groups_ = OptionGroupNames(form);
-    std::vector<Rect> shown_;  // each control's place as the script last heard it
     bool asked_ = false;
     std::string askedPrompt_, askedTitle_;
     bool hasAnswer_ = false;
@@ -506,10 +493,7 @@ EMSCRIPTEN_KEEPALIVE void web_key(WebApplet* app, int key, int modifiers) {
 EMSCRIPTEN_KEEPALIVE int web_form_key(WebApplet* app, int key, int modifiers) {
     return app->form.Form_KeyDown(key, modifiers) ? 1 : 0;
 }
-// Only the focus frame depends on the surface's focus.
-EMSCRIPTEN_KEEPALIVE void web_focus_changed(WebApplet* app) {
-    app->form.gamen->RepaintRect(app->form.KeyTipFrame());
-}
+EMSCRIPTEN_KEEPALIVE void web_focus_changed(WebApplet* app) { app->form.gamen_FocusChanged(); }
 
 EMSCRIPTEN_KEEPALIVE int web_take_runs(WebApplet* app, int all) { return app->TakeRuns(all != 0); }
 EMSCRIPTEN_KEEPALIVE const int* web_runs(WebApplet* app) { return app->runs(); }

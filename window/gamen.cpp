@@ -2,7 +2,9 @@
 // The drawing surface's overlays and its record of what needs repainting.
 #include "window/gamen.h"
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "canvas/damage_records.h"
 #include "figure/star_figure.h"
@@ -25,6 +27,28 @@ Rect Between(int left, int top, int right, int bottom) {
 bool ClipOverlaySegment(double& x1, double& y1, double& x2, double& y2) {
     return ClipSegment(x1, y1, x2, y2,
                        ClosedBox{-kOverlayReach, -kOverlayReach, kOverlayReach, kOverlayReach});
+}
+
+OverlayLineCover CoverOf(double x1, double y1, double x2, double y2, int width) {
+    OverlayLineCover cover;
+    const double firstX = x1, firstY = y1, secondX = x2, secondY = y2;
+    if (!ClipOverlaySegment(x1, y1, x2, y2)) return cover;
+    cover.x1 = x1, cover.y1 = y1, cover.x2 = x2, cover.y2 = y2;
+    const int w = width;
+    if (w <= 1) {
+        cover.shows = true;
+        return cover;
+    }
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length == 0) return cover;  // a wide line of no length shows nothing
+    cover.shows = cover.wide = true;
+    const double nx = -(y2 - y1) / length * w / 2, ny = (x2 - x1) / length * w / 2;
+    cover.band = {x1 + nx, y1 + ny, x2 + nx, y2 + ny, x2 - nx, y2 - ny, x1 - nx, y1 - ny};
+    for (const auto& [ex, ey] : {std::pair<double, double>(firstX, firstY), std::pair<double, double>(secondX, secondY)}) {
+        if (std::fabs(ex) > kOverlayReach || std::fabs(ey) > kOverlayReach) continue;
+        cover.disc[std::size_t(cover.discs++)] = {int(std::lround(ex)) - w / 2, int(std::lround(ey)) - w / 2, w, w};
+    }
+    return cover;
 }
 
 // ---- OverlayLine ----

@@ -9,6 +9,7 @@
 // them, and takes them as rectangles, one per run of tiles in each tile row.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -91,6 +92,25 @@ inline constexpr double kOverlayReach = 4096;
 // when nothing of it lies there or a coordinate is not finite.
 bool ClipOverlaySegment(double& x1, double& y1, double& x2, double& y2);
 
+// What an overlay line from (x1, y1) to (x2, y2) in a pen `width` pixels
+// wide covers, for every binding to fill as it fills shapes: one pixel wide
+// or less, the segment cut to the surface's reach (ClipOverlaySegment), drawn
+// as a line; wider, the band of the pen's width around the cut segment and
+// a disc of the pen's width at each end that the cut left near the
+// surface (an end it moved lies far off the surface, where no disc shows):
+// the look of a round-capped pen without building the outline of its path.
+// Both fills give the same pixels whatever the clip, so a partial repaint
+// matches a full one.
+struct OverlayLineCover {
+    bool shows = false;  // false: nothing lies in reach, or a wide line has no length
+    bool wide = false;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the cut segment
+    std::array<double, 8> band{};           // wide: the band's corners x, y, in order round it
+    int discs = 0;                          // wide: how many of `disc` there are
+    std::array<Rect, 2> disc{};             // the end discs' whole-pixel squares, to fill as ellipses
+};
+OverlayLineCover CoverOf(double x1, double y1, double x2, double y2, int width);
+
 // Calls `piece` with the boxes along a segment that cover the band of pixels
 // within `reach` of it, inside `area` widened by `reach`: the box of each
 // stretch of at most one tile along the longer axis, widened by `reach`,
@@ -113,6 +133,16 @@ public:
     ControlArray<OverlayLine> Line3;  // vertical grid lines, grey, width 1
     ControlArray<OverlayLine> Line4;  // the kLineSlots straight lines, width 4
     OverlayCircle Shape1;             // the eraser cursor
+
+    // Calls visit(line) for every overlay line that shows, in the order every
+    // binding draws them, lowest first: the grid (Line2, then Line3), then
+    // the straight lines (Line4), then the star's outline (Line1).
+    template <class Visit>
+    void ForEachShownLine(Visit visit) const {
+        for (const ControlArray<OverlayLine>* lines : {&Line2, &Line3, &Line4, &Line1})
+            for (const OverlayLine* line : *lines)
+                if (line->isVisible()) visit(*line);
+    }
 
     // Marks the given surface rectangle for repainting.
     void RepaintRect(const Rect& r);

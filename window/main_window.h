@@ -133,8 +133,17 @@ public:
     // line being drawn.
     bool PressHolds() const;
     // The focus frame around the letter of the keyboard's tip, in surface
-    // pixels; empty while no tip is chosen.
+    // pixels; empty while no tip is chosen. A binding draws it above the
+    // overlays while the surface has the keyboard focus; the window marks
+    // its old and new places for repainting wherever it moves (MoveLetter,
+    // a letter key) and when the focus comes or goes.
     Rect KeyTipFrame() const;
+    // Puts tip i's letter Label2(i) at (left, top), the focus frame with it
+    // when it is the keyboard's tip.
+    void MoveLetter(int i, double left, double top);
+    // The surface got or lost the keyboard focus: the focus frame shows or
+    // goes.
+    void gamen_FocusChanged();
 
     FormHost& host() { return host_; }
 

@@ -18,9 +18,8 @@ constexpr int kJoinGap = 64;
 
 }  // namespace
 
-// A one-pixel line as the pen draws it; a wider one as the band around the
-// segment with a disc of the pen's width at each end that lies near the
-// surface.
+// The line's cover (CoverOf): a one-pixel line as the pen draws it, a wider
+// one as its band and end discs.
 void OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int height, Line& line) {
     line.shape = shape;
     line.runs.clear();
@@ -41,22 +40,14 @@ void OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int heigh
         boxY0 = std::min(boxY0, y);
         boxY1 = std::max(boxY1, y + 1);
     };
-    double x1 = shape.x1, y1 = shape.y1, x2 = shape.x2, y2 = shape.y2;
-    if (ClipOverlaySegment(x1, y1, x2, y2)) {
-        const int w = shape.width;
-        const double length = std::hypot(x2 - x1, y2 - y1);
-        if (w <= 1) {
-            RasterThinLine(x1, y1, x2, y2, width, height, run);
-        } else if (length != 0) {
-            const double nx = -(y2 - y1) / length * w / 2, ny = (x2 - x1) / length * w / 2;
-            const double band[8] = {x1 + nx, y1 + ny, x2 + nx, y2 + ny, x2 - nx, y2 - ny, x1 - nx, y1 - ny};
-            RasterConvexPolygon(band, 4, width, height, run);
-            into = &line.ends;
-            for (const auto& [ex, ey] : {std::pair<double, double>(shape.x1, shape.y1), std::pair<double, double>(shape.x2, shape.y2)}) {
-                // An end the cut moved lies far off the surface: no disc there.
-                if (std::fabs(ex) > kOverlayReach || std::fabs(ey) > kOverlayReach) continue;
-                RasterEllipse(int(std::lround(ex)) - w / 2, int(std::lround(ey)) - w / 2, w, w, width, height, run);
-            }
+    const OverlayLineCover cover = CoverOf(shape.x1, shape.y1, shape.x2, shape.y2, shape.width);
+    if (cover.shows && !cover.wide) RasterThinLine(cover.x1, cover.y1, cover.x2, cover.y2, width, height, run);
+    if (cover.wide) {
+        RasterConvexPolygon(cover.band.data(), 4, width, height, run);
+        into = &line.ends;
+        for (int k = 0; k < cover.discs; ++k) {
+            const Rect& d = cover.disc[std::size_t(k)];
+            RasterEllipse(d.left, d.top, d.width, d.height, width, height, run);
         }
     }
     if (line.runs.size() > 1 && line.runs.front()[0] > line.runs.back()[0]) std::reverse(line.runs.begin(), line.runs.end());

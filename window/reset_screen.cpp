@@ -55,7 +55,7 @@ void Form1::ResetScreen() {
     for (int i = 0; i < kTipCount; ++i) {
         const Vertex& tip = star.Tip(i);
         const LetterOffset& o = kLetterOffsets[i];
-        Label2(i)->setLeftTop(float(tip.x) + o.dx, float(tip.y) + o.dy);
+        MoveLetter(i, float(tip.x) + o.dx, float(tip.y) + o.dy);
     }
     // The straight lines out of sight.
     for (int i = 0; i < kLineSlots; ++i) {

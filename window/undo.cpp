@@ -158,7 +158,7 @@ void Form1::PutParts(unsigned parts, const UndoParts& p) {
     if (parts & kStarPart) {
         star = p.star.star;
         for (int i = 0; i < 5; ++i) {
-            Label2(i)->setLeftTop(p.star.letters[std::size_t(2 * i)], p.star.letters[std::size_t(2 * i + 1)]);
+            MoveLetter(i, p.star.letters[std::size_t(2 * i)], p.star.letters[std::size_t(2 * i + 1)]);
             const LineEnds& e = p.star.edges[std::size_t(i)];
             gamen->Line1(i)->setEnds(e.x1, e.y1, e.x2, e.y2);
         }

@@ -13,6 +13,42 @@ bool SameArray(const T& a, const T& b) {
     return SameBytes(a.data(), b.data(), sizeof(a));
 }
 
+constexpr std::size_t kTilePixels = std::size_t(SurfaceImage::kTile) * SurfaceImage::kTile;
+// A tile of more runs than this is kept as its pixels, after a count of 0.
+constexpr std::size_t kMostRuns = kTilePixels / 2;
+
+// Appends the tile's pixels as runs (count, color), in order.
+void AppendRuns(const Rgb* pixels, std::vector<std::uint32_t>& out) {
+    const std::size_t start = out.size();
+    for (std::size_t i = 0; i < kTilePixels;) {
+        std::size_t n = 1;
+        while (i + n < kTilePixels && pixels[i + n] == pixels[i]) ++n;
+        if ((out.size() - start) / 2 == kMostRuns) {
+            out.resize(start);
+            out.push_back(0);
+            out.insert(out.end(), pixels, pixels + kTilePixels);
+            return;
+        }
+        out.push_back(std::uint32_t(n));
+        out.push_back(pixels[i]);
+        i += n;
+    }
+}
+
+// The tile's pixels from its runs at `at`; returns where the next tile's
+// begin.
+const std::uint32_t* ReadRuns(const std::uint32_t* at, Rgb* pixels) {
+    if (*at == 0) {
+        std::memcpy(pixels, at + 1, sizeof(Rgb) * kTilePixels);
+        return at + 1 + kTilePixels;
+    }
+    for (std::size_t i = 0; i < kTilePixels; at += 2) {
+        std::fill_n(pixels + i, at[0], Rgb(at[1]));
+        i += at[0];
+    }
+    return at;
+}
+
 }  // namespace
 
 // Compared byte for byte, so that a coordinate that is not a number is
@@ -45,18 +81,29 @@ void UndoHistory::Reset() {
     undo_.clear();
     redo_.clear();
     bytes_ = 0;
-    std::vector<Rgb>().swap(shown_);
+    std::vector<std::vector<std::uint32_t>>().swap(shown_);
+}
+
+void UndoHistory::Keep(int tile) {
+    // A tile cut short by the image's edge leaves the rest of the buffer
+    // as it is: the same for every tile, so that it codes as one run.
+    std::vector<Rgb> now(kTilePixels, Rgb(0));
+    image_.ReadTile(tile, now.data());
+    std::vector<std::uint32_t>& runs = shown_[std::size_t(tile)];
+    runs.clear();
+    AppendRuns(now.data(), runs);
+    if (runs.capacity() > 2 * runs.size()) runs.shrink_to_fit();
 }
 
 void UndoHistory::Catch() {
     if (shown_.empty()) {
         const int tiles = image_.tileGrid().count();
-        shown_.resize(std::size_t(tiles) * kTilePixels);
+        shown_.resize(std::size_t(tiles));
         image_.TakeEdited([](int) {});
-        for (int t = 0; t < tiles; ++t) image_.ReadTile(t, &shown_[std::size_t(t) * kTilePixels]);
+        for (int t = 0; t < tiles; ++t) Keep(t);
         return;
     }
-    image_.TakeEdited([this](int t) { image_.ReadTile(t, &shown_[std::size_t(t) * kTilePixels]); });
+    image_.TakeEdited([this](int t) { Keep(t); });
 }
 
 void UndoHistory::Begin(const UndoParts& before) {
@@ -69,19 +116,20 @@ void UndoHistory::Begin(const UndoParts& before) {
 bool UndoHistory::End(const UndoParts& after) {
     Step step;
     step.parts = DifferentParts(before_, after);
+    // The tiles whose pixels changed, as they were; shown_ takes them as
+    // they are now.
+    std::vector<Rgb> was(kTilePixels);
     image_.TakeEdited([&](int t) {
-        if (!image_.TileEquals(t, &shown_[std::size_t(t) * kTilePixels])) step.tiles.push_back(t);
+        const std::vector<std::uint32_t>& runs = shown_[std::size_t(t)];
+        ReadRuns(runs.data(), was.data());
+        if (image_.TileEquals(t, was.data())) return;
+        step.tiles.push_back(t);
+        step.runs.insert(step.runs.end(), runs.begin(), runs.end());
+        Keep(t);
     });
     if (step.parts == 0 && step.tiles.empty()) return false;
-    // The tiles as they were, in memory of just their size; the copy takes
-    // them as they are now.
     step.tiles.shrink_to_fit();
-    step.pixels.resize(step.tiles.size() * kTilePixels);
-    for (std::size_t i = 0; i < step.tiles.size(); ++i) {
-        Rgb* const was = &shown_[std::size_t(step.tiles[i]) * kTilePixels];
-        std::memcpy(&step.pixels[i * kTilePixels], was, sizeof(Rgb) * kTilePixels);
-        image_.ReadTile(step.tiles[i], was);
-    }
+    step.runs.shrink_to_fit();
     // Only the parts that changed are kept and put back.
     step.values = std::move(before_);
     step.bytes = Bytes(step);
@@ -103,7 +151,7 @@ void UndoHistory::Bound() {
 }
 
 std::size_t UndoHistory::Bytes(const Step& step) {
-    return sizeof(Step) + step.tiles.capacity() * sizeof(int) + step.pixels.capacity() * sizeof(Rgb) +
+    return sizeof(Step) + step.tiles.capacity() * sizeof(int) + step.runs.capacity() * sizeof(std::uint32_t) +
            (step.values.grid.shown.capacity() + step.values.modes.optionsEnabled.capacity());
 }
 
@@ -111,13 +159,21 @@ std::size_t UndoHistory::Bytes(const Step& step) {
 // image follows.
 void UndoHistory::SwapTiles(Step& step) {
     Catch();
-    std::vector<Rgb> now(kTilePixels);
-    for (std::size_t i = 0; i < step.tiles.size(); ++i) {
-        const int t = step.tiles[i];
-        Rgb* const kept = &step.pixels[i * kTilePixels];
+    std::vector<Rgb> kept(kTilePixels), now(kTilePixels);
+    std::vector<std::uint32_t> runs;
+    const std::uint32_t* at = step.runs.data();
+    for (const int t : step.tiles) {
+        at = ReadRuns(at, kept.data());
+        // A tile cut short by the image's edge leaves the rest as it is:
+        // the same for every tile, so that it codes as one run.
+        std::fill(now.begin(), now.end(), Rgb(0));
         image_.ReadTile(t, now.data());
-        image_.WriteTile(t, kept);
-        std::memcpy(kept, now.data(), sizeof(Rgb) * kTilePixels);
+        image_.WriteTile(t, kept.data());
+        AppendRuns(now.data(), runs);
+        Keep(t);
     }
-    Catch();
+    image_.TakeEdited([](int) {});  // shown_ holds the tiles written
+    runs.shrink_to_fit();
+    step.runs = std::move(runs);
+    step.bytes = Bytes(step);
 }

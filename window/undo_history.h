@@ -11,10 +11,12 @@
 // exactly what stood.
 //
 // To know a tile as it was before an action without copying the image at
-// every action, the history keeps one copy of the image as it stood at the
-// end of the last action (`shown_`), brought up to date from the image's
-// record of edited tiles. The steps are bounded by their bytes together:
-// the oldest go first.
+// every action, the history keeps the image as it stood at the end of the
+// last action (`shown_`), brought up to date from the image's record of
+// edited tiles. Both that and the steps keep tiles run-length coded, as
+// most of a tile is one color (the white background, a stroke, a mark):
+// a plain white image is 8 bytes a tile. The steps are bounded by their
+// bytes together: the oldest go first.
 #pragma once
 
 #include <array>
@@ -75,7 +77,7 @@ unsigned DifferentParts(const UndoParts& a, const UndoParts& b);
 class UndoHistory {
 public:
     // Bytes that the steps may hold together.
-    static constexpr std::size_t kByteLimit = std::size_t(6) << 20;
+    static constexpr std::size_t kByteLimit = std::size_t(384) << 10;
 
     explicit UndoHistory(SurfaceImage& image, std::size_t byteLimit = kByteLimit);
 
@@ -108,12 +110,12 @@ public:
     }
 
 private:
-    static constexpr std::size_t kTilePixels = std::size_t(SurfaceImage::kTile) * SurfaceImage::kTile;
     struct Step {
         unsigned parts = 0;
         UndoParts values;
         std::vector<int> tiles;
-        std::vector<Rgb> pixels;  // kTilePixels for each tile
+        // Each tile's pixels in turn, run-length coded (TileRuns).
+        std::vector<std::uint32_t> runs;
         std::size_t bytes = 0;
     };
     template <class SwapParts>
@@ -122,7 +124,9 @@ private:
         Step step = std::move(from.back());
         from.pop_back();
         swapParts(step.parts, step.values);
+        bytes_ -= step.bytes;
         SwapTiles(step);
+        bytes_ += step.bytes;
         to.push_back(std::move(step));
         return true;
     }
@@ -133,7 +137,9 @@ private:
 
     SurfaceImage& image_;
     std::size_t limit_;
-    std::vector<Rgb> shown_;  // the image at the end of the last action, tile by tile
+    // The image at the end of the last action: each tile's runs.
+    std::vector<std::vector<std::uint32_t>> shown_;
+    void Keep(int tile);  // shown_ takes the tile as it is now
     std::deque<Step> undo_, redo_;
     std::size_t bytes_ = 0;
     UndoParts before_;

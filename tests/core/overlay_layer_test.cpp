@@ -5,13 +5,17 @@
 // the rectangles it reports (the only ones a page copies to the screen).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "window/gamen.h"
 #include "window/overlay_layer.h"
 
 namespace {
@@ -127,6 +131,45 @@ TEST(OverlayLayer, NothingChangedReportsNoRectangle) {
     const Lines star = Star();
     layer.Draw(star, kW, kH, true);
     EXPECT_TRUE(layer.Draw(star, kW, kH, false).empty());
+}
+
+// What a line covers, which the desktop paints and the page's layer fills
+// alike: the cut segment, the band of the pen's width and the end discs'
+// squares, a disc only at an end the cut left where it was.
+TEST(OverlayLineCover, BandAndDiscsOfTheCutSegment) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        double x1, y1, x2, y2;
+        int width;
+        bool shows, wide;
+        std::array<double, 4> cut;
+        std::array<double, 8> band;
+        std::vector<Rect> discs;
+    } rows[] = {
+        {"thin", 10, 20, 30, 20, 1, true, false, {10, 20, 30, 20}, {}, {}},
+        {"thin, cut", -1e6, 20, 30, 20, 1, true, false, {-kOverlayReach, 20, 30, 20}, {}, {}},
+        {"wide, level", 100, 100, 200, 100, 4, true, true, {100, 100, 200, 100},
+         {100, 102, 200, 102, 200, 98, 100, 98}, {{98, 98, 4, 4}, {198, 98, 4, 4}}},
+        {"wide, upright, odd width, half-pixel ends", 10.5, 40, 10.5, 20, 5, true, true, {10.5, 40, 10.5, 20},
+         {13, 40, 13, 20, 8, 20, 8, 40}, {{9, 38, 5, 5}, {9, 18, 5, 5}}},
+        {"wide, second end cut", 100, 100, 1e6, 100, 4, true, true, {100, 100, kOverlayReach, 100},
+         {100, 102, kOverlayReach, 102, kOverlayReach, 98, 100, 98}, {{98, 98, 4, 4}}},
+        {"wide, no length", 50, 50, 50, 50, 4, false, false, {50, 50, 50, 50}, {}, {}},
+        {"out of reach", 1e6, 1e6, 2e6, 1e6, 4, false, false, {}, {}, {}},
+        {"not a number", nan, 10, 20, 30, 4, false, false, {}, {}, {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const OverlayLineCover c = CoverOf(r.x1, r.y1, r.x2, r.y2, r.width);
+        EXPECT_EQ(c.shows, r.shows);
+        EXPECT_EQ(c.wide, r.wide);
+        if (!r.shows && !r.wide && r.cut == std::array<double, 4>{}) continue;
+        EXPECT_EQ((std::array<double, 4>{c.x1, c.y1, c.x2, c.y2}), r.cut);
+        if (!r.wide) continue;
+        EXPECT_EQ(c.band, r.band);
+        EXPECT_EQ(std::vector<Rect>(c.disc.begin(), c.disc.begin() + c.discs), r.discs);
+    }
 }
 
 }  // namespace

@@ -1738,27 +1738,57 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Choosing a tip repaints the frames of the old and the new letter, and
 // draws nothing on the image.
+// Every pixel of `want` on the surface lies in one of the runs of the
+// view's last repaint.
+bool Repainted(HeadlessApplet& a, const Rect& want) {
+    for (int y = std::max(want.top, 0); y < std::min(want.endY(), 630); ++y)
+        for (int x = std::max(want.left, 0); x < std::min(want.endX(), 846); ++x) {
+            bool in = false;
+            for (const Rect& r : a.view().lastRepaint()) in |= r.contains(x, y);
+            if (!in) return false;
+        }
+    return true;
+}
+
 TEST_F(Applet, ChoosingATipRepaintsItsFrameOnly) {
     const std::vector<Rgb> pixels = f.surface.Pixels();
     a.Key(Key_C);
     const Rect frame = f.KeyTipFrame();
     ASSERT_FALSE(frame.isEmpty());
     EXPECT_EQ(frame, f.Label2(2)->geometry().adjusted(-3, -3, 3, 3));
-    const auto covers = [&](const Rect& want) {
-        // Every pixel of `want` on the surface lies in one of the runs.
-        for (int y = std::max(want.top, 0); y < std::min(want.endY(), 630); ++y)
-            for (int x = std::max(want.left, 0); x < std::min(want.endX(), 846); ++x) {
-                bool in = false;
-                for (const Rect& r : a.view().lastRepaint()) in |= r.contains(x, y);
-                if (!in) return false;
-            }
-        return true;
-    };
-    EXPECT_TRUE(covers(frame));
+    EXPECT_TRUE(Repainted(a, frame));
     a.Key(Key_E);
-    EXPECT_TRUE(covers(frame));  // the old frame goes
-    EXPECT_TRUE(covers(f.KeyTipFrame()));
+    EXPECT_TRUE(Repainted(a, frame));  // the old frame goes
+    EXPECT_TRUE(Repainted(a, f.KeyTipFrame()));
     EXPECT_TRUE(f.surface.Pixels() == pixels);
+}
+
+// The frame goes with the letter of the keyboard's tip, however the tip
+// moves: its old place and its new one are repainted (with "nonClear"
+// ticked, so that no clearing of the surface repaints them anyway).
+TEST_F(Applet, TheFocusFrameGoesWithItsLetter) {
+    const struct {
+        const char* name;
+        std::function<void(HeadlessApplet&)> move;
+    } rows[] = {
+        {"a drag of the tip", [](HeadlessApplet& b) {
+             b.Press(kLeft, 600, 200);
+             b.Move(300, 420);
+         }},
+        {"Shift+Right", [](HeadlessApplet& b) { b.Key(Key_Right, kShiftModifier); }},
+        {"Down", [](HeadlessApplet& b) { b.Key(Key_Down); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        HeadlessApplet b;
+        b.Click(b.form().Check3.get());
+        b.Key(Key_C);
+        const Rect before = b.form().KeyTipFrame();
+        r.move(b);
+        ASSERT_NE(b.form().KeyTipFrame(), before);
+        EXPECT_TRUE(Repainted(b, before));
+        EXPECT_TRUE(Repainted(b, b.form().KeyTipFrame()));
+    }
 }
 
 // ---- printing -------------------------------------------------------------

@@ -362,7 +362,7 @@ void Session::RoundTrips(Checker& c) {
         TakeWholeState(form_, stateControls_, before_);
         applet_.Click(first);
         applet_.Click(second);
-        TakeWholeState(form_, stateControls_, after_, true);
+        TakeWholeState(form_, stateControls_, after_);
         ++tally_.roundTrips;
         const std::string difference = WholeStateDifference(before_, after_, stateControls_);
         c.Expect(difference.empty(), [&] {

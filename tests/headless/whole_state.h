@@ -41,15 +41,11 @@ struct WholeState {
     bool cursorShown = false;
     std::vector<int> variables;  // the window's state variables but the pointer's place
     int penWidth = 0;
-    std::vector<Rgb> pixels;         // a copy of the image's pixels,
-    const Rgb* livePixels = nullptr;  // or, when set, the image's own
-    const Rgb* image() const { return livePixels ? livePixels : pixels.data(); }
-    std::size_t imageSize = 0;
+    std::vector<Rgb> pixels;
 };
 
-// Takes `f`'s state into `s`, whose buffers are reused; the pixels copied,
-// or with `live` only pointed at (they are then the image's as it goes on).
-inline void TakeWholeState(const Form1& f, const StateControls& controls, WholeState& s, bool live = false) {
+// Takes `f`'s state into `s`, whose buffers are reused.
+inline void TakeWholeState(const Form1& f, const StateControls& controls, WholeState& s) {
     s.controls.resize(controls.typed.size());
     for (std::size_t i = 0; i < controls.typed.size(); ++i) s.controls[i] = StateOf(controls.typed[i]);
     s.tips = TipCoordinates(f);
@@ -68,9 +64,9 @@ inline void TakeWholeState(const Form1& f, const StateControls& controls, WholeS
                    f.line.lineColor,     f.memo.memoMode,     f.memo.penDown,      f.memo.memoColor,
                    f.grid.gridShown,     f.readout.anglesShown, f.readout.totalShown, f.keyboard.keyTip};
     s.penWidth = f.surface.penWidth();
-    s.imageSize = std::size_t(f.surface.width()) * std::size_t(f.surface.height());
-    s.livePixels = live ? f.surface.bits() : nullptr;
-    if (!live) f.surface.Pixels(s.pixels);
+    const std::size_t count = std::size_t(f.surface.width()) * std::size_t(f.surface.height());
+    s.pixels.resize(count);
+    CopyPixels(f.surface.bits(), (long long)count, s.pixels.data());
 }
 
 // What differs between `a` and `b`, in words; empty when nothing does.
@@ -91,9 +87,8 @@ inline std::string WholeStateDifference(const WholeState& a, const WholeState& b
     if (a.cursorSize != b.cursorSize || a.cursorShown != b.cursorShown) return "the eraser cursor";
     if (a.variables != b.variables) return "the window's state variables";
     if (a.penWidth != b.penWidth) return "the pen width";
-    if (a.imageSize != b.imageSize) return "the image's size";
-    if (std::memcmp(a.image(), b.image(), a.imageSize * sizeof(Rgb)) == 0) return std::string();
-    const long long at = FirstDifferentPixel(a.image(), b.image(), (long long)a.imageSize);
+    if (a.pixels.size() != b.pixels.size()) return "the image's size";
+    const long long at = FirstDifferentPixel(a.pixels.data(), b.pixels.data(), (long long)a.pixels.size());
     if (at >= 0)
         return Format("pixel (%lld, %lld)", at % SurfaceImage::kWidth, at / SurfaceImage::kWidth);
     return std::string();

@@ -47,3 +47,14 @@ STAR_FAST_SCAN inline long long FirstDifferentPixel(const Rgb* a, const Rgb* b, 
         if (a[i] != b[i]) return i;
     return -1;
 }
+
+// Copies `count` pixels, in a loop of its own rather than through memcpy,
+// which a sanitizer's interceptor slows down many times.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3", "no-tree-loop-distribute-patterns"), no_sanitize("address", "undefined")))
+#elif defined(__clang__)
+__attribute__((no_sanitize("address", "undefined", "coverage"), no_builtin("memcpy")))
+#endif
+inline void CopyPixels(const Rgb* from, long long count, Rgb* to) {
+    for (long long i = 0; i < count; ++i) to[i] = from[i];
+}
