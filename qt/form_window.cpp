@@ -160,13 +160,9 @@ void FormWindow::Changed(Control& control, unsigned what) {
     QWidget* w = widget(&control);
     if (!w) return;
     constexpr unsigned kHeldBack = kCaptionChanged | kGeometryChanged;
-    // Scaled, they always wait for the next frame, which the view then
-    // paints in one pass with what they change (qt/scaled_view.h).
-    const bool forView = view_ && view_->isVisible() && !applyingHeld_;
-    if ((frameHeld() || forView) && (what & kHeldBack)) {
+    if (frameHeld() && (what & kHeldBack)) {
         held_[&control] |= what & kHeldBack;
         what &= ~kHeldBack;
-        if (forView) view_->AskFrame();
     }
     if (what & kSurfaceChanged) gamenWidget_->ScheduleFlush();
     // Each control's widget is of its kind's class (MakeWidgets).
@@ -242,23 +238,19 @@ bool FormWindow::HoldFrame() {
 void FormWindow::ApplyHeld() {
     std::unordered_map<Control*, unsigned> held;
     held.swap(held_);
-    applyingHeld_ = true;
     for (const auto& [control, what] : held) Changed(*control, what);
-    applyingHeld_ = false;
 }
 
 void FormWindow::PaintFrame() {
     frameTimer_.stop();
-    const auto applyHeld = [this] { ApplyHeld(); };
+    ApplyHeld();
     QEvent request(QEvent::UpdateRequest);
     const auto sync = [this, &request] { QWidget::event(&request); };
     // Scaled, the view takes the controls' repaints through its fit.
-    if (view_ && view_->isVisible()) {
-        view_->PaintFrame(sync, applyHeld);
-    } else {
-        applyHeld();
+    if (view_ && view_->isVisible())
+        view_->PaintFrame(sync);
+    else
         sync();
-    }
     lastFrame_.start();
 }
 
@@ -323,7 +315,7 @@ void FormWindow::EndPrintStep() {
 }
 
 void FormWindow::Print(const std::string& name) {
-    // The page is the window as it is now: with the name just put on it.
+    // The page is the window as it is now, with what waits for the frame.
     ApplyHeld();
     prints().Print(QString::fromStdString(name));
 }

@@ -110,5 +110,4 @@ private:
     QElapsedTimer lastFrame_;  // since the last repaint of the window
     QTimer frameTimer_;        // runs while a frame is held back
     std::unordered_map<Control*, unsigned> held_;  // changes waiting for it
-    bool applyingHeld_ = false;                    // while PaintFrame applies them
 };

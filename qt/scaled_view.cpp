@@ -140,14 +140,14 @@ bool ScaledView::TakePaint(QWidget* widget, const QPaintEvent* e) {
     return widget != window_;
 }
 
-// Beyond the window's own rectangle (a window smaller than the layout) the
-// toolkit repaints nothing, and a held change comes when the toolkit's
-// repaint has been taken.
 void ScaledView::ControlChanged(QWidget* control, QRect before) {
-    if (isHidden()) return;
+    if (isHidden() || fit_.scale >= 1) return;
+    const QRect inside = window_->rect();
     const QPoint parent = control->parentWidget()->mapTo(window_, QPoint());
-    changed_ += before.translated(parent);
-    changed_ += control->geometry().translated(parent);
+    const QRect was = before.translated(parent), now = control->geometry().translated(parent);
+    if (inside.contains(was) && inside.contains(now)) return;
+    changed_ += was;
+    changed_ += now;
     AskFrame();
 }
 
@@ -163,6 +163,8 @@ void ScaledView::SurfaceChanged(const std::vector<Rect>& image, const std::vecto
     AskFrame();
 }
 
+// A frame, once the event that asked for it has been handled: the window's
+// repaint (PaintFrame) runs when the window handles it.
 void ScaledView::AskFrame() {
     if (framePosted_ || inFrame_) return;
     framePosted_ = true;
@@ -173,15 +175,13 @@ void ScaledView::AskFrame() {
 // layout, which the view above takes as the layout pixels that changed (and
 // paints over, at those window pixels, as they are). With the view opaque,
 // the window pixels that show every change are then painted by the view
-// alone: with them the layout pixels of the held changes, where the toolkit
-// repaints (a label's old and new places), each control there whole.
-void ScaledView::PaintFrame(const std::function<void()>& sync, const std::function<void()>& apply) {
+// alone.
+void ScaledView::PaintFrame(const std::function<void()>& sync) {
     framePosted_ = false;
     inFrame_ = true;
-    sync();
-    apply();
     UpdateCopy();
-    QRegion second = toShow_.Take() + partly_ + changed_;
+    sync();
+    QRegion second = toShow_.Take() + partly_;
     for (const QRect& r : changed_) second += WindowRect(r);
     second = WithWholeControls(second) & rect();
     partly_ = QRegion();

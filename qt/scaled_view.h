@@ -59,18 +59,14 @@ public:
 
     // One repaint of the scaled window. `sync` paints what the toolkit
     // holds to repaint (called once or twice): first the controls' own
-    // repaints (a button pressed, a focus moved), which the view takes to
-    // the window pixels that show them; then, once `apply` has brought the
-    // controls' held changes (captions, places) to their widgets, the view
-    // alone paints the window pixels of every change since the last frame.
-    void PaintFrame(const std::function<void()>& sync, const std::function<void()>& apply);
+    // repaints, which the view takes to the window pixels that show them,
+    // then those pixels with every other change since the last frame.
+    void PaintFrame(const std::function<void()>& sync);
     // The window calls this after bringing `control`'s widget up to its
-    // control; `before` is where it lay (in its parent). The view repaints
-    // where it lay and lies.
+    // control; `before` is where it lay (in its parent). The toolkit does
+    // not repaint a control beyond the window's own rectangle, so the view
+    // repaints such a control itself.
     void ControlChanged(QWidget* control, QRect before);
-    // A frame, once the event being handled returns: the window's repaint
-    // (PaintFrame) runs when the window handles it.
-    void AskFrame();
     // Drops the scaled copy of the image and draws the whole view again
     // from nothing.
     void RepaintWhole();
@@ -89,6 +85,7 @@ private:
     void ShowChangesBeyond();
     QWidget* ControlAt(QPoint at) const;
     bool TakePaint(QWidget* widget, const QPaintEvent* e);
+    void AskFrame();
 
     // Drawing.
     void Draw(QPainter& p, const QRegion& region);

@@ -1427,6 +1427,28 @@ async function until(probe, ms) {
   for (const end = Date.now() + ms; !(await probe()) && Date.now() < end;) await new Promise((r) => setTimeout(r, 100));
 }
 
+// Waits, from a blank page of the profile (no page of the site), until the
+// site's worker that waited has taken over, as the browser lets it a moment
+// after the last page of the older one has closed, later on a busy machine.
+// The versions' states as Chromium's DevTools protocol tells them.
+async function untilWaitingTakesOver(context, ms) {
+  const blank = await context.newPage();
+  const cdp = await context.newCDPSession(blank);
+  const states = new Map();
+  cdp.on('ServiceWorker.workerVersionUpdated', ({ versions }) => {
+    for (const v of versions) states.set(v.versionId, v.status);
+  });
+  await cdp.send('ServiceWorker.enable');
+  await until(async () => {
+    const all = [...states.values()];
+    return all.includes('activated') && !all.includes('installed') && !all.includes('activating');
+  }, ms);
+  const all = [...states.values()];
+  await cdp.detach();
+  await blank.close();
+  return all;
+}
+
 // The names of the origin's service worker stores, and whether the store
 // of a version holds the given text in app.js.
 function stores(page) {
@@ -1513,12 +1535,14 @@ test('site update: the new version is stored from the server, not from the HTTP 
     equal(await other.evaluate(() => document.documentElement.dataset.release), 'aaaaaaaaaaaaaaa1', 'version in another window');
     await other.close();
     await page.close();
+    const states = await untilWaitingTakesOver(context, 10000);
 
     // The next start, with no network at all: the new version from its store.
     await offline();
     page = await profilePage(context);
     await started(page, url);
-    equal(await page.evaluate(() => document.documentElement.dataset.release), 'bbbbbbbbbbbbbbb2', 'version at the next start');
+    equal(await page.evaluate(() => document.documentElement.dataset.release), 'bbbbbbbbbbbbbbb2',
+      `version at the next start (the worker's versions then: ${states.join(', ')})`);
     equal((await stores(page)).filter((k) => k.endsWith('aaaaaaaaaaaaaaa1')), [], 'stores of the old version');
     equal(page.errors, [], 'script errors at the next start');
   });
