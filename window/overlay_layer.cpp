@@ -93,9 +93,10 @@ void OverlayLayer::EndStripRun() {
     strip_ = -1;
 }
 
-// Clears the pixels of `line` (to the image's under it, if any) and notes
-// them as places to draw again.
-void OverlayLayer::AddRows(const Line& line) {
+// Notes the pixels of `line` as places to draw again, and with `clear`
+// clears them first (to the image's under it, if any). A line's new pixels
+// need no clearing: the line itself is drawn over every one of them again.
+void OverlayLayer::AddRows(const Line& line, bool clear) {
     if (line.box.isEmpty()) return;
     dirtyTop_ = std::min(dirtyTop_, line.box.top);
     dirtyBottom_ = std::max(dirtyBottom_, line.box.endY());
@@ -105,8 +106,12 @@ void OverlayLayer::AddRows(const Line& line) {
     for (const auto* runs : {&line.runs, &line.ends}) {
         for (const auto& [y, x0, x1] : *runs) {
             const std::ptrdiff_t at = y * w;
-            if (under_) std::copy(under_ + at + x0, under_ + at + x1, pixels_.begin() + at + x0);
-            else std::fill(pixels_.begin() + at + x0, pixels_.begin() + at + x1, 0u);
+            if (!clear) {
+            } else if (under_) {
+                std::copy(under_ + at + x0, under_ + at + x1, pixels_.begin() + at + x0);
+            } else {
+                std::fill(pixels_.begin() + at + x0, pixels_.begin() + at + x1, 0u);
+            }
             AddRun(y, x0, x1);
         }
         EndStripRun();
@@ -158,12 +163,12 @@ const std::vector<Rect>& OverlayLayer::Draw(const std::vector<OverlayLineShape>&
         Line& slot = slots_[i];
         const bool drawn = i < drawnCount_;
         if (drawn && slot.shape == lines[i]) continue;
-        if (drawn && !all) AddRows(slot);
+        if (drawn && !all) AddRows(slot, true);
         Rasterise(lines[i], width, height, slot);
-        if (!all) AddRows(slot);
+        if (!all) AddRows(slot, false);
     }
     if (!all) {
-        for (std::size_t i = lines.size(); i < drawnCount_; ++i) AddRows(slots_[i]);
+        for (std::size_t i = lines.size(); i < drawnCount_; ++i) AddRows(slots_[i], true);
         if (under)
             for (const Rect& r : changed) AddRect(r);
     }

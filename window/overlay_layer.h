@@ -68,7 +68,7 @@ private:
         Rect box;
     };
     static void Rasterise(const OverlayLineShape& shape, int width, int height, Line& line);
-    void AddRows(const Line& line);
+    void AddRows(const Line& line, bool clear);
     void AddRect(const Rect& r);
     void AddRun(int y, int x0, int x1);
     void EndStripRun();
