@@ -207,7 +207,7 @@ async function shownCanvases(page, layers, { blur = false } = {}) {
   return Buffer.from(b64, 'base64');
 }
 
-// The surface canvas alone.
+// The surface canvas alone: the image with the overlay lines over it.
 const shownSurface = (page) => shownCanvases(page, ['surface']);
 
 // What each element shows of its control.
@@ -296,7 +296,7 @@ for (const file of fs.readdirSync(sessionDir).filter((f) => f.endsWith('.txt')).
 
 // ---- overlays ----
 
-// The pixel of an overlay canvas at a surface point: [r, g, b, a].
+// The pixel of a surface canvas at a surface point: [r, g, b, a].
 function overlayPixel(page, layer, x, y) {
   return page.evaluate(([layer, x, y]) => {
     window.starAngles.flush();
@@ -305,10 +305,12 @@ function overlayPixel(page, layer, x, y) {
   }, [layer, x, y]);
 }
 
-test('overlays: grid, straight lines with their boxes, the outline and the eraser cursor show above the surface', async () => {
+// The overlay lines lie over the image on the surface canvas: where a line
+// goes, the image's own pixel shows again.
+test('overlays: grid, straight lines with their boxes and the outline show on the surface, the eraser cursor above it', async () => {
   const { page } = await openPage({ init: 'window.print = () => {};' });
   await started(page);
-  const grey = [192, 192, 192, 255], clear = [0, 0, 0, 0];
+  const grey = [192, 192, 192, 255], white = [255, 255, 255, 255];
   const probe = async (rows) => {
     for (const [what, layer, x, y, want] of rows) {
       const got = await overlayPixel(page, layer, x, y);
@@ -326,19 +328,19 @@ drag 1 100 400 500 450 6
 click Option2(2)
 drag 1 700 100 300 600 5`));
   await probe([
-    ['horizontal grid line', 'lines', 300, 25, grey],
-    ['vertical grid line', 'lines', 125, 300, grey],
-    ['first straight line, red', 'lines', 300, 425, red],
-    ['second straight line, blue', 'lines', 500, 350, blue],
-    ['star edge A-B', 'lines', 275, 300, black],
-    ['nothing between the lines', 'lines', 212, 337, clear],
+    ['horizontal grid line', 'surface', 300, 25, grey],
+    ['vertical grid line', 'surface', 125, 300, grey],
+    ['first straight line, red', 'surface', 300, 425, red],
+    ['second straight line, blue', 'surface', 500, 350, blue],
+    ['star edge A-B', 'surface', 275, 300, black],
+    ['the image between the lines', 'surface', 212, 337, white],
   ]);
   await play(page, expand(`click Check1(1)
 click Command4`));
   await probe([
-    ['second line taken back by its box', 'lines', 500, 350, clear],
-    ['grid hidden', 'lines', 300, 25, clear],
-    ['first line kept', 'lines', 300, 425, red],
+    ['second line taken back by its box', 'surface', 500, 350, white],
+    ['grid hidden', 'surface', 300, 25, white],
+    ['first line kept', 'surface', 300, 425, red],
   ]);
   // The eraser's ring follows the pointer; it is on the screen's layer only.
   await play(page, expand(`click Command3
@@ -372,7 +374,7 @@ move 0 400 300`));
 // The surface as the page shows it, its image with the overlay lines and
 // the eraser's ring above (not the focus frame).
 const shownSurfaceWithOverlays = (page) =>
-  shownCanvases(page, ['surface', 'lines', 'screen-only'], { blur: true });
+  shownCanvases(page, ['surface', 'screen-only'], { blur: true });
 
 function runDesktop(steps, name) {
   const sessionFile = path.join(tmp, name + '.desktop-session');
