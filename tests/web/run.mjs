@@ -1712,12 +1712,19 @@ async function runEngine(name) {
     if (!t.engines.includes(name) || (filter && !t.name.includes(filter))) continue;
     const known = (KNOWN_FAULTS[name] || {})[t.name];
     const t0 = Date.now();
-    let error = null;
+    let error = null, timer = null;
+    // Bounded too: a test that hangs fails, and the engine goes on with
+    // the next once its pages are closed.
+    const run = t.fn();
+    run.catch(() => {});
     try {
-      await t.fn();
+      await Promise.race([run, new Promise((resolve, reject) => {
+        timer = setTimeout(() => reject(new Failure(`no end after ${TEST_LIMIT_MS / 1000} s`)), TEST_LIMIT_MS);
+      })]);
     } catch (e) {
       error = e instanceof Failure ? e.message : e.stack;
     }
+    clearTimeout(timer);
     const ms = Date.now() - t0;
     if (known && error) {
       counts.known += 1;
@@ -1813,8 +1820,9 @@ async function runAll() {
   return totals.failed;
 }
 
-// The whole browser stage, every engine, on two cores or more.
+// The whole browser stage, every engine, on two cores or more; and one test.
 const TIME_LIMIT_MS = 360000;
+const TEST_LIMIT_MS = 120000;
 let failed;
 if (ENGINE) {
   if (!ENGINES.includes(ENGINE) && ENGINE !== NO_BROWSER) throw new Error('no engine ' + ENGINE);
