@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in Debian's Chromium, each figure a ratio measured in one run:
 //   web-pointer-move  one pointermove of a tip drag, handled and the canvas
-//                     updated (mean over 1,000 moves)  vs one full
+//                     updated (mean over 1,000 moves, after 1,000 not
+//                     counted)  vs one full
 //                     putImageData of the 846 x 630 surface onto a canvas
 //                     of the same size in the same page, in blocks that
-//                     take turns
+//                     take turns (and 10 blocks of each first, not
+//                     counted)
 //   web-start-up      navigation to the first frame with the star drawn  vs a
 //                     page with only the same fonts and an empty canvas of the
 //                     same size (median of RUNS loads of each, interleaved)
@@ -73,17 +75,23 @@ const move = await page.evaluate(() => {
   fire('pointerdown', 400, 100, 1, 0);
   window.starAngles.flush();
   // Blocks of 100 moves and of 20 full puts take turns, so that the
-  // machine's speed at any moment weighs on both sides alike.
+  // machine's speed at any moment weighs on both sides alike. The first
+  // `warm` blocks of each side are not counted: both sides warmed alike
+  // (the WebAssembly's faster tier compiled, the canvases' buffers made)
+  // before anything is measured.
+  const warm = 10;
   let moveTime = 0, putTime = 0, puts = 0;
-  for (let block = 0; block < moves / 100; ++block) {
+  for (let block = -warm; block < moves / 100; ++block) {
     const t0 = performance.now();
-    for (const [x, y] of path.slice(block * 100, block * 100 + 100)) {
+    const from = ((block + warm) % (moves / 100)) * 100;
+    for (const [x, y] of path.slice(from, from + 100)) {
       fire('pointermove', x, y, 1, -1);
       window.starAngles.flush();
     }
     const t1 = performance.now();
     for (let i = 0; i < 20; ++i) ctx.putImageData(full, 0, 0);
     const t2 = performance.now();
+    if (block < 0) continue;
     moveTime += t1 - t0;
     putTime += t2 - t1;
     puts += 20;

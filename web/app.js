@@ -2,10 +2,10 @@
 // The applet's window in a web page: one HTML element per control of Form1
 // (compiled to WebAssembly, web/web_binding.cpp), made in the order the
 // controls lie on each other, each following its control's changes; the
-// drawing surface as three canvases (the persistent image, copied from
-// WebAssembly memory one repaint run at a time; the overlay lines, drawn
-// in WebAssembly as the desktop draws them; and what
-// only the screen shows, the eraser cursor and the focus frame); pointer
+// drawing surface as two canvases (the persistent image with the overlay
+// lines over it, drawn in WebAssembly as the desktop draws them and copied
+// from its memory only where they changed; and what only the screen shows,
+// the eraser cursor and the focus frame); pointer
 // and key input handed to the handlers; the name dialog, printing and exit.
 // Nothing of the applet's own rules is here: the page only shows and
 // forwards.
@@ -239,15 +239,14 @@ window.StarAnglesBoot = true;
       root.className = 'gamen';
       root.tabIndex = 0;
       root.setAttribute('role', 'img');
-      const layers = ['surface', 'lines', 'screen-only'].map((cls) => {
+      const layers = ['surface', 'screen-only'].map((cls) => {
         const c = document.createElement('canvas');
         c.className = cls;
         root.appendChild(c);
         return c;
       });
       this.surfaceCanvas = layers[0];
-      this.linesCanvas = layers[1];
-      this.screenCanvas = layers[2];
+      this.screenCanvas = layers[1];
       this.gamenId = id;
       this.listenSurface(root);
       return { kind: kSurface, root, inner: root };
@@ -356,15 +355,13 @@ window.StarAnglesBoot = true;
     }
 
     sizeSurface(w, h) {
-      for (const c of [this.surfaceCanvas, this.linesCanvas, this.screenCanvas]) {
+      for (const c of [this.surfaceCanvas, this.screenCanvas]) {
         c.width = w;
         c.height = h;
       }
       this.surfaceCtx = this.surfaceCanvas.getContext('2d');
-      this.linesCtx = this.linesCanvas.getContext('2d');
       this.screenCtx = this.screenCanvas.getContext('2d');
       this.image = null;
-      this.linesImage = null;
       this.screenShown = null;
     }
 
@@ -382,40 +379,24 @@ window.StarAnglesBoot = true;
       });
     }
 
-    // Copies the repaint runs from WebAssembly memory onto the surface
-    // canvas and redraws the overlays inside them.
+    // Copies what changed of the surface, the image with the overlay lines
+    // over it as WebAssembly keeps it, onto the surface canvas, and redraws
+    // what only the screen shows. One canvas changes in a frame of a drag.
     flush() {
       if (this.ended || !this.app) return 0;
       this.flushPending = false;
       this.takeChanges(true);
       const E = this.E, app = this.app, M = this.M;
       // The first paint, and the first after the canvases were sized, is whole.
-      const n = E.take_runs(app, this.image ? 0 : 1);
-      const rgba = E.pixels(app);
+      const n = E.draw_surface(app, this.image ? 0 : 1);
+      const rgba = E.shown_pixels(app);
       const w = this.surfaceCanvas.width, h = this.surfaceCanvas.height;
       if (!this.image || this.image.data.buffer !== M.HEAPU8.buffer || this.imagePtr !== rgba) {
         this.image = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, rgba, w * h * 4), w, h);
         this.imagePtr = rgba;
       }
-      const runsPtr = E.runs(app) >> 2;
-      const runs = M.HEAP32.slice(runsPtr, runsPtr + 4 * n);
-      const ctx = this.surfaceCtx;
-      // Runs of the same columns in consecutive tile rows go as one.
-      for (let i = 0; i < n; ++i) {
-        const x = runs[4 * i], y = runs[4 * i + 1], w = runs[4 * i + 2];
-        if (w === 0) continue;  // taken into a run above it
-        let h = runs[4 * i + 3];
-        for (let j = i + 1; j < n && runs[4 * j + 1] <= y + h; ++j) {
-          if (runs[4 * j + 1] === y + h && runs[4 * j] === x && runs[4 * j + 2] === w) {
-            h += runs[4 * j + 3];
-            runs[4 * j + 2] = 0;
-          }
-        }
-        ctx.putImageData(this.image, 0, 0, x, y, w, h);
-      }
-      // The overlays lie on canvases of their own: each is drawn again only
-      // when what it shows has changed.
-      this.drawLines();
+      const box = E.surface_boxes(app) >> 2, b = M.HEAP32, ctx = this.surfaceCtx;
+      for (let i = box; i < box + 4 * n; i += 4) ctx.putImageData(this.image, 0, 0, b[i], b[i + 1], b[i + 2], b[i + 3]);
       this.drawScreenOnly();
       return n;
     }
@@ -426,22 +407,6 @@ window.StarAnglesBoot = true;
       if (last && last.length === d.length && last.every((v, i) => v === d[i])) return false;
       this[key] = d;
       return true;
-    }
-
-    // The overlay lines, drawn in WebAssembly as the desktop draws them:
-    // only the rectangles in which they changed are copied onto their
-    // canvas.
-    drawLines() {
-      const E = this.E, app = this.app, M = this.M;
-      const n = E.draw_overlay(app, this.linesImage ? 0 : 1);
-      const rgba = E.overlay_rgba(app);
-      const w = this.linesCanvas.width, h = this.linesCanvas.height;
-      if (!this.linesImage || this.linesImage.data.buffer !== M.HEAPU8.buffer || this.linesPtr !== rgba) {
-        this.linesImage = new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, rgba, w * h * 4), w, h);
-        this.linesPtr = rgba;
-      }
-      const box = E.overlay_boxes(app) >> 2, b = M.HEAP32;
-      for (let i = box; i < box + 4 * n; i += 4) this.linesCtx.putImageData(this.linesImage, 0, 0, b[i], b[i + 1], b[i + 2], b[i + 3]);
     }
 
     drawScreenOnly() {

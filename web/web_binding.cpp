@@ -326,46 +326,27 @@ public:
 
     std::string text; // the last string handed to the script
 
-    // The image's changed parts, whose pixels the page copies straight from
-    // the image: built for the page, it keeps them in the canvas's byte
-    // order. The overlays lie on canvases of their own, which the page
-    // draws again from the overlays' own data, so the surface's record of
-    // overlay changes is only emptied.
-    int TakeRuns(bool all) {
+    // The surface as the page shows it: the image with the overlay lines
+    // over it, drawn as the desktop draws them, in one buffer that the page
+    // copies to one canvas as it is (built for the page, the image keeps
+    // the canvas's byte order). Only the image's changed tiles and the
+    // places of changed lines are drawn again; returns the number of
+    // rectangles whose pixels may have changed, each left, top, width,
+    // height in boxes(), and the whole surface with `all`. The surface's
+    // record of overlay changes is only emptied: the lines are compared
+    // with their last drawing instead.
+    int DrawSurface(bool all) {
         SurfaceImage& image = *form.gamen->image();
-        std::vector<Rect> changed = image.TakeChanged();
+        imageChanged_ = image.TakeChanged();
         form.gamen->TakeRepaintRuns();
-        const int w = image.width(), h = image.height();
-        // The whole surface, as when it is first shown.
-        if (all) changed.assign(1, Rect{0, 0, w, h});
-        runs_.clear();
-        for (const Rect& r : changed) {
-            const int left = std::max(0, r.left), top = std::max(0, r.top);
-            const int right = std::min(w, r.endX()), bottom = std::min(h, r.endY());
-            if (right <= left || bottom <= top) continue;
-            runs_.insert(runs_.end(), {left, top, right - left, bottom - top});
-        }
-        return int(runs_.size() / 4);
-    }
-    const int* runs() const { return runs_.data(); }
-
-    // The overlay lines in the surface's order (Gamen::ForEachShownLine),
-    // drawn on their layer as the desktop draws them; the
-    // number of rectangles whose pixels may have changed, each left, top,
-    // width, height in boxes().
-    int DrawOverlay(bool all) {
-        const SurfaceImage& image = *form.gamen->image();
-        lines_.clear();
-        form.gamen->ForEachShownLine([this](const OverlayLine& l) {
-            lines_.push_back({l.x1(), l.y1(), l.x2(), l.y2(), l.width(), l.color() & 0xFFFFFFu});
-        });
+        CollectOverlayLines(*form.gamen, lines_);
         boxes_.clear();
-        for (const Rect& r : lineLayer.Draw(lines_, image.width(), image.height(), all))
+        for (const Rect& r : surfaceShown_.Draw(lines_, image.width(), image.height(), all, image.bits(), imageChanged_))
             boxes_.insert(boxes_.end(), {r.left, r.top, r.width, r.height});
         return int(boxes_.size() / 4);
     }
+    const std::uint32_t* shownPixels() const { return surfaceShown_.pixels().data(); }
     const int* boxes() const { return boxes_.data(); }
-    OverlayLayer lineLayer;
 
     // The eraser cursor and, while the surface has the focus, the focus
     // frame: what the screen shows and a page does not.
@@ -408,8 +389,9 @@ private:
     bool recordPending_ = false;        // the script has been told of them
     std::vector<std::string> captions_;  // by control: its caption as last written
     std::vector<int> record_;
-    std::vector<int> runs_;
     std::vector<double> overlay_;
+    OverlayLayer surfaceShown_;            // the image with the lines over it
+    std::vector<Rect> imageChanged_;
     std::vector<OverlayLineShape> lines_;
     std::vector<int> boxes_;
 };
@@ -495,13 +477,11 @@ EMSCRIPTEN_KEEPALIVE int web_form_key(WebApplet* app, int key, int modifiers) {
 }
 EMSCRIPTEN_KEEPALIVE void web_focus_changed(WebApplet* app) { app->form.gamen_FocusChanged(); }
 
-EMSCRIPTEN_KEEPALIVE int web_take_runs(WebApplet* app, int all) { return app->TakeRuns(all != 0); }
-EMSCRIPTEN_KEEPALIVE const int* web_runs(WebApplet* app) { return app->runs(); }
 // The image's pixels, the bytes R, G, B, A of each (STAR_SURFACE_RGBA).
 EMSCRIPTEN_KEEPALIVE const Rgb* web_pixels(WebApplet* app) { return app->form.gamen->image()->bits(); }
-EMSCRIPTEN_KEEPALIVE int web_draw_overlay(WebApplet* app, int all) { return app->DrawOverlay(all != 0); }
-EMSCRIPTEN_KEEPALIVE const int* web_overlay_boxes(WebApplet* app) { return app->boxes(); }
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_overlay_rgba(WebApplet* app) { return app->lineLayer.pixels().data(); }
+EMSCRIPTEN_KEEPALIVE int web_draw_surface(WebApplet* app, int all) { return app->DrawSurface(all != 0); }
+EMSCRIPTEN_KEEPALIVE const int* web_surface_boxes(WebApplet* app) { return app->boxes(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_shown_pixels(WebApplet* app) { return app->shownPixels(); }
 EMSCRIPTEN_KEEPALIVE int web_screen_only(WebApplet* app, int focused) { return app->ScreenOnly(focused != 0); }
 EMSCRIPTEN_KEEPALIVE const double* web_overlay_data(WebApplet* app) { return app->overlay(); }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "canvas/overlay_raster.h"
+#include "canvas/palette.h"
 #include "window/gamen.h"
 
 namespace {
@@ -18,6 +19,13 @@ constexpr int kJoinGap = 64;
 
 }  // namespace
 
+void CollectOverlayLines(const Gamen& gamen, std::vector<OverlayLineShape>& out) {
+    out.clear();
+    gamen.ForEachShownLine([&out](const OverlayLine& l) {
+        out.push_back({l.x1(), l.y1(), l.x2(), l.y2(), l.width(), l.color() & 0xFFFFFFu});
+    });
+}
+
 // The line's cover (CoverOf): a one-pixel line as the pen draws it, a wider
 // one as its band and end discs.
 void OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int height, Line& line) {
@@ -27,6 +35,7 @@ void OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int heigh
     const std::uint32_t c = shape.color;
     // 0xRRGGBB to the bytes R, G, B, A of a little-endian word.
     line.rgba = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    line.stored = StoredPixel(0xFF000000u | (c & 0xFFFFFFu));
     // The box of every run, from its first pixels to one past its last.
     int boxX0 = width, boxY0 = height, boxX1 = 0, boxY1 = 0;
     if (line.runs.capacity() == 0) line.runs.reserve(std::size_t(std::min(height, 1024)));
@@ -54,10 +63,40 @@ void OverlayLayer::Rasterise(const OverlayLineShape& shape, int width, int heigh
     line.box = line.runs.empty() && line.ends.empty() ? Rect() : Rect::FromEnds(boxX0, boxY0, boxX1, boxY1);
 }
 
-// Clears the pixels of `line` and notes them as places to draw again, row
-// by row (a row's places beyond the first few are joined into its last),
-// and the columns they take in each strip of rows.
-void OverlayLayer::AddRows(const Line& line) {
+// Notes the run [x0, x1) of row y as a place to draw again (a row's places
+// beyond the first few are joined into its last), and its columns in its
+// strip of rows.
+void OverlayLayer::AddRun(int y, int x0, int x1) {
+    const std::size_t row = std::size_t(y);
+    int& n = rowCounts_[row];
+    std::pair<int, int>* spans = &rowSpans_[row * kRowSpans];
+    if (n < kRowSpans) {
+        spans[n++] = {x0, x1};
+    } else {
+        spans[n - 1].first = std::min(spans[n - 1].first, x0);
+        spans[n - 1].second = std::max(spans[n - 1].second, x1);
+    }
+    const int s = y / kStrip;
+    if (s != strip_) {
+        EndStripRun();
+        strip_ = s;
+        stripLo_ = x0;
+        stripHi_ = x1;
+    } else {
+        stripLo_ = std::min(stripLo_, x0);
+        stripHi_ = std::max(stripHi_, x1);
+    }
+}
+
+void OverlayLayer::EndStripRun() {
+    if (strip_ >= 0) strips_[std::size_t(strip_)].push_back({stripLo_, stripHi_});
+    strip_ = -1;
+}
+
+// Notes the pixels of `line` as places to draw again, and with `clear`
+// clears them first (to the image's under it, if any). A line's new pixels
+// need no clearing: the line itself is drawn over every one of them again.
+void OverlayLayer::AddRows(const Line& line, bool clear) {
     if (line.box.isEmpty()) return;
     dirtyTop_ = std::min(dirtyTop_, line.box.top);
     dirtyBottom_ = std::max(dirtyBottom_, line.box.endY());
@@ -65,35 +104,42 @@ void OverlayLayer::AddRows(const Line& line) {
     dirtyRight_ = std::max(dirtyRight_, line.box.endX());
     const std::ptrdiff_t w = width_;
     for (const auto* runs : {&line.runs, &line.ends}) {
-        int strip = -1, lo = 0, hi = 0;
         for (const auto& [y, x0, x1] : *runs) {
-            std::fill(pixels_.begin() + y * w + x0, pixels_.begin() + y * w + x1, 0u);
-            const std::size_t row = std::size_t(y);
-            int& n = rowCounts_[row];
-            std::pair<int, int>* spans = &rowSpans_[row * kRowSpans];
-            if (n < kRowSpans) {
-                spans[n++] = {x0, x1};
+            const std::ptrdiff_t at = y * w;
+            if (!clear) {
+            } else if (under_) {
+                std::copy(under_ + at + x0, under_ + at + x1, pixels_.begin() + at + x0);
             } else {
-                spans[n - 1].first = std::min(spans[n - 1].first, x0);
-                spans[n - 1].second = std::max(spans[n - 1].second, x1);
+                std::fill(pixels_.begin() + at + x0, pixels_.begin() + at + x1, 0u);
             }
-            const int s = y / kStrip;
-            if (s != strip) {
-                if (strip >= 0) strips_[std::size_t(strip)].push_back({lo, hi});
-                strip = s;
-                lo = x0;
-                hi = x1;
-            } else {
-                lo = std::min(lo, x0);
-                hi = std::max(hi, x1);
-            }
+            AddRun(y, x0, x1);
         }
-        if (strip >= 0) strips_[std::size_t(strip)].push_back({lo, hi});
+        EndStripRun();
     }
 }
 
+// Takes in the image's pixels of `r` again and notes them as places to draw
+// the lines again.
+void OverlayLayer::AddRect(const Rect& r) {
+    const int x0 = std::max(0, r.left), y0 = std::max(0, r.top);
+    const int x1 = std::min(width_, r.endX()), y1 = std::min(height_, r.endY());
+    if (x1 <= x0 || y1 <= y0) return;
+    dirtyTop_ = std::min(dirtyTop_, y0);
+    dirtyBottom_ = std::max(dirtyBottom_, y1);
+    dirtyLeft_ = std::min(dirtyLeft_, x0);
+    dirtyRight_ = std::max(dirtyRight_, x1);
+    const std::ptrdiff_t w = width_;
+    for (int y = y0; y < y1; ++y) {
+        const std::ptrdiff_t at = y * w;
+        std::copy(under_ + at + x0, under_ + at + x1, pixels_.begin() + at + x0);
+        AddRun(y, x0, x1);
+    }
+    EndStripRun();
+}
+
 const std::vector<Rect>& OverlayLayer::Draw(const std::vector<OverlayLineShape>& lines, int width, int height,
-                                            bool all) {
+                                            bool all, const std::uint32_t* under, const std::vector<Rect>& changed) {
+    under_ = under;
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
@@ -117,22 +163,28 @@ const std::vector<Rect>& OverlayLayer::Draw(const std::vector<OverlayLineShape>&
         Line& slot = slots_[i];
         const bool drawn = i < drawnCount_;
         if (drawn && slot.shape == lines[i]) continue;
-        if (drawn && !all) AddRows(slot);
+        if (drawn && !all) AddRows(slot, true);
         Rasterise(lines[i], width, height, slot);
-        if (!all) AddRows(slot);
+        if (!all) AddRows(slot, false);
     }
-    if (!all)
-        for (std::size_t i = lines.size(); i < drawnCount_; ++i) AddRows(slots_[i]);
+    if (!all) {
+        for (std::size_t i = lines.size(); i < drawnCount_; ++i) AddRows(slots_[i], true);
+        if (under)
+            for (const Rect& r : changed) AddRect(r);
+    }
     drawnCount_ = lines.size();
     const Line* const drawn = slots_.data();
     const Line* const drawnEnd = drawn + drawnCount_;
 
     const std::ptrdiff_t w = width;
     if (all) {
-        std::fill(pixels_.begin(), pixels_.end(), 0u);
-        for (const Line* line = drawn; line != drawnEnd; ++line)
+        if (under) std::copy(under, under + pixels_.size(), pixels_.begin());
+        else std::fill(pixels_.begin(), pixels_.end(), 0u);
+        for (const Line* line = drawn; line != drawnEnd; ++line) {
+            const std::uint32_t color = under ? line->stored : line->rgba;
             for (const auto* runs : {&line->runs, &line->ends})
-                for (const auto& [y, x0, x1] : *runs) std::fill(pixels_.begin() + y * w + x0, pixels_.begin() + y * w + x1, line->rgba);
+                for (const auto& [y, x0, x1] : *runs) std::fill(pixels_.begin() + y * w + x0, pixels_.begin() + y * w + x1, color);
+        }
         changed_.push_back({0, 0, width, height});
         return changed_;
     }
@@ -144,12 +196,13 @@ const std::vector<Rect>& OverlayLayer::Draw(const std::vector<OverlayLineShape>&
         const Line& line = *l;
         const Rect& b = line.box;
         if (b.endX() <= dirty.left || b.left >= dirty.endX() || b.endY() <= dirty.top || b.top >= dirty.endY()) continue;
+        const std::uint32_t color = under ? line.stored : line.rgba;
         const auto fill = [&](const std::array<int, 3>& run) {
             const std::size_t row = std::size_t(run[0]);
             const std::pair<int, int>* spans = &rowSpans_[row * kRowSpans];
             for (int k = 0; k < rowCounts_[row]; ++k) {
                 const int a = std::max(run[1], spans[k].first), e = std::min(run[2], spans[k].second);
-                if (e > a) std::fill(pixels_.begin() + run[0] * w + a, pixels_.begin() + run[0] * w + e, line.rgba);
+                if (e > a) std::fill(pixels_.begin() + run[0] * w + a, pixels_.begin() + run[0] * w + e, color);
             }
         };
         auto it = std::lower_bound(line.runs.begin(), line.runs.end(), dirty.top,

@@ -27,6 +27,12 @@ struct OverlayLineShape {
     }
 };
 
+class Gamen;
+
+// The surface's shown overlay lines in its order (Gamen::ForEachShownLine),
+// as the desktop paints them.
+void CollectOverlayLines(const Gamen& gamen, std::vector<OverlayLineShape>& out);
+
 class OverlayLayer {
 public:
     // Rows of a strip: the changed pixels are copied in rectangles this
@@ -36,22 +42,36 @@ public:
     // Draws `lines`, lowest first, on a layer of width x height pixels; with
     // `all` (or a new size) the whole layer. Returns the rectangles whose
     // pixels may differ from the last drawing.
-    const std::vector<Rect>& Draw(const std::vector<OverlayLineShape>& lines, int width, int height, bool all);
+    //
+    // With `under` (width x height pixels of an image, row by row), the
+    // layer is that image with the lines over it, each line in the image's
+    // own pixel format (StoredPixel), so that one copy shows both; `changed`
+    // then names the image's rectangles whose pixels changed since the last
+    // drawing, which are taken in again (and reported) with the lines over
+    // them. Every drawing of a layer gives `under` or none.
+    const std::vector<Rect>& Draw(const std::vector<OverlayLineShape>& lines, int width, int height, bool all,
+                                       const std::uint32_t* under = nullptr,
+                                       const std::vector<Rect>& changed = {});
 
-    // The whole layer, row by row: the bytes R, G, B, A of each little-endian
-    // word (A 255 on a line, the word 0 elsewhere).
+    // The whole layer, row by row: without an image under it, the bytes R,
+    // G, B, A of each little-endian word (A 255 on a line, the word 0
+    // elsewhere).
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
 
 private:
     struct Line {
         OverlayLineShape shape;
-        std::uint32_t rgba = 0;
+        std::uint32_t rgba = 0;    // on a layer of its own
+        std::uint32_t stored = 0;  // over an image
         std::vector<std::array<int, 3>> runs;  // y, x0, x1 (x1 excluded), by row
         std::vector<std::array<int, 3>> ends;  // the end discs' runs
         Rect box;
     };
     static void Rasterise(const OverlayLineShape& shape, int width, int height, Line& line);
-    void AddRows(const Line& line);
+    void AddRows(const Line& line, bool clear);
+    void AddRect(const Rect& r);
+    void AddRun(int y, int x0, int x1);
+    void EndStripRun();
 
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> pixels_;
@@ -62,5 +82,7 @@ private:
     std::vector<int> rowCounts_;                 // how many each row has
     std::vector<std::vector<std::pair<int, int>>> strips_;  // their columns, by strip
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;  // around them all
+    int strip_ = -1, stripLo_ = 0, stripHi_ = 0;  // the columns of the strip being noted
+    const std::uint32_t* under_ = nullptr;         // the image of this drawing, if any
     std::vector<Rect> changed_;
 };

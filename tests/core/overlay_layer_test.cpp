@@ -5,6 +5,7 @@
 // the rectangles it reports (the only ones a page copies to the screen).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/palette.h"
 #include "window/gamen.h"
 #include "window/overlay_layer.h"
 
@@ -90,17 +92,31 @@ const ChangeCase kCases[] = {
 
 class OverlayLayerChanges : public ::testing::TestWithParam<ChangeCase> {};
 
-TEST_P(OverlayLayerChanges, EqualsAWholeDrawingAndReportsEveryChangedPixel) {
-    const ChangeCase& c = GetParam();
+// Each case on a layer of its own, and over an image of which a square
+// changes with every step as well (the page's surface: the image with the
+// lines over it).
+void CheckChanges(const ChangeCase& c, bool overImage) {
     Lines lines = c.start;
+    std::vector<std::uint32_t> image(std::size_t(kW) * kH);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
+    const std::uint32_t* under = overImage ? image.data() : nullptr;
     OverlayLayer layer;
-    layer.Draw(lines, kW, kH, true);
+    layer.Draw(lines, kW, kH, true, under);
     for (int step = 1; step <= c.steps; ++step) {
         c.change(lines, step);
+        std::vector<Rect> imageChanged;
+        if (overImage) {
+            // A square that may stick out at the left or the top.
+            const Rect square{(step * 97) % (kW - 40) - 8, (step * 61) % (kH - 40) - 8, 48, 48};
+            imageChanged.push_back(square);
+            for (int y = std::max(0, square.top); y < square.endY(); ++y)
+                for (int x = std::max(0, square.left); x < square.endX(); ++x)
+                    image[std::size_t(y) * kW + std::size_t(x)] = 0xFF00FF00u + std::uint32_t(step);
+        }
         const std::vector<std::uint32_t> before = layer.pixels();
-        const std::vector<Rect> rects = layer.Draw(lines, kW, kH, false);
+        const std::vector<Rect> rects = layer.Draw(lines, kW, kH, false, under, imageChanged);
         OverlayLayer whole;
-        whole.Draw(lines, kW, kH, true);
+        whole.Draw(lines, kW, kH, true, under);
         ASSERT_EQ(layer.pixels(), whole.pixels()) << "step " << step;
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
@@ -114,6 +130,12 @@ TEST_P(OverlayLayerChanges, EqualsAWholeDrawingAndReportsEveryChangedPixel) {
     }
 }
 
+TEST_P(OverlayLayerChanges, EqualsAWholeDrawingAndReportsEveryChangedPixel) { CheckChanges(GetParam(), false); }
+
+TEST_P(OverlayLayerChanges, OverAChangingImageEqualsAWholeDrawingAndReportsEveryChangedPixel) {
+    CheckChanges(GetParam(), true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Changes, OverlayLayerChanges, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -124,6 +146,17 @@ TEST(OverlayLayer, PixelsAreTheLinesColorsAsBytesAndClearElsewhere) {
     EXPECT_EQ(p[20 * 40 + 15], 0xFF563412u);  // R 0x12, G 0x34, B 0x56, A 0xFF
     EXPECT_EQ(p[21 * 40 + 15], 0u);
     EXPECT_EQ(p[20 * 40 + 5], 0u);
+}
+
+// Over an image, a line takes the image's pixel format and the image shows
+// where no line is.
+TEST(OverlayLayer, OverAnImageTheLinesTakeItsPixelFormat) {
+    OverlayLayer layer;
+    const std::vector<std::uint32_t> image(40 * 40, 0xFF0A0B0Cu);
+    layer.Draw({{10, 20, 30, 20, 1, 0x123456}}, 40, 40, true, image.data());
+    const auto& p = layer.pixels();
+    EXPECT_EQ(p[20 * 40 + 15], StoredPixel(0xFF123456u));
+    EXPECT_EQ(p[21 * 40 + 15], 0xFF0A0B0Cu);
 }
 
 TEST(OverlayLayer, NothingChangedReportsNoRectangle) {

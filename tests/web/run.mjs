@@ -207,7 +207,7 @@ async function shownCanvases(page, layers, { blur = false } = {}) {
   return Buffer.from(b64, 'base64');
 }
 
-// The surface canvas alone.
+// The surface canvas alone: the image with the overlay lines over it.
 const shownSurface = (page) => shownCanvases(page, ['surface']);
 
 // What each element shows of its control.
@@ -296,7 +296,7 @@ for (const file of fs.readdirSync(sessionDir).filter((f) => f.endsWith('.txt')).
 
 // ---- overlays ----
 
-// The pixel of an overlay canvas at a surface point: [r, g, b, a].
+// The pixel of a surface canvas at a surface point: [r, g, b, a].
 function overlayPixel(page, layer, x, y) {
   return page.evaluate(([layer, x, y]) => {
     window.starAngles.flush();
@@ -305,10 +305,12 @@ function overlayPixel(page, layer, x, y) {
   }, [layer, x, y]);
 }
 
-test('overlays: grid, straight lines with their boxes, the outline and the eraser cursor show above the surface', async () => {
+// The overlay lines lie over the image on the surface canvas: where a line
+// goes, the image's own pixel shows again.
+test('overlays: grid, straight lines with their boxes and the outline show on the surface, the eraser cursor above it', async () => {
   const { page } = await openPage({ init: 'window.print = () => {};' });
   await started(page);
-  const grey = [192, 192, 192, 255], clear = [0, 0, 0, 0];
+  const grey = [192, 192, 192, 255], white = [255, 255, 255, 255];
   const probe = async (rows) => {
     for (const [what, layer, x, y, want] of rows) {
       const got = await overlayPixel(page, layer, x, y);
@@ -326,19 +328,19 @@ drag 1 100 400 500 450 6
 click Option2(2)
 drag 1 700 100 300 600 5`));
   await probe([
-    ['horizontal grid line', 'lines', 300, 25, grey],
-    ['vertical grid line', 'lines', 125, 300, grey],
-    ['first straight line, red', 'lines', 300, 425, red],
-    ['second straight line, blue', 'lines', 500, 350, blue],
-    ['star edge A-B', 'lines', 275, 300, black],
-    ['nothing between the lines', 'lines', 212, 337, clear],
+    ['horizontal grid line', 'surface', 300, 25, grey],
+    ['vertical grid line', 'surface', 125, 300, grey],
+    ['first straight line, red', 'surface', 300, 425, red],
+    ['second straight line, blue', 'surface', 500, 350, blue],
+    ['star edge A-B', 'surface', 275, 300, black],
+    ['the image between the lines', 'surface', 212, 337, white],
   ]);
   await play(page, expand(`click Check1(1)
 click Command4`));
   await probe([
-    ['second line taken back by its box', 'lines', 500, 350, clear],
-    ['grid hidden', 'lines', 300, 25, clear],
-    ['first line kept', 'lines', 300, 425, red],
+    ['second line taken back by its box', 'surface', 500, 350, white],
+    ['grid hidden', 'surface', 300, 25, white],
+    ['first line kept', 'surface', 300, 425, red],
   ]);
   // The eraser's ring follows the pointer; it is on the screen's layer only.
   await play(page, expand(`click Command3
@@ -372,7 +374,7 @@ move 0 400 300`));
 // The surface as the page shows it, its image with the overlay lines and
 // the eraser's ring above (not the focus frame).
 const shownSurfaceWithOverlays = (page) =>
-  shownCanvases(page, ['surface', 'lines', 'screen-only'], { blur: true });
+  shownCanvases(page, ['surface', 'screen-only'], { blur: true });
 
 function runDesktop(steps, name) {
   const sessionFile = path.join(tmp, name + '.desktop-session');
@@ -1425,6 +1427,28 @@ async function until(probe, ms) {
   for (const end = Date.now() + ms; !(await probe()) && Date.now() < end;) await new Promise((r) => setTimeout(r, 100));
 }
 
+// Waits, from a blank page of the profile (no page of the site), until the
+// site's worker that waited has taken over, as the browser lets it a moment
+// after the last page of the older one has closed, later on a busy machine.
+// The versions' states as Chromium's DevTools protocol tells them.
+async function untilWaitingTakesOver(context, ms) {
+  const blank = await context.newPage();
+  const cdp = await context.newCDPSession(blank);
+  const states = new Map();
+  cdp.on('ServiceWorker.workerVersionUpdated', ({ versions }) => {
+    for (const v of versions) states.set(v.versionId, v.status);
+  });
+  await cdp.send('ServiceWorker.enable');
+  await until(async () => {
+    const all = [...states.values()];
+    return all.includes('activated') && !all.includes('installed') && !all.includes('activating');
+  }, ms);
+  const all = [...states.values()];
+  await cdp.detach();
+  await blank.close();
+  return all;
+}
+
 // The names of the origin's service worker stores, and whether the store
 // of a version holds the given text in app.js.
 function stores(page) {
@@ -1511,12 +1535,14 @@ test('site update: the new version is stored from the server, not from the HTTP 
     equal(await other.evaluate(() => document.documentElement.dataset.release), 'aaaaaaaaaaaaaaa1', 'version in another window');
     await other.close();
     await page.close();
+    const states = await untilWaitingTakesOver(context, 10000);
 
     // The next start, with no network at all: the new version from its store.
     await offline();
     page = await profilePage(context);
     await started(page, url);
-    equal(await page.evaluate(() => document.documentElement.dataset.release), 'bbbbbbbbbbbbbbb2', 'version at the next start');
+    equal(await page.evaluate(() => document.documentElement.dataset.release), 'bbbbbbbbbbbbbbb2',
+      `version at the next start (the worker's versions then: ${states.join(', ')})`);
     equal((await stores(page)).filter((k) => k.endsWith('aaaaaaaaaaaaaaa1')), [], 'stores of the old version');
     equal(page.errors, [], 'script errors at the next start');
   });
@@ -1686,12 +1712,19 @@ async function runEngine(name) {
     if (!t.engines.includes(name) || (filter && !t.name.includes(filter))) continue;
     const known = (KNOWN_FAULTS[name] || {})[t.name];
     const t0 = Date.now();
-    let error = null;
+    let error = null, timer = null;
+    // Bounded too: a test that hangs fails, and the engine goes on with
+    // the next once its pages are closed.
+    const run = t.fn();
+    run.catch(() => {});
     try {
-      await t.fn();
+      await Promise.race([run, new Promise((resolve, reject) => {
+        timer = setTimeout(() => reject(new Failure(`no end after ${TEST_LIMIT_MS / 1000} s`)), TEST_LIMIT_MS);
+      })]);
     } catch (e) {
       error = e instanceof Failure ? e.message : e.stack;
     }
+    clearTimeout(timer);
     const ms = Date.now() - t0;
     if (known && error) {
       counts.known += 1;
@@ -1787,8 +1820,9 @@ async function runAll() {
   return totals.failed;
 }
 
-// The whole browser stage, every engine, on two cores or more.
+// The whole browser stage, every engine, on two cores or more; and one test.
 const TIME_LIMIT_MS = 360000;
+const TEST_LIMIT_MS = 120000;
 let failed;
 if (ENGINE) {
   if (!ENGINES.includes(ENGINE) && ENGINE !== NO_BROWSER) throw new Error('no engine ' + ENGINE);

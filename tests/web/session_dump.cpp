@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a scripted session on the headless binding (Form1 with no toolkit at
 // all) and writes what it ends with: the surface as the headless view shows
-// it (0xFFRRGGBB, row by row, little endian) to PIXELS_FILE, and every
+// it with the overlay lines over it, as the page shows it (0xFFRRGGBB, row
+// by row, little endian) to PIXELS_FILE, and every
 // control's caption, visibility, enabled state and tick or selection, with
 // the names printed, as JSON on stdout. The browser tests run the same
 // session in the page and compare.
@@ -20,6 +21,7 @@
 #include "window/control_names.h"
 #include "window/keys.h"
 #include "window/main_window.h"
+#include "window/overlay_layer.h"
 
 namespace {
 
@@ -82,8 +84,15 @@ int main(int argc, char** argv) {
     });
     if (!ran) return 2;
 
+    // The page shows the image with the overlay lines over it, drawn whole
+    // here from the lines the session ends with.
     const SurfaceImage& image = *form.gamen->image();
-    const std::vector<Rgb>& shown = applet.view().shownImage();
+    const std::vector<Rgb>& shownImage = applet.view().shownImage();
+    std::vector<OverlayLineShape> lines;
+    CollectOverlayLines(*form.gamen, lines);
+    OverlayLayer surface;
+    const std::vector<std::uint32_t>& shown =
+        (surface.Draw(lines, image.width(), image.height(), true, shownImage.data()), surface.pixels());
     if (!session_file::WritePixels(argv[2], shown.size(), [&shown](std::size_t i) { return shown[i]; }))
         return 2;
 

@@ -76,47 +76,43 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 class WebDriverError extends Error {}
 
-// One WebKitWebDriver with one session.
+// One WebKitWebDriver with one session, the driver and its browser in a
+// process group of their own, ended together.
 class Session {
-  // A driver on a free port: one that finds its port taken since it was
-  // picked ends at once, and another port is tried.
+  // A driver on a free port with a session of the MiniBrowser. A driver
+  // that finds its port taken since it was picked ends at once; a browser
+  // that does not answer its driver in time (rarely, on a busy machine) is
+  // ended: either is tried again.
   static async start(display, binary) {
-    let s = null;
-    for (let attempt = 1; !s; ++attempt) {
+    let failure = '';
+    for (let attempt = 1; attempt <= 3; ++attempt) {
       const port = await freePort();
       const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-        env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'],
+        env: { ...process.env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'], detached: true,
       });
       let log = '';
       driver.stderr.on('data', (d) => { log += d; });
-      const candidate = new Session(driver, `http://127.0.0.1:${port}`);
-      for (const until = Date.now() + 10000; ;) {
-        if (driver.exitCode !== null || driver.signalCode !== null || Date.now() > until) {
-          driver.kill();
-          if (attempt === 3) throw new Error('WebKitWebDriver did not start: ' + log);
-          break;
-        }
-        try {
-          if ((await candidate.send('GET', '/status')).ready !== undefined) {
-            s = candidate;
-            break;
-          }
-        } catch { /* not listening yet */ }
-        await sleep(20);
+      const s = new Session(driver, `http://127.0.0.1:${port}`);
+      try {
+        await s.listening();
+        const created = await s.send('POST', '/session', {
+          capabilities: {
+            alwaysMatch: {
+              browserName: 'MiniBrowser',
+              // Without --automation the MiniBrowser never answers the driver.
+              'webkitgtk:browserOptions': { binary, args: ['--automation'] },
+            },
+          },
+        }, 30000);
+        s.id = created.sessionId;
+        await s.send('POST', s.at('/timeouts'), { script: 60000, pageLoad: 30000 });
+        return s;
+      } catch (e) {
+        failure = `${e.message} ${log}`;
+        await s.end();
       }
     }
-    const created = await s.send('POST', '/session', {
-      capabilities: {
-        alwaysMatch: {
-          browserName: 'MiniBrowser',
-          // Without --automation the MiniBrowser never answers the driver.
-          'webkitgtk:browserOptions': { binary, args: ['--automation'] },
-        },
-      },
-    });
-    s.id = created.sessionId;
-    await s.send('POST', s.at('/timeouts'), { script: 60000, pageLoad: 30000 });
-    return s;
+    throw new Error('WebKitGTK: no session: ' + failure);
   }
 
   constructor(driver, base) {
@@ -125,12 +121,31 @@ class Session {
     this.id = null;
   }
 
+  async listening() {
+    for (const until = Date.now() + 10000; ;) {
+      if (this.driver.exitCode !== null || this.driver.signalCode !== null) throw new Error('WebKitWebDriver ended');
+      if (Date.now() > until) throw new Error('WebKitWebDriver does not listen');
+      try {
+        if ((await this.send('GET', '/status', undefined, 2000)).ready !== undefined) return;
+      } catch { /* not listening yet */ }
+      await sleep(20);
+    }
+  }
+
   at(p) { return `/session/${this.id}${p}`; }
 
-  async send(method, p, body) {
-    const response = await fetch(this.base + p, {
-      method, headers: { 'content-type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
-    });
+  // A command, bounded in time: a browser that stops answering fails the
+  // test instead of holding up the run.
+  async send(method, p, body, ms = 90000) {
+    let response;
+    try {
+      response = await fetch(this.base + p, {
+        method, headers: { 'content-type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
+        signal: AbortSignal.timeout(ms),
+      });
+    } catch (e) {
+      throw new WebDriverError(`${method} ${p}: ${e.name === 'TimeoutError' ? `no answer in ${ms} ms` : e.message}`);
+    }
     const json = await response.json();
     if (!response.ok) throw new WebDriverError(`${json.value.error}: ${json.value.message}`);
     return json.value;
@@ -138,9 +153,9 @@ class Session {
 
   async end() {
     try {
-      if (this.id) await this.send('DELETE', this.at(''));
-    } catch { /* the browser is gone already */ }
-    this.driver.kill();
+      if (this.id) await this.send('DELETE', this.at(''), undefined, 10000);
+    } catch { /* the browser is gone already, or hangs */ }
+    try { process.kill(-this.driver.pid, 'SIGKILL'); } catch { /* ended already */ }
   }
 }
 
