@@ -159,7 +159,10 @@ void ScaledView::SurfaceChanged(const std::vector<Rect>& image, const std::vecto
         // A smoothed pixel blends the image's pixels on either side of it.
         toShow_.Mark(WindowRect(pixels.adjusted(-1, -1, 1, 1).translated(at)));
     }
-    for (const Rect& r : overlays) toShow_.Mark(WindowRect(QRect(r.left, r.top, r.width, r.height).translated(at)));
+    // Scaled, the focus frame's one-pixel pen reaches half a pixel beyond
+    // the rectangle the record has of it.
+    for (const Rect& r : overlays)
+        toShow_.Mark(WindowRect(QRect(r.left, r.top, r.width, r.height).adjusted(-1, -1, 1, 1).translated(at)));
     AskFrame();
 }
 

@@ -79,6 +79,7 @@ private slots:
     void changesDrawnAsTheWholeView_data();
     void changesDrawnAsTheWholeView();
     void wholeRepaintBeforeTheFrameShowsTheImage();
+    void focusFrameMovedAsAWholeRepaint();
     void controlsBeyondASmallWindowShowTheirChanges();
     void widerWindowShowsTheLayoutAsItIs();
     void enlargedPictureInPlace();
@@ -199,8 +200,8 @@ void TestFit::changesDrawnAsTheWholeView_data() {
     QTest::newRow("wider") << QSize(1280, 687);
 }
 
-// After every click, key and step of a drag, a memo stroke and a straight
-// line, the view shows what a paint of the whole view from nothing shows,
+// After every click, key and step of a drag, a memo stroke, the eraser's
+// circle following the pointer and a straight line, the view shows what a paint of the whole view from nothing shows,
 // pixel for pixel: no change of the controls or the surface is missed,
 // wherever they lie, and none shows otherwise than in the whole picture.
 // A step of a drag repaints a part of the window only.
@@ -219,10 +220,12 @@ void TestFit::changesDrawnAsTheWholeView() {
         QStringLiteral("move 700 400"), QStringLiteral("release 700 400"), QStringLiteral("key C"),
         QStringLiteral("key Right"), QStringLiteral("key Down"),
         QStringLiteral("click 572 24"), QStringLiteral("press 108 148"), QStringLiteral("move 160 178"),
-        QStringLiteral("move 164 348"), QStringLiteral("release 164 348"), QStringLiteral("click 572 24"),
+        QStringLiteral("move 164 348"), QStringLiteral("release 164 348"), QStringLiteral("click 872 16"),
+        QStringLiteral("move 300 300"), QStringLiteral("move 320 310"), QStringLiteral("click 572 24"),
         QStringLiteral("click 276 24"), QStringLiteral("press 28 78"), QStringLiteral("move 408 248"),
         QStringLiteral("release 408 248"), QStringLiteral("click 892 76"), QStringLiteral("press 300 400"),
         QStringLiteral("move 301 401"), QStringLiteral("release 301 401")};
+    bool eraserSeen = false;
     for (const QString& step : steps) {
         const QStringList w = step.split(QLatin1Char(' '));
         QWindow* handle = f->windowHandle();
@@ -241,6 +244,7 @@ void TestFit::changesDrawnAsTheWholeView() {
         }
         const QImage shown = OnScreen(*f);
         const qint64 stepPixels = painted.pixels;
+        eraserSeen = eraserSeen || f->form.gamen->Shape1.isVisible();
         f->scaledView()->RepaintWhole();
         const QImage whole = OnScreen(*f);
         QVERIFY2(!shown.isNull() && !whole.isNull(), "a held repaint was never made");
@@ -255,6 +259,7 @@ void TestFit::changesDrawnAsTheWholeView() {
             QVERIFY2(stepPixels * 4 < qint64(window.width()) * window.height(),
                      qPrintable(QStringLiteral("'%1' repainted %2 pixels").arg(step).arg(stepPixels)));
     }
+    QVERIFY(eraserSeen);
     QVERIFY(f->form.gamen->Line4(0)->isVisible());
     QCOMPARE(f->form.grid.gridShown, 1);
     // The keys reached the surface: C was chosen and moved.
@@ -278,6 +283,36 @@ void TestFit::wholeRepaintBeforeTheFrameShowsTheImage() {
     QVERIFY(shown != before);
     f->scaledView()->RepaintWhole();
     QCOMPARE(OnScreen(*f), shown);
+}
+
+// The keys move tip C, and with it the focus frame, one pixel at a time
+// across a whole tile of the surface each way: after every step the window
+// is pixel for pixel a whole repaint (scaled, the frame's pen reaches half a
+// pixel beyond its rectangle).
+void TestFit::focusFrameMovedAsAWholeRepaint() {
+    auto f = Shown();
+    QVERIFY(f);
+    QVERIFY(ResizeTo(*f, QSize(1920, 1080)));
+    f->gamenWidget()->setFocus();
+    QTest::keyClick(f->windowHandle(), Qt::Key_C);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+        for (int i = 0; i < 17; ++i) {
+            QTest::keyClick(f->windowHandle(), key);
+            const QImage shown = OnScreen(*f);
+            f->scaledView()->RepaintWhole();
+            const QImage whole = OnScreen(*f);
+            const QRect wrong = DifferingPixels(shown, whole);
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("key %1, step %2: pixels differ within (%3, %4) to (%5, %6)")
+                                                     .arg(int(key))
+                                                     .arg(i)
+                                                     .arg(wrong.left())
+                                                     .arg(wrong.top())
+                                                     .arg(wrong.right())
+                                                     .arg(wrong.bottom())));
+        }
+    }
+    QCOMPARE(f->form.star.C.x, 600);
+    QCOMPARE(f->form.star.C.y, 200);
 }
 
 // In a window smaller than the layout, the controls on the right lie beyond
