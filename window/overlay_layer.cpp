@@ -108,7 +108,9 @@ void OverlayLayer::AddRows(const Line& line, bool clear) {
             const std::ptrdiff_t at = y * w;
             if (!clear) {
             } else if (under_) {
-                std::copy(under_ + at + x0, under_ + at + x1, pixels_.begin() + at + x0);
+                // A few pixels: a loop, not a call of memcpy.
+                std::uint32_t* p = pixels_.data() + at;
+                for (int x = x0; x < x1; ++x) p[x] = under_[at + x];
             } else {
                 std::fill(pixels_.begin() + at + x0, pixels_.begin() + at + x1, 0u);
             }
