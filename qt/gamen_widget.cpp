@@ -26,23 +26,22 @@ QRect Q(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
 int ButtonNumber(Qt::MouseButton b) {
     switch (b) {
     case Qt::LeftButton:
-        return 1;
+        return kLeftButton;
     case Qt::RightButton:
-        return 2;
+        return kRightButton;
     case Qt::MiddleButton:
-        return 4;
+        return kMiddleButton;
     default:
-        return 8;  // any further button: neither left nor right
+        return kOtherButton;
     }
 }
 
 // The buttons held, as a mask of the same numbers.
 int HeldButtons(Qt::MouseButtons held) {
     int mask = 0;
-    if (held & Qt::LeftButton) mask |= 1;
-    if (held & Qt::RightButton) mask |= 2;
-    if (held & Qt::MiddleButton) mask |= 4;
-    if (held & ~(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)) mask |= 8;
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (held & b) mask |= ButtonNumber(b);
+    if (held & ~(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)) mask |= kOtherButton;
     return mask;
 }
 

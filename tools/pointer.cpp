@@ -6,15 +6,16 @@
 // pixels. The left button's events go to the current tool: the tip drag
 // when neither the memo pen nor the line tool is on, else the memo pen or
 // the line tool (Form1::CurrentTool).
+#include "window/keys.h"
 #include "window/main_window.h"
 
 // A press begins an action of the pupil, which its release ends.
 void Form1::gamen_MouseDown(int button, double x, double y) {
     OpenAction();
-    if (button == 1) {
+    if (button == kLeftButton) {
         if (SurfaceTool* tool = CurrentTool()) tool->Press(x, y);
     }
-    if (button == 2) {
+    if (button == kRightButton) {
         // Refresh in any mode: the marks come back from the angles as they
         // stand, without recomputing them.
         surface.Clear();

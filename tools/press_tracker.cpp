@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/press_tracker.h"
 
+#include "window/keys.h"
 #include "window/main_window.h"
 
 namespace {
 
 // The buttons a move reports to the handlers: left, right and middle.
-constexpr int kMoveButtons = 1 | 2 | 4;
+constexpr int kMoveButtons = kLeftButton | kRightButton | kMiddleButton;
 
 }  // namespace
 

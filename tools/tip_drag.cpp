@@ -22,7 +22,7 @@ public:
     void Press(double x, double y) override {
         PointerState& pointer = form_.pointer;
         pointer.dragVertex = 0;
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kTipCount; ++k) {
             const Vertex& tip = form_.star.DragTip(k);
             if (std::fabs(x - tip.x) <= kCatch && std::fabs(y - tip.y) <= kCatch)
                 pointer.dragVertex = std::int16_t(k);
@@ -30,7 +30,7 @@ public:
     }
     void Move(double x, double y) override {
         const int k = form_.pointer.dragVertex;
-        if (k >= 1 && k <= 5) DragStep(form_, k, x, y);
+        if (k >= 1 && k <= kTipCount) DragStep(form_, k, x, y);
     }
     void Release(double /*x*/, double /*y*/) override { Cancel(); }
     // The tip is let go where it stands, and assistive technology hears of
@@ -60,7 +60,7 @@ void DragStep(Form1& form, int tipNumber, double x, double y) {
     const Label* letter = form.Label2(i);
     form.MoveLetter(i, letter->left() + dx, letter->top() + dy);
     form.gamen->Line1(i)->setFirstEnd(tip.x, tip.y);            // edge leaving the tip
-    form.gamen->Line1((i + 4) % 5)->setSecondEnd(tip.x, tip.y);  // edge arriving at it
+    form.gamen->Line1(WrapTip(i - 1))->setSecondEnd(tip.x, tip.y);  // edge arriving at it
     if (form.Check3->value() == 0) form.surface.Clear();
     form.CalcAngles();
     form.DrawAngleMarks();

@@ -101,7 +101,7 @@ void Form1::BuildPanel() {
         o->setColors(kPanel);
         o->setGeometry(color.left, 8, 33, 17);
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kLineSlots; ++i) {
         CheckBox* c = AddTo(Check1, nullptr, std::to_string(i + 1));
         c->setColors(kPanel);
         c->setGeometry(312 + 32 * i, 24, 25, 17);

@@ -118,13 +118,13 @@ bool Form1::Form_KeyDown(int key, int modifiers) {
 UndoParts Form1::SavedParts() const {
     UndoParts p;
     p.star.star = star;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kTipCount; ++i) {
         p.star.letters[std::size_t(2 * i)] = Label2(i)->left();
         p.star.letters[std::size_t(2 * i + 1)] = Label2(i)->top();
         const OverlayLine* e = gamen->Line1(i);
         p.star.edges[std::size_t(i)] = {e->x1(), e->y1(), e->x2(), e->y2()};
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kLineSlots; ++i) {
         const OverlayLine* l = gamen->Line4(i);
         p.lines.ends[std::size_t(i)] = {l->x1(), l->y1(), l->x2(), l->y2()};
         p.lines.colors[std::size_t(i)] = l->color();
@@ -157,7 +157,7 @@ UndoParts Form1::SavedParts() const {
 void Form1::PutParts(unsigned parts, const UndoParts& p) {
     if (parts & kStarPart) {
         star = p.star.star;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < kTipCount; ++i) {
             MoveLetter(i, p.star.letters[std::size_t(2 * i)], p.star.letters[std::size_t(2 * i + 1)]);
             const LineEnds& e = p.star.edges[std::size_t(i)];
             gamen->Line1(i)->setEnds(e.x1, e.y1, e.x2, e.y2);
@@ -166,8 +166,8 @@ void Form1::PutParts(unsigned parts, const UndoParts& p) {
     }
     if (parts & kLinesPart) {
         // A box unticked here parks its line, which is then put back.
-        for (int i = 0; i < 6; ++i) Check1(i)->setValue(p.lines.boxes[std::size_t(i)]);
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kLineSlots; ++i) Check1(i)->setValue(p.lines.boxes[std::size_t(i)]);
+        for (int i = 0; i < kLineSlots; ++i) {
             OverlayLine* l = gamen->Line4(i);
             const LineEnds& e = p.lines.ends[std::size_t(i)];
             l->setColor(p.lines.colors[std::size_t(i)]);
